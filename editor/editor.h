@@ -1,0 +1,64 @@
+#pragma once
+// The pattern editor: its whole state, under the names it has always had, and the
+// routines that work on it. Routines take no arguments and hand work to each other
+// through the state, as the editor's loop counters and flags do.
+#include <cstdint>
+#include <cstdio>
+
+#include "disk.h"
+#include "screen.h"
+
+namespace patedit {
+
+class Editor {
+ public:
+  Editor(Screen& screen, Disk& disk) : gfx(screen.gfx), con(screen.con), disk(disk) {}
+
+  // Enters graphics mode, shows an empty pattern and runs the main loop until Esc or
+  // the end of input. Returns the exit status.
+  int main();
+
+  // The pattern, indexed [column][row].
+  int16_t place[16][16]{};
+  int16_t placestyle[16][16]{};
+
+  int16_t sx{}, sy{};    // the cursor cell
+  int16_t sxx{}, syy{};  // the cell the arrow last left
+  int16_t color{}, style{};
+  int16_t s{};           // the key last read by the main loop
+  int16_t c{}, cc{};     // column and row of every whole-pattern loop
+  int16_t j{};           // grid-line counter
+  int16_t allfill{};     // 1: fill repaints cell (c, cc) from the pattern
+  int16_t YorN{};        // 0 while a confirmation prompt waits
+  int16_t notice{};      // 1 while a failure message waits for the next key
+  std::FILE* fp{};       // the pattern file being read
+  char filename[200]{};  // the name typed last, UTF-8
+
+  // Painting and the arrow.
+  void fill();
+  void yajirusi();
+  // The grid lines.
+  void flame();
+
+ private:
+  void reset();
+  void statusPanel();
+  void swatch();
+  bool dispatch();
+  void move(int16_t& coordinate, int step, int limit);
+  bool confirm();
+  void allClear();
+  void allFill();
+  void saveCommand();
+  void loadCommand();
+  void save();
+  void load();
+  void repaintAll();
+  void shutDown();
+
+  Graphics& gfx;
+  Console& con;
+  Disk& disk;
+};
+
+}  // namespace patedit

@@ -1,0 +1,169 @@
+// Start-up, the reset sequence, the main loop and its key commands.
+#include <cstring>
+
+#include "editor.h"
+#include "texts.h"
+
+namespace patedit {
+
+namespace {
+
+// The thirteen keys of the number row from 1 to the yen key, then q, w, e: colours 0-15.
+constexpr char kColourKeys[] = "1234567890-^\\qwe";
+
+}  // namespace
+
+int Editor::main() {
+  int16_t gd = 0;  // detect the display
+  int16_t gm = 0;
+  try {
+    gfx.initgraph(&gd, &gm, "");
+    style = 0;
+    reset();
+    for (;;) {
+      statusPanel();
+      swatch();
+      s = static_cast<int16_t>(con.getch());
+      if (notice) {  // a failure message stays until this key
+        con.clrscr();
+        notice = 0;
+      }
+      if (!dispatch()) break;
+    }
+  } catch (const GraphicsNotInitialized&) {
+    return 255;  // the BGI error text has been written
+  } catch (const InputEnded&) {
+    // The window was closed: end as Esc does.
+  }
+  shutDown();
+  return 0;
+}
+
+void Editor::reset() {
+  con.clrscr();
+  gfx.cleardevice();
+  gfx.outtextxy(135, 15, texts::kArrow);
+  for (c = 0; c < 16; ++c) {
+    for (cc = 0; cc < 16; ++cc) {
+      place[c][cc] = 0;
+      placestyle[c][cc] = 0;
+    }
+  }
+  color = 0;
+  sx = 0;
+  sy = 0;
+  sxx = 0;
+  syy = 0;
+  flame();
+}
+
+void Editor::flame() {
+  for (j = 0; j < 17; ++j) {
+    gfx.line(128, 7 + 24 * j, 512, 7 + 24 * j);
+    gfx.line(128 + 24 * j, 7, 128 + 24 * j, 392);
+  }
+}
+
+void Editor::statusPanel() {
+  const struct {
+    int row;
+    const char* text;
+    int16_t value;
+  } numbers[] = {
+      {7, texts::kX, sx},
+      {8, texts::kY, sy},
+      {9, texts::kStyle, style},
+      {10, texts::kColor, color},
+      {12, texts::kHereColor, place[sx][sy]},
+      {13, texts::kHereStyle, placestyle[sx][sy]},
+  };
+  for (const auto& n : numbers) {
+    con.gotoxy(67, n.row);
+    con.printf(n.text, n.value);
+  }
+  int row = 15;
+  for (const char* help : texts::kHelp) {
+    con.gotoxy(67, row++);
+    con.printf(help);
+  }
+}
+
+void Editor::swatch() {
+  gfx.setfillstyle(style, color);
+  gfx.bar(10, 200, 110, 300);
+  gfx.rectangle(10, 200, 110, 300);
+}
+
+void Editor::move(int16_t& coordinate, int step, int limit) {
+  if (coordinate == limit) return;
+  sxx = sx;
+  syy = sy;
+  coordinate = static_cast<int16_t>(coordinate + step);
+  yajirusi();
+}
+
+bool Editor::dispatch() {
+  switch (s) {
+    case 11:  // cursor up
+    case 72:  // H, or the second code of an IBM PC cursor key
+      move(sy, -1, 0);
+      break;
+    case 10:  // cursor down
+    case 80:  // P
+      move(sy, +1, 15);
+      break;
+    case 8:   // cursor left
+    case 75:  // K
+      move(sx, -1, 0);
+      break;
+    case 12:  // cursor right
+    case 77:  // M
+      move(sx, +1, 15);
+      break;
+    case 27:  // Esc
+      return false;
+    case 13:  // Enter: paint the cursor cell
+      fill();
+      yajirusi();
+      break;
+    case 'z':
+      style = static_cast<int16_t>(style == 12 ? 0 : style + 1);
+      break;
+    case 'r':  // eraser
+      style = 0;
+      color = 0;
+      break;
+    case 'd':  // pick up the cursor cell
+      style = placestyle[sx][sy];
+      color = place[sx][sy];
+      break;
+    case 'c':
+      allClear();
+      break;
+    case 'f':
+      allFill();
+      break;
+    case 's':
+      saveCommand();
+      break;
+    case 'l':
+      loadCommand();
+      break;
+    default:
+      if (s > 0 && s < 128) {
+        if (const char* key = std::strchr(kColourKeys, s)) {
+          color = static_cast<int16_t>(key - kColourKeys);
+        }
+      }
+      break;
+  }
+  return true;
+}
+
+void Editor::shutDown() {
+  con.clrscr();
+  gfx.cleardevice();
+  gfx.closegraph();
+}
+
+}  // namespace patedit

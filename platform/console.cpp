@@ -1,0 +1,120 @@
+#include "console.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "display.h"
+#include "font/font.h"
+#include "graphics.h"
+#include "text_layer.h"
+
+namespace patedit {
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+constexpr int kEsc = 27;
+constexpr int kCtrlD = 4;
+constexpr int kCtrlZ = 26;
+
+void appendUtf8(std::string& s, char32_t c) {
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Shows the text cursor for as long as a line is being typed, however the typing ends.
+class CursorShown {
+ public:
+  explicit CursorShown(TextLayer& t) : text_(t) { text_.showCursor(true); }
+  ~CursorShown() { text_.showCursor(false); }
+  CursorShown(const CursorShown&) = delete;
+  CursorShown& operator=(const CursorShown&) = delete;
+
+ private:
+  TextLayer& text_;
+};
+
+}  // namespace
+
+Console::Console(TextLayer& text, const Graphics& graphics, Display& display)
+    : text_(text), graphics_(graphics), display_(display) {}
+
+void Console::clrscr() { text_.clrscr(); }
+
+void Console::gotoxy(int col, int row) { text_.gotoxy(col, row); }
+
+void Console::printf(const char* format, int value) {
+  char buf[256];
+  const int n = std::snprintf(buf, sizeof buf, format, value);
+  if (n > 0) text_.write(buf, std::min(static_cast<size_t>(n), sizeof buf - 1));
+}
+
+void Console::printf(const char* text) { text_.write(text); }
+
+void Console::cprintf(const char* text) { text_.write(text); }
+
+int Console::getch() { return display_.waitKey(graphics_, text_).code & 0xFF; }
+
+bool Console::gets(char* buffer, size_t size) {
+  CursorShown cursor(text_);
+  const int startCol = text_.wherex();
+  const int startRow = text_.wherey();
+  std::string line;                 // the name as typed, UTF-8
+  std::string echo;                 // its Shift-JIS form on the text layer
+  std::string lengths;              // bytes of each character in line, then in echo
+  size_t shown = 0;                 // cells the echo took when last written
+  for (;;) {
+    const Key key = display_.waitKey(graphics_, text_);
+    if (key.code == kEnter) break;
+    if ((key.code == kCtrlZ || key.code == kCtrlD) && line.empty()) return false;
+    if (key.code == kBackspace) {
+      if (!line.empty()) {
+        line.resize(line.size() - static_cast<size_t>(lengths[lengths.size() - 2]));
+        echo.resize(echo.size() - static_cast<size_t>(lengths.back()));
+        lengths.resize(lengths.size() - 2);
+      }
+    } else if (key.code == kEsc) {
+      line.clear();
+      echo.clear();
+      lengths.clear();
+    } else if (key.ch >= 0x20 && key.ch != 0x7F) {
+      const int sjis = font::sjisOf(key.ch);
+      std::string utf8;
+      appendUtf8(utf8, key.ch);
+      if (sjis < 0 || line.size() + utf8.size() > size - 1) continue;
+      line += utf8;
+      if (sjis > 0xFF) echo += static_cast<char>(sjis >> 8);
+      echo += static_cast<char>(sjis & 0xFF);
+      lengths += static_cast<char>(utf8.size());
+      lengths += static_cast<char>(sjis > 0xFF ? 2 : 1);
+    } else {
+      continue;
+    }
+    // Write the echo again over what it showed before.
+    text_.gotoxy(startCol, startRow);
+    text_.write(std::string(shown, ' ').c_str());
+    text_.gotoxy(startCol, startRow);
+    text_.write(echo.data(), echo.size());
+    shown = echo.size();
+  }
+  std::memcpy(buffer, line.c_str(), line.size() + 1);
+  return true;
+}
+
+}  // namespace patedit

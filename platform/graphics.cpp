@@ -1,0 +1,166 @@
+#include "graphics.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "display.h"
+#include "font/font.h"
+
+namespace patedit {
+
+const std::array<uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+const std::array<std::array<uint8_t, 8>, 12> kFillPatterns = {{
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // EMPTY_FILL
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SOLID_FILL
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // LINE_FILL
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // LTSLASH_FILL
+    {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70},  // SLASH_FILL
+    {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},  // BKSLASH_FILL
+    {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B},  // LTBKSLASH_FILL
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // HATCH_FILL
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // XHATCH_FILL
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // INTERLEAVE_FILL
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // WIDE_DOT_FILL
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CLOSE_DOT_FILL
+}};
+
+namespace {
+
+// The cursor arrow as a full-width 16x16 glyph: the text font's arrow is a narrow one.
+constexpr uint8_t kArrow[32] = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x08, 0x00, 0x10, 0x00,
+    0x20, 0x00, 0x7F, 0xFE, 0x20, 0x00, 0x10, 0x00, 0x08, 0x00, 0x04, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+constexpr int kNoGraphics = -1;  // grNoInitGraph
+
+}  // namespace
+
+Graphics::Graphics(Display& display, std::FILE* errors) : display_(display), errors_(errors) {}
+
+void Graphics::initgraph(int16_t* driver, int16_t* mode, const char* /*path*/) {
+  if (!display_.open()) {
+    result_ = -2;  // grNotDetected
+    if (driver) *driver = -2;
+    return;
+  }
+  installed_ = true;
+  result_ = 0;
+  colour_ = 15;
+  fillPattern_ = 1;
+  fillColour_ = 15;
+  pixels_.fill(0);
+  if (driver) *driver = 8;  // PC-98 640x400, 16 colours
+  if (mode) *mode = 0;
+}
+
+void Graphics::needGraphics() {
+  if (installed_) return;
+  result_ = kNoGraphics;
+  std::fputs("\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n", errors_);
+  std::fflush(errors_);
+  throw GraphicsNotInitialized();
+}
+
+void Graphics::cleardevice() {
+  needGraphics();
+  pixels_.fill(0);
+}
+
+void Graphics::closegraph() {
+  if (!installed_) return;
+  installed_ = false;
+  display_.close();
+}
+
+void Graphics::setcolor(int colour) { colour_ = static_cast<uint8_t>(colour); }
+
+void Graphics::setfillstyle(int pattern, int colour) {
+  if (pattern < 0 || pattern > 11) {
+    result_ = -11;  // grError
+    return;
+  }
+  fillPattern_ = pattern;
+  fillColour_ = static_cast<uint8_t>(colour);
+}
+
+void Graphics::bar(int left, int top, int right, int bottom) {
+  needGraphics();
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, kScreenWidth - 1);
+  bottom = std::min(bottom, kScreenHeight - 1);
+  const auto& rows = kFillPatterns[static_cast<size_t>(fillPattern_)];
+  for (int y = top; y <= bottom; ++y) {
+    // Patterns are anchored to the screen, so neighbouring bars join without a seam.
+    const unsigned bits = rows[static_cast<size_t>(y & 7)];
+    uint8_t* row = &pixels_[static_cast<size_t>(y * kScreenWidth)];
+    for (int x = left; x <= right; ++x) {
+      row[x] = (bits >> (7 - (x & 7))) & 1U ? fillColour_ : 0;
+    }
+  }
+}
+
+void Graphics::rectangle(int left, int top, int right, int bottom) {
+  needGraphics();
+  line(left, top, right, top);
+  line(right, top, right, bottom);
+  line(right, bottom, left, bottom);
+  line(left, bottom, left, top);
+}
+
+void Graphics::line(int x1, int y1, int x2, int y2) {
+  needGraphics();
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    plot(x1, y1, colour_);
+    if (x1 == x2 && y1 == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+  }
+}
+
+void Graphics::glyph(int x, int y, const uint8_t* rows, int bytesPerRow) {
+  for (int r = 0; r < 16; ++r) {
+    for (int b = 0; b < bytesPerRow; ++b) {
+      const unsigned bits = rows[r * bytesPerRow + b];
+      for (int i = 0; i < 8; ++i) {
+        if ((bits >> (7 - i)) & 1U) plot(x + b * 8 + i, y + r, colour_);
+      }
+    }
+  }
+}
+
+void Graphics::outtextxy(int x, int y, const char* text) {
+  needGraphics();
+  const auto* p = reinterpret_cast<const uint8_t*>(text);
+  while (*p) {
+    if (font::isLead(p[0]) && font::isTrail(p[1])) {
+      glyph(x, y, p[0] == 0x81 && p[1] == 0xA9 ? kArrow : font::fullGlyph(p[0], p[1]), 2);
+      x += 16;
+      p += 2;
+    } else {
+      glyph(x, y, font::kHalf[*p], 1);
+      x += 8;
+      p += 1;
+    }
+  }
+}
+
+}  // namespace patedit

@@ -1,0 +1,56 @@
+#pragma once
+// A display without a window, for tests and tools: keys come from a script, and the
+// screen of each wait is kept to be read back.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display.h"
+#include "graphics.h"
+#include "text_layer.h"
+
+namespace patedit {
+
+class Headless : public Display {
+ public:
+  explicit Headless(std::vector<Key> keys = {}, bool canOpen = true)
+      : keys_(std::move(keys)), canOpen_(canOpen) {}
+
+  // Each byte of `typed` is one key with that code; a printable one also types itself.
+  static std::vector<Key> keysOf(std::string_view typed);
+  void add(std::string_view typed);
+  void add(Key key) { keys_.push_back(key); }
+
+  bool open() override { return canOpen_ && (opened_ = true); }
+  void close() override { opened_ = false; }
+  // Keeps the screen as it stands, then hands out the next key of the script; once
+  // the script is used up it ends the input.
+  Key waitKey(const Graphics& graphics, const TextLayer& text) override;
+
+  // Called at every wait, before the key is handed out (the fuzzer checks there).
+  std::function<void(const Graphics&, const TextLayer&)> onWait;
+
+  bool opened() const { return opened_; }
+  int waits() const { return waits_; }
+  // The composed screen (colour numbers 0-15) and the text cells at the last wait.
+  const std::vector<uint8_t>& frame() const { return frame_; }
+  const TextLayer& lastText() const { return lastText_; }
+  uint8_t frameAt(int x, int y) const { return frame_[static_cast<size_t>(y * kScreenWidth + x)]; }
+
+ private:
+  std::vector<Key> keys_;
+  size_t next_ = 0;
+  bool canOpen_;
+  bool opened_ = false;
+  int waits_ = 0;
+  std::vector<uint8_t> frame_;
+  TextLayer lastText_;
+};
+
+// Writes 640x400 colour numbers as an indexed-colour PNG with the 16-colour palette;
+// false on failure.
+bool writeScreenPng(const std::string& path, const std::vector<uint8_t>& frame);
+
+}  // namespace patedit

@@ -1,0 +1,23 @@
+#pragma once
+// The graphics surface and the text console over one display.
+#include <cstdio>
+
+#include "console.h"
+#include "display.h"
+#include "graphics.h"
+#include "text_layer.h"
+
+namespace patedit {
+
+struct Screen {
+  explicit Screen(Display& display, std::FILE* errors = stdout)
+      : gfx(display, errors), con(text, gfx, display) {}
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  Graphics gfx;
+  TextLayer text;
+  Console con;
+};
+
+}  // namespace patedit
