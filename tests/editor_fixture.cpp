@@ -1,0 +1,49 @@
+#include "editor_fixture.h"
+
+namespace patedit::test {
+
+EditorRun::EditorRun(std::vector<Key> keys, Disk* disk)
+    : display(std::move(keys)), screen(display), editor(screen, disk ? *disk : realDisk) {
+  status = editor.main();
+}
+
+std::string EditorRun::text(int col, int row, int n) const {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += static_cast<char>(display.lastText().at(col + i, row));
+  return s;
+}
+
+bool EditorRun::cellShows(int col, int row, int style, int colour) const {
+  const bool cursor = col == editor.sx && row == editor.sy;
+  for (int y = 8 + 24 * row; y <= 30 + 24 * row; ++y) {
+    for (int x = 129 + 24 * col; x <= 151 + 24 * col; ++x) {
+      if (cursor && x >= 135 + 24 * col && y >= 15 + 24 * row) continue;
+      const int bit = (kFillPatterns[static_cast<size_t>(style)][static_cast<size_t>(y % 8)] >>
+                       (7 - x % 8)) & 1;
+      if (px(x, y) != (bit ? (colour & 15) : 0)) return false;
+    }
+  }
+  return true;
+}
+
+bool EditorRun::arrowIn(int col, int row, int colour) const {
+  for (const auto& [dx, dy] : arrowPixels()) {
+    if (px(135 + 24 * col + dx, 15 + 24 * row + dy) != colour) return false;
+  }
+  return true;
+}
+
+std::vector<std::pair<int, int>> arrowPixels() {
+  Headless d;
+  Graphics g(d);
+  int16_t gd = 0, gm = 0;
+  g.initgraph(&gd, &gm, "");
+  g.outtextxy(0, 0, "\x81\xa9");
+  std::vector<std::pair<int, int>> pixels;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 17; ++x)
+      if (g.pixel(x, y)) pixels.emplace_back(x, y);
+  return pixels;
+}
+
+}  // namespace patedit::test

@@ -1,0 +1,168 @@
+// The text layer, the console's printf and line input, and composing both layers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "compose.h"
+#include "font/font.h"
+#include "headless.h"
+#include "screen.h"
+
+namespace patedit {
+namespace {
+
+std::string row(const TextLayer& t, int r, int from = 1, int to = TextLayer::kCols) {
+  std::string s;
+  for (int c = from; c <= to; ++c) s += static_cast<char>(t.at(c, r));
+  return s;
+}
+
+TEST(TextLayer, ClrscrBlanksAndHomesAndGotoxyIgnoresOffScreen) {
+  TextLayer t;
+  t.gotoxy(67, 5);
+  t.write("abc");
+  EXPECT_EQ(t.wherex(), 70);
+  t.gotoxy(0, 3);
+  t.gotoxy(81, 3);
+  t.gotoxy(5, 26);
+  EXPECT_EQ(t.wherex(), 70);
+  EXPECT_EQ(t.wherey(), 5);
+  t.clrscr();
+  EXPECT_EQ(t.wherex(), 1);
+  EXPECT_EQ(t.wherey(), 1);
+  EXPECT_EQ(row(t, 5), std::string(80, ' '));
+}
+
+TEST(TextLayer, DoubleByteCharactersTakeTwoCellsAndNeverSplit) {
+  TextLayer t;
+  t.gotoxy(67, 2);
+  t.write("\x8f\xc1\x82\xb5\xba");  // 消し then half-width ｺ
+  EXPECT_EQ(t.wherex(), 67 + 5);
+  t.gotoxy(80, 3);
+  t.write("\x8f\xc1");
+  EXPECT_EQ(t.at(80, 3), ' ');
+  EXPECT_EQ(t.at(1, 4), 0x8f);
+  EXPECT_EQ(t.at(2, 4), 0xc1);
+}
+
+TEST(Console, PrintfFormatsLikeC) {
+  Headless d;
+  Screen s(d);
+  const struct {
+    int value;
+    const char* cells;
+  } cases[] = {{5, "X= 5"}, {-3, "X=-3"}, {12, "X=12"}, {-32768, "X=-32768"}, {100, "X=100"}};
+  for (const auto& k : cases) {
+    s.con.gotoxy(1, 1);
+    s.con.printf("X=%2d", k.value);
+    EXPECT_EQ(row(s.text, 1, 1, static_cast<int>(std::strlen(k.cells))), k.cells);
+  }
+  // A shorter value leaves what a longer one wrote to its right.
+  EXPECT_EQ(row(s.text, 1, 1, 8), "X=100768");
+}
+
+TEST(Console, LongTextWrapsToTheNextRow) {
+  Headless d;
+  Screen s(d);
+  s.con.gotoxy(67, 12);
+  s.con.printf("HereCOLOR=%2d", -32768);
+  EXPECT_EQ(row(s.text, 12, 67, 80), "HereCOLOR=-327");
+  EXPECT_EQ(row(s.text, 13, 1, 3), "68 ");
+}
+
+struct LineCase {
+  const char* name;
+  std::vector<Key> keys;
+  const char* result;  // nullptr: the input ended
+};
+
+TEST(Console, GetsEditsTheLine) {
+  const Key enter{13, 0}, bs{8, 0}, esc{27, 0}, ctrlZ{26, 0}, ctrlD{4, 0};
+  const Key a{'a', U'a'}, b{'b', U'b'}, kana{0, U'ア'}, emoji{0, U'\U0001F600'}, yen{92, U'¥'};
+  const LineCase cases[] = {
+      {"plain", {a, b, enter}, "ab"},
+      {"backspace", {a, b, bs, enter}, "a"},
+      {"backspace a whole double-byte character", {a, kana, bs, enter}, "a"},
+      {"backspace on empty", {bs, a, enter}, "a"},
+      {"esc clears", {a, b, esc, b, enter}, "b"},
+      {"kana kept as utf-8", {kana, enter}, "\xe3\x82\xa2"},
+      {"no shift-jis form", {a, emoji, enter}, "a"},
+      {"yen", {yen, enter}, "\xc2\xa5"},
+      {"ctrl-z on empty line", {ctrlZ}, nullptr},
+      {"ctrl-d on empty line", {ctrlD}, nullptr},
+      {"ctrl-z after text is ignored", {a, ctrlZ, enter}, "a"},
+  };
+  for (const auto& k : cases) {
+    Headless d(k.keys);
+    Screen s(d);
+    char buf[200] = "old";
+    const bool got = s.con.gets(buf, sizeof buf);
+    EXPECT_EQ(got, k.result != nullptr) << k.name;
+    EXPECT_STREQ(buf, k.result ? k.result : "old") << k.name;
+  }
+}
+
+TEST(Console, GetsEchoesShiftJisAndShowsTheCursorOnlyWhileTyping) {
+  Headless d({{'a', U'a'}, {0, U'ア'}, {'b', U'b'}, {8, 0}});
+  Screen s(d);
+  char buf[200] = {};
+  s.con.gotoxy(67, 5);
+  EXPECT_THROW(s.con.gets(buf, sizeof buf), InputEnded);
+  EXPECT_EQ(row(d.lastText(), 5, 67, 70), "a\x83\x41 ");
+  EXPECT_TRUE(d.lastText().cursorShown());
+  EXPECT_FALSE(s.text.cursorShown());
+}
+
+TEST(Console, GetsTakesAtMost199Bytes) {
+  std::vector<Key> keys(250, Key{'x', U'x'});
+  keys.push_back({0, U'ア'});
+  keys.push_back({13, 0});
+  Headless d(keys);
+  Screen s(d);
+  char buf[200];
+  ASSERT_TRUE(s.con.gets(buf, sizeof buf));
+  EXPECT_EQ(std::string(buf), std::string(199, 'x'));
+}
+
+TEST(Compose, TextIsWhiteOverTheGraphicsAndBlankCellsShowThrough) {
+  Headless d;
+  Screen s(d);
+  int16_t gd = 0, gm = 0;
+  s.gfx.initgraph(&gd, &gm, "");
+  s.gfx.setfillstyle(1, 2);
+  s.gfx.bar(0, 0, 639, 399);
+  s.text.gotoxy(2, 1);
+  s.text.write("\\~A");
+  std::vector<uint8_t> out(kScreenWidth * kScreenHeight);
+  compose(s.gfx, s.text, out.data());
+  // Column 1 is blank; columns 2-4 show the yen sign, the tilde and A.
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(out[y * kScreenWidth + x], 2);
+  int white = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 8; x < 32; ++x) {
+      const uint8_t p = out[y * kScreenWidth + x];
+      ASSERT_TRUE(p == 2 || p == 15);
+      white += p == 15;
+    }
+  }
+  EXPECT_GT(white, 20);
+  // Byte 5C shows as the yen sign.
+  EXPECT_EQ(std::memcmp(font::kHalf[0x5C], "\0\0\0\0\x41\x22\x14\x08\x7f\x08\x7f\x08\x08\x08\0\0", 16), 0);
+}
+
+TEST(Font, ShiftJisAndUnicodeAgree) {
+  EXPECT_EQ(font::sjisOf(U'A'), 'A');
+  EXPECT_EQ(font::sjisOf(U'¥'), 0x5C);
+  EXPECT_EQ(font::sjisOf(U'ｶ'), 0xB6);
+  EXPECT_EQ(font::sjisOf(U'消'), 0x8FC1);
+  EXPECT_EQ(font::sjisOf(U'\U0001F600'), -1);
+  const uint8_t* kie = font::fullGlyph(0x8F, 0xC1);
+  int bits = 0;
+  for (int i = 0; i < 32; ++i) bits += kie[i] != 0;
+  EXPECT_GT(bits, 10);
+}
+
+}  // namespace
+}  // namespace patedit
