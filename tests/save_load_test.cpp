@@ -1,0 +1,288 @@
+// The S and L commands: files on disk, the messages, and the faults a save must survive.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "editor_fixture.h"
+#include "pattern_file.h"
+
+namespace patedit::test {
+namespace {
+
+class SaveLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/patedit-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  static std::string slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static void spit(const std::string& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  // Entries of the directory other than . and ..
+  int entries() const {
+    int n = 0;
+    DIR* d = ::opendir(dir.c_str());
+    while (dirent* e = ::readdir(d)) n += e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.');
+    ::closedir(d);
+    return n;
+  }
+  // Paints cell (0,0) colour 4 style 1 and cell (0,1) colour 15 style 12, as the
+  // worked example of the file format does, then saves to `name`.
+  static std::string paintAndSave(const std::string& name) {
+    return "5z\rPe" + std::string(11, 'z') + "\rsy" + name + "\r";
+  }
+  std::string dir;
+};
+
+std::string examplePattern() {
+  int16_t place[16][16]{}, style[16][16]{};
+  place[0][0] = 4;
+  style[0][0] = 1;
+  place[0][1] = 15;
+  style[0][1] = 12;
+  return writePattern(place, style);
+}
+
+TEST_F(SaveLoad, SaveWritesThePatternFileAndClearsThePrompt) {
+  EditorRun r(paintAndSave(path("a.pat")));
+  EXPECT_EQ(slurp(path("a.pat")), examplePattern());
+  EXPECT_EQ(r.text(67, 2, 10), std::string(10, ' '));
+  EXPECT_EQ(r.text(67, 7, 10), "  X   =  0");
+  EXPECT_EQ(entries(), 1) << "no temporary file is left";
+}
+
+TEST_F(SaveLoad, SavePromptAndNameLine) {
+  EditorRun r("sy" + path("b"));
+  EXPECT_EQ(r.text(67, 2, 6), "SAVE??");
+  EXPECT_EQ(r.text(67, 3, 5), "Y / N");
+  EXPECT_EQ(r.text(67, 4, 10), "filename??");
+  EXPECT_EQ(r.text(67, 5, 6), path("b").substr(0, 6));
+  EXPECT_TRUE(r.display.lastText().cursorShown());
+}
+
+TEST_F(SaveLoad, NoAndUpperCaseTouchNoFile) {
+  EditorRun r("snS\rMsn");
+  EXPECT_EQ(entries(), 0);
+  EXPECT_EQ(r.editor.sx, 1);
+  EXPECT_EQ(r.text(67, 2, 6), std::string(6, ' '));
+}
+
+TEST_F(SaveLoad, SaveReplacesAnExistingFileKeepingItsMode) {
+  spit(path("d.pat"), "old contents");
+  ASSERT_EQ(::chmod(path("d.pat").c_str(), 0640), 0);
+  EditorRun r(paintAndSave(path("d.pat")));
+  EXPECT_EQ(slurp(path("d.pat")), examplePattern());
+  struct stat st {};
+  ASSERT_EQ(::stat(path("d.pat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(SaveLoad, SaveFollowsASymbolicLink) {
+  ASSERT_EQ(::mkdir(path("real").c_str(), 0755), 0);
+  spit(path("real/t.pat"), "old");
+  ASSERT_EQ(::symlink("real/t.pat", path("link").c_str()), 0);
+  EditorRun r(paintAndSave(path("link")));
+  EXPECT_EQ(slurp(path("real/t.pat")), examplePattern());
+  struct stat st {};
+  ASSERT_EQ(::lstat(path("link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+}
+
+TEST_F(SaveLoad, FailedSavesSaySoAndKeepTheOldFile) {
+  spit(path("keep.pat"), "16 1 1 ");
+  ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  const std::string names[] = {"", path("missing/x.pat"), path("sub"), path("sub/"),
+                               path("fifo"), "/dev/null"};
+  for (const std::string& name : names) {
+    EditorRun r(paintAndSave(name));
+    EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR") << name;
+    EXPECT_EQ(r.text(67, 7, 10), "  X   =  0") << "the editor goes on: " << name;
+    EXPECT_EQ(r.editor.notice, 1);
+  }
+  EXPECT_EQ(slurp(path("keep.pat")), "16 1 1 ");
+  EXPECT_EQ(entries(), 3) << "no temporary file is left";
+  struct stat st {};
+  ASSERT_EQ(::stat(path("fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(SaveLoad, MessageStaysUntilTheNextKeyWhichActs) {
+  EditorRun r(paintAndSave(path("missing/x")) + "M");
+  EXPECT_EQ(r.text(67, 6, 10), std::string(10, ' '));
+  EXPECT_EQ(r.editor.sx, 1) << "the key that clears the message acts as usual";
+  EXPECT_EQ(r.editor.notice, 0);
+}
+
+// A disk that fails a write once `budget` bytes are written.
+class FullDisk : public Disk {
+ public:
+  explicit FullDisk(size_t budget) : budget_(budget) {}
+  ssize_t write(int fd, const void* data, size_t size) override {
+    if (budget_ == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const size_t n = std::min(size, budget_);
+    budget_ -= n;
+    return Disk::write(fd, data, n);
+  }
+
+ private:
+  size_t budget_;
+};
+
+class FailingSync : public Disk {
+ public:
+  int fsync(int) override {
+    errno = EIO;
+    return -1;
+  }
+};
+
+class FailingRename : public Disk {
+ public:
+  int rename(const char*, const char*) override {
+    errno = EXDEV;
+    return -1;
+  }
+};
+
+TEST_F(SaveLoad, SaveThatFailsHalfWayKeepsTheOldFileWhole) {
+  FullDisk full(100), empty(0);
+  FailingSync sync;
+  FailingRename rename;
+  for (Disk* disk : std::initializer_list<Disk*>{&full, &empty, &sync, &rename}) {
+    spit(path("old.pat"), examplePattern());
+    EditorRun r("M\rsy" + path("old.pat") + "\r", disk);
+    EXPECT_EQ(slurp(path("old.pat")), examplePattern());
+    EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR");
+    EXPECT_EQ(entries(), 1) << "the temporary file is removed";
+  }
+}
+
+TEST_F(SaveLoad, NameIsCutAt199Bytes) {
+  const std::string longName = std::string(230, 'x');
+  EditorRun r("sy" + path("") + longName + "\r");
+  // The directory's path counts against the 199 bytes too.
+  const std::string kept = (path("") + longName).substr(0, 199);
+  EXPECT_EQ(std::string(r.editor.filename), kept);
+  EXPECT_EQ(slurp(kept), writePattern(r.editor.place, r.editor.placestyle));
+}
+
+TEST_F(SaveLoad, LoadShowsTheFileAndKeepsCursorColourAndStyle) {
+  spit(path("e.pat"), examplePattern());
+  EditorRun r("MP3zz\r" "ly" + path("e.pat") + "\rK");
+  EXPECT_EQ(r.editor.place[0][0], 4);
+  EXPECT_EQ(r.editor.placestyle[0][1], 12);
+  EXPECT_EQ(r.editor.place[1][1], 0) << "the file's empty cell replaced the painted one";
+  EXPECT_EQ(r.editor.color, 2);
+  EXPECT_EQ(r.editor.style, 2);
+  EXPECT_TRUE(r.cellShows(0, 0, 1, 4));
+  EXPECT_TRUE(r.cellShows(1, 1, 0, 0));
+  EXPECT_EQ(r.px(160, 31), 15) << "a fresh grid";
+  EXPECT_TRUE(r.arrowIn(0, 1, 15));
+  EXPECT_EQ(r.text(67, 12, 12), "HereCOLOR=15");
+  EXPECT_EQ(r.text(67, 2, 6), std::string(6, ' '));
+}
+
+TEST_F(SaveLoad, LoadPromptUsesStandardOutputRows) {
+  EditorRun r("lY" + std::string("y"));
+  EXPECT_EQ(r.text(67, 2, 6), "LOAD??");
+  EXPECT_EQ(r.text(67, 3, 5), "Y / N");
+  EXPECT_EQ(r.text(67, 4, 10), "filename??");
+}
+
+TEST_F(SaveLoad, LoadOfNoRegularFileSaysNoFileAndChangesNothing) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+  for (const std::string& name : {path("none"), path("fifo"), path("sub"), std::string("/dev/zero"),
+                                  std::string("")}) {
+    EditorRun r("4z\rM" "ly" + name + "\r");
+    EXPECT_EQ(r.text(67, 6, 7), "NO FILE") << name;
+    EXPECT_EQ(r.editor.place[0][0], 3) << name;
+    EXPECT_TRUE(r.cellShows(0, 0, 1, 3)) << name;
+    EXPECT_TRUE(r.arrowIn(1, 0, 15)) << name;
+    EXPECT_EQ(r.editor.allfill, 0);
+  }
+}
+
+TEST_F(SaveLoad, RefusedFileKeepsAndShowsThePattern) {
+  spit(path("bad.pat"), "32 1 1 1 1 ");
+  EditorRun r("4z\rM" "ly" + path("bad.pat") + "\r");
+  EXPECT_EQ(r.text(1, 1, 13), "FILE missmach");
+  EXPECT_EQ(r.editor.place[0][0], 3);
+  EXPECT_EQ(r.editor.allfill, 0);
+  EXPECT_TRUE(r.cellShows(0, 0, 1, 3)) << "the pattern is painted again";
+  EXPECT_EQ(r.px(160, 31), 15);
+  EXPECT_TRUE(r.arrowIn(1, 0, 15));
+  // The next key clears the message and acts; Enter paints as usual.
+  EditorRun next("4z\rM" "ly" + path("bad.pat") + "\r\r");
+  EXPECT_EQ(next.text(1, 1, 13), std::string(13, ' '));
+  EXPECT_EQ(next.editor.place[1][0], 3);
+}
+
+TEST_F(SaveLoad, ShortFileKeepsTheRestOfThePattern) {
+  spit(path("short.pat"), "16\n7 2\n");
+  EditorRun r("MP5z\r" "ly" + path("short.pat") + "\r");
+  EXPECT_EQ(r.editor.place[0][0], 7);
+  EXPECT_EQ(r.editor.placestyle[0][0], 2);
+  EXPECT_EQ(r.editor.place[1][1], 4);
+  EXPECT_TRUE(r.cellShows(1, 1, 1, 4)) << "every cell is repainted from memory";
+  EXPECT_TRUE(r.cellShows(0, 0, 2, 7));
+}
+
+TEST_F(SaveLoad, WideNumbersTakeTheirColumns) {
+  spit(path("w.pat"), "16 -32768 999 ");
+  EditorRun r("ly" + path("w.pat") + "\r");
+  EXPECT_EQ(r.text(67, 12, 14), "HereCOLOR=-327");
+  EXPECT_EQ(r.text(1, 13, 3), "68 ");
+  EXPECT_EQ(r.text(67, 13, 13), "HereSTYLE=999");
+}
+
+TEST_F(SaveLoad, EndOfInputAtTheNameUsesTheNameBefore) {
+  spit(path("first.pat"), examplePattern());
+  const Key ctrlZ{26, 0};
+  std::vector<Key> keys = Headless::keysOf("ly" + path("first.pat") + "\rcyly");
+  keys.push_back(ctrlZ);
+  EditorRun r(keys);
+  EXPECT_EQ(r.editor.place[0][0], 4);
+  EXPECT_EQ(std::string(r.editor.filename), path("first.pat"));
+}
+
+TEST_F(SaveLoad, SavedFileLoadsBackAfterAClear) {
+  EditorRun r(paintAndSave(path("rt.pat")) + "cy" "ly" + path("rt.pat") + "\r");
+  EXPECT_EQ(r.editor.place[0][1], 15);
+  EXPECT_EQ(r.editor.placestyle[0][1], 12);
+  EXPECT_EQ(writePattern(r.editor.place, r.editor.placestyle), examplePattern());
+}
+
+TEST_F(SaveLoad, NonAsciiNamesAreKeptAsUtf8) {
+  std::vector<Key> keys = Headless::keysOf("sy" + path(""));
+  for (char32_t ch : {U'パ', U'タ', U'ー', U'ン'}) keys.push_back({0, ch});
+  keys.push_back({13, 0});
+  EditorRun r(keys);
+  EXPECT_EQ(slurp(path("\xe3\x83\x91\xe3\x82\xbf\xe3\x83\xbc\xe3\x83\xb3")),
+            writePattern(r.editor.place, r.editor.placestyle));
+}
+
+}  // namespace
+}  // namespace patedit::test
