@@ -1,0 +1,150 @@
+// The editor's own work, without a window: keys through the headless screen, and
+// the pattern file written, read and saved.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "disk.h"
+#include "editor.h"
+#include "headless.h"
+#include "pattern_file.h"
+#include "screen.h"
+
+namespace patedit {
+namespace {
+
+// A walk over the grid: right along a row, Enter on each cell, down, back left.
+std::string walk(int keys) {
+  std::string s;
+  while (static_cast<int>(s.size()) < keys) {
+    for (int i = 0; i < 15; ++i) s += "\x0c\r";
+    s += "\x0a";
+    for (int i = 0; i < 15; ++i) s += "\x08\r";
+    s += "\x0a";
+  }
+  s.resize(static_cast<size_t>(keys));
+  return s;
+}
+
+void BM_EditorKeys(benchmark::State& state) {
+  const std::string keys = walk(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Headless display(Headless::keysOf(keys));
+    Screen screen(display);
+    Disk disk;
+    Editor editor(screen, disk);
+    benchmark::DoNotOptimize(editor.main());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetLabel("per item: one key, start-up shared");
+}
+BENCHMARK(BM_EditorKeys)->Arg(1)->Arg(1000);
+
+struct Sample {
+  int16_t place[16][16]{};
+  int16_t style[16][16]{};
+  Sample() {
+    for (int c = 0; c < 16; ++c)
+      for (int cc = 0; cc < 16; ++cc) {
+        place[c][cc] = static_cast<int16_t>((c * 7 + cc) % 16);
+        style[c][cc] = static_cast<int16_t>((c + cc * 3) % 13);
+      }
+  }
+};
+
+void BM_WritePattern(benchmark::State& state) {
+  Sample p;
+  for (auto _ : state) benchmark::DoNotOptimize(writePattern(p.place, p.style));
+}
+BENCHMARK(BM_WritePattern);
+
+void BM_ReadPattern(benchmark::State& state) {
+  Sample p;
+  const std::string bytes = writePattern(p.place, p.style);
+  for (auto _ : state) {
+    PatternReader reader(fromBytes(bytes));
+    benchmark::DoNotOptimize(readPattern(reader, p.place, p.style));
+  }
+}
+BENCHMARK(BM_ReadPattern);
+
+// Saving as the editor does, through the temporary file and the rename, without the
+// disk's sync, which measures the disk rather than the editor.
+class NoSyncDisk : public Disk {
+ public:
+  int fsync(int) override { return 0; }
+};
+
+void BM_SaveFile(benchmark::State& state) {
+  Sample p;
+  NoSyncDisk disk;
+  char dir[] = "/tmp/patedit-bench-XXXXXX";
+  if (!::mkdtemp(dir)) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const std::string name = std::string(dir) + "/bench.pat";
+  for (auto _ : state) {
+    if (!replaceFile(disk, name.c_str(), writePattern(p.place, p.style))) {
+      state.SkipWithError("save failed");
+      break;
+    }
+  }
+  ::unlink(name.c_str());
+  ::rmdir(dir);
+}
+BENCHMARK(BM_SaveFile)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadFile(benchmark::State& state) {
+  Sample p;
+  NoSyncDisk disk;
+  char dir[] = "/tmp/patedit-bench-XXXXXX";
+  if (!::mkdtemp(dir)) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const std::string name = std::string(dir) + "/bench.pat";
+  replaceFile(disk, name.c_str(), writePattern(p.place, p.style));
+  for (auto _ : state) {
+    std::FILE* f = openRegular(name.c_str());
+    PatternReader reader([f](char* b, size_t n) { return std::fread(b, 1, n, f); });
+    benchmark::DoNotOptimize(readPattern(reader, p.place, p.style));
+    std::fclose(f);
+  }
+  ::unlink(name.c_str());
+  ::rmdir(dir);
+}
+BENCHMARK(BM_LoadFile)->Unit(benchmark::kMicrosecond);
+
+// Whitespace before the header, streamed: time grows with the size, memory does not.
+void BM_ReadWhitespace(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0)) << 20;
+  Sample p;
+  for (auto _ : state) {
+    size_t served = 0;
+    bool tail = false;
+    PatternReader reader([&](char* b, size_t n) -> size_t {
+      if (served < size) {
+        n = std::min(n, size - served);
+        std::memset(b, ' ', n);
+        served += n;
+        return n;
+      }
+      if (tail) return 0;
+      tail = true;
+      std::memcpy(b, "16 1 2 ", 7);
+      return 7;
+    });
+    benchmark::DoNotOptimize(readPattern(reader, p.place, p.style));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_ReadWhitespace)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace patedit
+
+BENCHMARK_MAIN();
