@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "display.h"
 #include "font/font.h"
@@ -100,9 +101,13 @@ void Graphics::bar(int left, int top, int right, int bottom) {
     // Patterns are anchored to the screen, so neighbouring bars join without a seam.
     const unsigned bits = rows[static_cast<size_t>(y & 7)];
     uint8_t* row = &pixels_[static_cast<size_t>(y * kScreenWidth)];
-    for (int x = left; x <= right; ++x) {
-      row[x] = (bits >> (7 - (x & 7))) & 1U ? fillColour_ : 0;
+    if (bits == 0 || bits == 0xFF) {
+      std::memset(row + left, bits ? fillColour_ : 0, static_cast<size_t>(right - left + 1));
+      continue;
     }
+    uint8_t period[8];
+    for (int i = 0; i < 8; ++i) period[i] = (bits >> (7 - i)) & 1U ? fillColour_ : 0;
+    for (int x = left; x <= right; ++x) row[x] = period[x & 7];
   }
 }
 
