@@ -78,44 +78,48 @@ class NoSyncDisk : public Disk {
   int fsync(int) override { return 0; }
 };
 
+// A pattern file in a directory of its own, removed afterwards.
+struct ScratchFile {
+  ScratchFile() {
+    if (::mkdtemp(dir)) name = std::string(dir) + "/bench.pat";
+  }
+  ~ScratchFile() {
+    ::unlink(name.c_str());
+    ::rmdir(dir);
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  char dir[32] = "/tmp/patedit-bench-XXXXXX";
+  std::string name;
+};
+
 void BM_SaveFile(benchmark::State& state) {
   Sample p;
   NoSyncDisk disk;
-  char dir[] = "/tmp/patedit-bench-XXXXXX";
-  if (!::mkdtemp(dir)) {
-    state.SkipWithError("no temporary directory");
-    return;
-  }
-  const std::string name = std::string(dir) + "/bench.pat";
+  ScratchFile file;
   for (auto _ : state) {
-    if (!replaceFile(disk, name.c_str(), writePattern(p.place, p.style))) {
+    if (!replaceFile(disk, file.name.c_str(), writePattern(p.place, p.style))) {
       state.SkipWithError("save failed");
       break;
     }
   }
-  ::unlink(name.c_str());
-  ::rmdir(dir);
 }
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadFile(benchmark::State& state) {
   Sample p;
   NoSyncDisk disk;
-  char dir[] = "/tmp/patedit-bench-XXXXXX";
-  if (!::mkdtemp(dir)) {
-    state.SkipWithError("no temporary directory");
+  ScratchFile file;
+  if (!replaceFile(disk, file.name.c_str(), writePattern(p.place, p.style))) {
+    state.SkipWithError("save failed");
     return;
   }
-  const std::string name = std::string(dir) + "/bench.pat";
-  replaceFile(disk, name.c_str(), writePattern(p.place, p.style));
   for (auto _ : state) {
-    std::FILE* f = openRegular(name.c_str());
+    std::FILE* f = openRegular(file.name.c_str());
     PatternReader reader([f](char* b, size_t n) { return std::fread(b, 1, n, f); });
     benchmark::DoNotOptimize(readPattern(reader, p.place, p.style));
     std::fclose(f);
   }
-  ::unlink(name.c_str());
-  ::rmdir(dir);
 }
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMicrosecond);
 
