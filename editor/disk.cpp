@@ -85,7 +85,7 @@ bool replaceFile(Disk& disk, const char* name, const std::string& bytes) {
   // Make the rename itself durable; the file is already whole either way.
   const int dir = ::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    ::fsync(dir);
+    disk.fsync(dir);
     ::close(dir);
   }
   return true;
