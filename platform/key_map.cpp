@@ -1,0 +1,165 @@
+#include "key_map.h"
+
+namespace patedit {
+
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kTab = 9;
+constexpr int kDown = 10;
+constexpr int kUp = 11;
+constexpr int kLeft = 8;
+constexpr int kRight = 12;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+constexpr int kCaret = 94;
+constexpr int kBackslash = 92;
+
+// The code of a key that types nothing, given at its key event; nullopt for others.
+std::optional<int> codeOfKey(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_UP:
+      return kUp;
+    case SDLK_DOWN:
+      return kDown;
+    case SDLK_LEFT:
+      return kLeft;
+    case SDLK_RIGHT:
+      return kRight;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+      return kEnter;
+    case SDLK_ESCAPE:
+      return kEsc;
+    case SDLK_BACKSPACE:
+      return kBackspace;
+    case SDLK_TAB:
+      return kTab;
+    default:
+      break;
+  }
+  // Without Num Lock the keypad's 8, 2, 4 and 6 are its cursor keys.
+  if (!(k.mod & KMOD_NUM)) {
+    switch (k.sym) {
+      case SDLK_KP_8:
+        return kUp;
+      case SDLK_KP_2:
+        return kDown;
+      case SDLK_KP_4:
+        return kLeft;
+      case SDLK_KP_6:
+        return kRight;
+      default:
+        break;
+    }
+  }
+  if (k.mod & KMOD_CTRL) {
+    if (k.sym >= SDLK_a && k.sym <= SDLK_z) return k.sym - SDLK_a + 1;
+    // On layouts without Latin letters the physical key decides.
+    if (k.scancode >= SDL_SCANCODE_A && k.scancode <= SDL_SCANCODE_Z)
+      return k.scancode - SDL_SCANCODE_A + 1;
+  }
+  return std::nullopt;
+}
+
+// The code a key gives whatever the layout makes it type: the key after minus and
+// the yen and backslash keys, so the number row's colour keys work on JP and US
+// layouts alike. -1 for every other key.
+int codeOfPhysicalKey(SDL_Scancode s) {
+  switch (s) {
+    case SDL_SCANCODE_EQUALS:
+      return kCaret;
+    case SDL_SCANCODE_INTERNATIONAL3:
+    case SDL_SCANCODE_BACKSLASH:
+      return kBackslash;
+    default:
+      return -1;
+  }
+}
+
+// The character a key event's keycode stands for, 0 when it is no character.
+char32_t charOfKeycode(SDL_Keycode sym) {
+  if (sym >= 0x20 && sym < 0x7F) return static_cast<char32_t>(sym);
+  if (sym >= 0xA0 && !(sym & SDLK_SCANCODE_MASK)) return static_cast<char32_t>(sym);
+  return 0;
+}
+
+// The characters of a UTF-8 text; a malformed sequence ends it.
+std::vector<char32_t> decodeUtf8(const char* s) {
+  std::vector<char32_t> out;
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  while (*p) {
+    int extra = 0;
+    char32_t c = *p;
+    if (c >= 0xF0) {
+      extra = 3;
+      c &= 0x07;
+    } else if (c >= 0xE0) {
+      extra = 2;
+      c &= 0x0F;
+    } else if (c >= 0xC0) {
+      extra = 1;
+      c &= 0x1F;
+    } else if (c >= 0x80) {
+      break;
+    }
+    ++p;
+    for (int i = 0; i < extra; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) return out;
+      c = (c << 6) | (*p & 0x3F);
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+int codeOfChar(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
+  if (ch == 0xA5) return kBackslash;
+  return 0;
+}
+
+std::optional<Key> KeyMap::flush() {
+  if (!held_) return std::nullopt;
+  const Held h = *held_;
+  held_.reset();
+  dropText_ = true;
+  return Key{h.code >= 0 ? h.code : codeOfChar(h.ch), h.ch};
+}
+
+std::vector<Key> KeyMap::feed(const SDL_Event& event) {
+  std::vector<Key> keys;
+  if (event.type == SDL_KEYDOWN) {
+    // A new press: whatever was held gets no text any more.
+    if (auto k = flush()) keys.push_back(*k);
+    dropText_ = false;
+    const SDL_Keysym& k = event.key.keysym;
+    if (const auto code = codeOfKey(k)) {
+      keys.push_back({*code, 0});
+      dropText_ = true;
+      return keys;
+    }
+    const int physical = codeOfPhysicalKey(k.scancode);
+    const char32_t ch = charOfKeycode(k.sym);
+    if (physical >= 0 || ch != 0) held_ = Held{physical, ch};
+  } else if (event.type == SDL_TEXTINPUT) {
+    if (dropText_) {
+      dropText_ = false;
+      return keys;
+    }
+    for (const char32_t ch : decodeUtf8(event.text.text)) {
+      if (held_) {
+        keys.push_back({held_->code >= 0 ? held_->code : codeOfChar(ch), ch});
+        held_.reset();
+      } else {
+        keys.push_back({codeOfChar(ch), ch});
+      }
+    }
+  }
+  return keys;
+}
+
+}  // namespace patedit

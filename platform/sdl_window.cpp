@@ -1,9 +1,451 @@
 #include "sdl_window.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "compose.h"
+#include "graphics.h"
+#include "key_map.h"
+#include "text_layer.h"
+
 namespace patedit {
-SdlWindow::SdlWindow() = default;
-SdlWindow::~SdlWindow() = default;
-bool SdlWindow::open() { return false; }
-void SdlWindow::close() {}
-Key SdlWindow::waitKey(const Graphics&, const TextLayer&) { throw InputEnded(); }
+
+namespace {
+
+constexpr int kBandHeight = 16;           // pixel rows of one text row
+constexpr int kBands = TextLayer::kRows;  // the screen in bands of one text row
+constexpr int kGroup = 8;                 // pixels compared at once when diffing
+constexpr int kGroups = kScreenWidth / kGroup;
+constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+constexpr size_t kBandPixels = static_cast<size_t>(kScreenWidth) * kBandHeight;
+// Unchanged groups between two changed ones that still go into the same rectangle:
+// one update of a few more pixels costs less than two updates.
+constexpr int kMergeGap = 2;
+
+// A rectangle of the 640x400 screen.
+struct Area {
+  int x, y, w, h;
+};
+
+bool isRealDriver(const char* name) {
+  return name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0;
+}
+
+// The largest whole scale at which the screen fits into w x h, at least 1.
+int scaleFor(int w, int h) { return std::max(1, std::min(w / kScreenWidth, h / kScreenHeight)); }
+
+}  // namespace
+
+struct SdlWindow::State {
+  SDL_Window* window = nullptr;
+  // The window's own surface; null when the window system has none and the renderer
+  // below presents instead.
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::array<uint32_t, 16> colours{};  // the palette as pixels of the surface or texture
+
+  // Where the screen sits in the window, in the window's pixels.
+  int scale = 1;
+  int left = 0;
+  int top = 0;
+  int visibleWidth = kScreenWidth;  // what of the screen fits, when the window is small
+  int visibleHeight = kScreenHeight;
+
+  bool ended = false;  // the window was closed: no key will come any more
+  bool drawn = false;  // `shown` holds what the window shows
+  KeyMap keys;
+  std::deque<Key> ready;  // keys already read from SDL, not yet handed out
+
+  // What the window shows, the frame being composed, and the two layers as they
+  // stood at the last present, to find the bands that changed.
+  std::vector<uint8_t> shown = std::vector<uint8_t>(kPixels);
+  std::vector<uint8_t> frame = std::vector<uint8_t>(kPixels);
+  std::vector<uint8_t> graphicsSeen = std::vector<uint8_t>(kPixels);
+  std::array<uint8_t, TextLayer::kCols * TextLayer::kRows> textSeen{};
+  int cursorSeen = -1;  // cell index of the text cursor, -1 while hidden
+
+  std::vector<uint32_t> texturePixels;  // the renderer's copy of the screen
+  std::vector<Area> changed;
+  std::vector<SDL_Rect> updates;
+
+  void layout();
+  void mapColours();
+  bool resurface();
+  void diffBand(int band);
+  Area visible(const Area& a) const;
+  void draw(const Area& a);
+  void presentChanged();
+  void redraw();
+  void present(const Graphics& graphics, const TextLayer& text);
+  void handle(const SDL_Event& e);
+  void toggleFullscreen();
+  void destroy();
+};
+
+void SdlWindow::State::layout() {
+  int w = 0;
+  int h = 0;
+  if (surface) {
+    w = surface->w;
+    h = surface->h;
+  } else {
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+  }
+  scale = scaleFor(w, h);
+  left = std::max(0, (w - kScreenWidth * scale) / 2);
+  top = std::max(0, (h - kScreenHeight * scale) / 2);
+  visibleWidth = std::min(kScreenWidth, w / scale);
+  visibleHeight = std::min(kScreenHeight, h / scale);
+}
+
+void SdlWindow::State::mapColours() {
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t rgb = kPalette[i];
+    const auto r = static_cast<uint8_t>(rgb >> 16);
+    const auto g = static_cast<uint8_t>(rgb >> 8);
+    const auto b = static_cast<uint8_t>(rgb);
+    colours[i] = surface ? SDL_MapRGB(surface->format, r, g, b) : 0xFF000000U | rgb;
+  }
+}
+
+// Takes the window's surface again after SDL dropped it (on resize); false when the
+// window has no surface any more.
+bool SdlWindow::State::resurface() {
+  if (renderer) return true;
+  surface = SDL_GetWindowSurface(window);
+  if (!surface) return false;
+  mapColours();
+  return true;
+}
+
+// Adds the rectangles of band `band` where `frame` differs from `shown`.
+void SdlWindow::State::diffBand(int band) {
+  std::array<int, kGroups> first;
+  std::array<int, kGroups> last;
+  first.fill(-1);
+  last.fill(-1);
+  const int y0 = band * kBandHeight;
+  for (int y = y0; y < y0 + kBandHeight; ++y) {
+    const uint8_t* f = &frame[static_cast<size_t>(y * kScreenWidth)];
+    const uint8_t* s = &shown[static_cast<size_t>(y * kScreenWidth)];
+    if (std::memcmp(f, s, kScreenWidth) == 0) continue;
+    for (int g = 0; g < kGroups; ++g) {
+      if (std::memcmp(f + g * kGroup, s + g * kGroup, kGroup) == 0) continue;
+      if (first[static_cast<size_t>(g)] < 0) first[static_cast<size_t>(g)] = y;
+      last[static_cast<size_t>(g)] = y;
+    }
+  }
+  for (int g = 0; g < kGroups;) {
+    if (first[static_cast<size_t>(g)] < 0) {
+      ++g;
+      continue;
+    }
+    int top = first[static_cast<size_t>(g)];
+    int bottom = last[static_cast<size_t>(g)];
+    int end = g + 1;  // one past the last changed group of this run
+    for (int n = end; n < kGroups && n <= end + kMergeGap; ++n) {
+      if (first[static_cast<size_t>(n)] < 0) continue;
+      top = std::min(top, first[static_cast<size_t>(n)]);
+      bottom = std::max(bottom, last[static_cast<size_t>(n)]);
+      end = n + 1;
+    }
+    changed.push_back({g * kGroup, top, (end - g) * kGroup, bottom - top + 1});
+    g = end;
+  }
+}
+
+// The part of `a` that the window shows: all of it unless the window is smaller than
+// the screen; empty (w 0) when none.
+Area SdlWindow::State::visible(const Area& a) const {
+  const int x1 = std::min(a.x + a.w, visibleWidth);
+  const int y1 = std::min(a.y + a.h, visibleHeight);
+  return {a.x, a.y, std::max(0, x1 - a.x), std::max(0, y1 - a.y)};
+}
+
+// Scales `area` of `shown`, which the window must show whole, into the surface or the
+// renderer's texture.
+void SdlWindow::State::draw(const Area& area) {
+  const int x0 = area.x;
+  const int x1 = area.x + area.w;
+  const int y0 = area.y;
+  const int y1 = area.y + area.h;
+  if (!surface) {
+    for (int y = y0; y < y1; ++y) {
+      const size_t row = static_cast<size_t>(y * kScreenWidth);
+      for (size_t x = static_cast<size_t>(x0); x < static_cast<size_t>(x1); ++x) {
+        texturePixels[row + x] = colours[shown[row + x] & 15];
+      }
+    }
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_UpdateTexture(texture, &r, &texturePixels[static_cast<size_t>(y0 * kScreenWidth + x0)],
+                      kScreenWidth * 4);
+    return;
+  }
+  const int bpp = surface->format->BytesPerPixel;
+  const int pitch = surface->pitch;
+  const size_t scaledBytes = static_cast<size_t>((x1 - x0) * scale * bpp);
+  auto* base = static_cast<uint8_t*>(surface->pixels);
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* src = &shown[static_cast<size_t>(y * kScreenWidth + x0)];
+    uint8_t* dst = base + static_cast<ptrdiff_t>(top + y * scale) * pitch +
+                   static_cast<ptrdiff_t>(left + x0 * scale) * bpp;
+    if (bpp == 4) {
+      auto* d = reinterpret_cast<uint32_t*>(dst);
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t c = colours[*src++ & 15];
+        for (int k = 0; k < scale; ++k) *d++ = c;
+      }
+    } else {
+      // Other depths: the low bytes of the mapped pixel, as SDL stores them.
+      uint8_t* d = dst;
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t c = colours[*src++ & 15];
+        for (int k = 0; k < scale; ++k, d += bpp) std::memcpy(d, &c, static_cast<size_t>(bpp));
+      }
+    }
+    for (int k = 1; k < scale; ++k) {
+      std::memcpy(dst + static_cast<ptrdiff_t>(k) * pitch, dst, scaledBytes);
+    }
+  }
+}
+
+// Shows the rectangles in `changed`.
+void SdlWindow::State::presentChanged() {
+  if (changed.empty()) return;
+  const bool lock = surface && SDL_MUSTLOCK(surface);
+  if (lock) SDL_LockSurface(surface);
+  updates.clear();
+  for (const Area& c : changed) {
+    const Area a = visible(c);
+    if (a.w == 0 || a.h == 0) continue;
+    draw(a);
+    updates.push_back({left + a.x * scale, top + a.y * scale, a.w * scale, a.h * scale});
+  }
+  if (lock) SDL_UnlockSurface(surface);
+  if (!surface) {
+    redraw();  // a renderer presents whole frames
+  } else if (!updates.empty() &&
+             SDL_UpdateWindowSurfaceRects(window, updates.data(),
+                                          static_cast<int>(updates.size())) != 0) {
+    // SDL dropped the surface (a resize we have not heard of yet): draw it all anew.
+    if (resurface()) {
+      layout();
+      redraw();
+    }
+  }
+}
+
+// Draws the whole window: black bars around the screen at its scale.
+void SdlWindow::State::redraw() {
+  if (!surface) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect src{0, 0, visibleWidth, visibleHeight};
+    const SDL_Rect dst{left, top, visibleWidth * scale, visibleHeight * scale};
+    SDL_RenderCopy(renderer, texture, &src, &dst);
+    SDL_RenderPresent(renderer);
+    return;
+  }
+  // Only the bars around the screen: the screen itself is drawn over in full.
+  const int right = left + visibleWidth * scale;
+  const int bottom = top + visibleHeight * scale;
+  const SDL_Rect bars[4] = {{0, 0, surface->w, top},
+                            {0, bottom, surface->w, surface->h - bottom},
+                            {0, top, left, bottom - top},
+                            {right, top, surface->w - right, bottom - top}};
+  const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+  }
+  const bool lock = SDL_MUSTLOCK(surface);
+  if (lock) SDL_LockSurface(surface);
+  draw(visible({0, 0, kScreenWidth, kScreenHeight}));
+  if (lock) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window);
+}
+
+void SdlWindow::State::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Composes only the bands whose graphics, text or cursor changed since the last
+// present, then presents only the pixels that differ from what the window shows.
+void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) {
+  changed.clear();
+  const int cursor =
+      text.cursorShown() ? (text.wherey() - 1) * TextLayer::kCols + text.wherex() - 1 : -1;
+  const auto cursorBand = [](int cell) { return cell < 0 ? -1 : cell / TextLayer::kCols; };
+  for (int band = 0; band < kBands; ++band) {
+    const size_t at = static_cast<size_t>(band) * kBandPixels;
+    const size_t cells = static_cast<size_t>(band * TextLayer::kCols);
+    const bool dirty =
+        !drawn || std::memcmp(graphics.pixels() + at, &graphicsSeen[at], kBandPixels) != 0 ||
+        std::memcmp(text.cells() + cells, &textSeen[cells], TextLayer::kCols) != 0 ||
+        (cursor != cursorSeen && (cursorBand(cursor) == band || cursorBand(cursorSeen) == band));
+    if (!dirty) continue;
+    std::memcpy(&graphicsSeen[at], graphics.pixels() + at, kBandPixels);
+    std::memcpy(&textSeen[cells], text.cells() + cells, TextLayer::kCols);
+    composeRows(graphics, text, frame.data(), band, band + 1);
+    if (drawn) diffBand(band);
+    std::memcpy(&shown[at], &frame[at], kBandPixels);
+  }
+  cursorSeen = cursor;
+  if (drawn) {
+    presentChanged();
+    return;
+  }
+  if (!surface) draw(visible({0, 0, kScreenWidth, kScreenHeight}));
+  redraw();
+  drawn = true;
+}
+
+// One event while waiting for a key: window changes are dealt with here, keys go to
+// `ready`.
+void SdlWindow::State::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      ended = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          ended = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (resurface()) {
+            layout();
+            redraw();
+          }
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (!surface || SDL_UpdateWindowSurface(window) != 0) {
+            if (resurface()) {
+              layout();
+              redraw();
+            }
+          }
+          break;
+        default:
+          break;
+      }
+      return;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+        if (!e.key.repeat) toggleFullscreen();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  for (const Key& k : keys.feed(e)) ready.push_back(k);
+  // A key event waits for its text event only while that is already queued: SDL
+  // queues both when the key is pressed.
+  if (keys.holding()) {
+    SDL_PumpEvents();
+    if (!SDL_HasEvent(SDL_TEXTINPUT)) {
+      if (auto k = keys.flush()) ready.push_back(*k);
+    }
+  }
+}
+
+void SdlWindow::State::destroy() {
+  if (!window) return;
+  SDL_StopTextInput();
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  texture = nullptr;
+  renderer = nullptr;
+  surface = nullptr;
+  window = nullptr;
+  SDL_Quit();
+}
+
+SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {}
+
+SdlWindow::~SdlWindow() { close(); }
+
+bool SdlWindow::open() {
+  State& s = *state_;
+  if (s.window) return true;
+  // The window's own surface, not a GL context: far less memory and CPU per frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  if (!isRealDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    return false;
+  }
+  SDL_Rect desk{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &desk) != 0) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desk = {0, 0, mode.w, mode.h};
+  }
+  const int scale = scaleFor(desk.w, desk.h);
+  s.window = SDL_CreateWindow("patedit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kScreenWidth * scale, kScreenHeight * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!s.window) {
+    SDL_Quit();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(s.window, kScreenWidth, kScreenHeight);
+  s.surface = SDL_GetWindowSurface(s.window);
+  if (!s.surface) {
+    // No surface from the window system (Wayland): SDL's renderer presents instead.
+    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+    if (s.renderer) {
+      s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    }
+    if (!s.texture) {
+      s.destroy();
+      return false;
+    }
+    s.texturePixels.assign(kPixels, 0xFF000000U);
+  }
+  s.mapColours();
+  s.layout();
+  s.ended = false;
+  s.drawn = false;
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlWindow::close() {
+  if (state_) state_->destroy();
+}
+
+Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
+  State& s = *state_;
+  if (!s.window || s.ended) throw InputEnded();
+
+  s.present(graphics, text);
+
+  for (;;) {
+    if (!s.ready.empty()) {
+      const Key k = s.ready.front();
+      s.ready.pop_front();
+      return k;
+    }
+    if (s.ended) throw InputEnded();
+    SDL_Event e;
+    if (!SDL_WaitEvent(&e)) {
+      s.ended = true;  // SDL can give no more events
+      continue;
+    }
+    s.handle(e);
+  }
+}
+
 }  // namespace patedit

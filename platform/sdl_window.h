@@ -1,5 +1,8 @@
 #pragma once
-// The editor's screen in an SDL2 window.
+// The editor's screen in an SDL2 window. SDL itself stays inside sdl_window.cpp, so
+// whoever builds the window needs none of its headers.
+#include <memory>
+
 #include "display.h"
 
 namespace patedit {
@@ -11,9 +14,18 @@ class SdlWindow : public Display {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
+  // Opens the window at the largest whole scale that fits the desktop; false when
+  // there is no real display (SDL's dummy and offscreen drivers count as none).
   bool open() override;
+  // Closes the window and leaves SDL.
   void close() override;
+  // Presents what changed since the last frame, then sleeps in SDL's event wait until
+  // a key comes; throws InputEnded once the window is closed.
   Key waitKey(const Graphics& graphics, const TextLayer& text) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace patedit

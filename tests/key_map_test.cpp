@@ -1,0 +1,194 @@
+// The mapping from SDL's keyboard events to the editor's key codes, fed with events
+// made up here as SDL would send them.
+#include "key_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace patedit {
+
+bool operator==(const Key& a, const Key& b) { return a.code == b.code && a.ch == b.ch; }
+void PrintTo(const Key& k, std::ostream* os) {
+  *os << "{" << k.code << ", U+" << std::hex << static_cast<uint32_t>(k.ch) << std::dec << "}";
+}
+
+namespace {
+
+SDL_Event down(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod = KMOD_NONE,
+               bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event up(SDL_Scancode scancode, SDL_Keycode sym) {
+  SDL_Event e = down(scancode, sym);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  return e;
+}
+
+SDL_Event text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  return e;
+}
+
+// Feeds the events in order, as the window does: a key still held at the end has no
+// text event queued behind it, so it is flushed.
+std::vector<Key> run(const std::vector<SDL_Event>& events) {
+  KeyMap map;
+  std::vector<Key> keys;
+  for (const SDL_Event& e : events) {
+    for (const Key& k : map.feed(e)) keys.push_back(k);
+  }
+  if (auto k = map.flush()) keys.push_back(*k);
+  return keys;
+}
+
+struct Case {
+  const char* name;
+  std::vector<SDL_Event> events;
+  std::vector<Key> keys;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const SDL_Event kA = down(SDL_SCANCODE_A, SDLK_a);
+const SDL_Event kEquals = down(SDL_SCANCODE_EQUALS, SDLK_EQUALS);
+
+class KeyMapCase : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyMapCase, GivesTheCodes) { EXPECT_EQ(run(GetParam().events), GetParam().keys); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyMapCase,
+    testing::Values(
+        // Keys that type nothing give their code at the key event.
+        Case{"CursorKeys",
+             {down(SDL_SCANCODE_UP, SDLK_UP), down(SDL_SCANCODE_DOWN, SDLK_DOWN),
+              down(SDL_SCANCODE_LEFT, SDLK_LEFT), down(SDL_SCANCODE_RIGHT, SDLK_RIGHT)},
+             {{11, 0}, {10, 0}, {8, 0}, {12, 0}}},
+        Case{"EnterEscBackspace",
+             {down(SDL_SCANCODE_RETURN, SDLK_RETURN), down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER),
+              down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE)},
+             {{13, 0}, {13, 0}, {27, 0}, {8, 0}}},
+        Case{"KeypadCursorKeysWithoutNumLock",
+             {down(SDL_SCANCODE_KP_8, SDLK_KP_8), down(SDL_SCANCODE_KP_6, SDLK_KP_6)},
+             {{11, 0}, {12, 0}}},
+        Case{"KeypadDigitWithNumLockTypesItself",
+             {down(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), text("8")},
+             {{'8', U'8'}}},
+        Case{"CtrlHJKLMoveAsTheCursorKeys",
+             {down(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL), down(SDL_SCANCODE_J, SDLK_j, KMOD_LCTRL),
+              down(SDL_SCANCODE_K, SDLK_k, KMOD_RCTRL), down(SDL_SCANCODE_L, SDLK_l, KMOD_LCTRL)},
+             {{8, 0}, {10, 0}, {11, 0}, {12, 0}}},
+        Case{"CtrlZAndCtrlD",
+             {down(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL), down(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL)},
+             {{26, 0}, {4, 0}}},
+        Case{"CtrlLetterOnALayoutWithoutLatinLetters",
+             {down(SDL_SCANCODE_Z, 0x044F /* я */, KMOD_LCTRL)},
+             {{26, 0}}},
+        Case{"CtrlLetterWithATextEventCountsOnce",
+             {down(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), text("a")},
+             {{1, 0}}},
+        // Typing keys: the pair of key and text event is one key.
+        Case{"LetterWithItsTextCountsOnce", {kA, text("a")}, {{'a', U'a'}}},
+        Case{"ShiftedLettersAsTheLayoutTypesThem",
+             {down(SDL_SCANCODE_H, SDLK_h, KMOD_LSHIFT), text("H"),
+              down(SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT), text("!")},
+             {{'H', U'H'}, {'!', U'!'}}},
+        Case{"DigitsAndMinus",
+             {down(SDL_SCANCODE_1, SDLK_1), text("1"), down(SDL_SCANCODE_0, SDLK_0), text("0"),
+              down(SDL_SCANCODE_MINUS, SDLK_MINUS), text("-")},
+             {{'1', U'1'}, {'0', U'0'}, {'-', U'-'}}},
+        // The key after minus gives ^ whatever it prints, the character stays its own.
+        Case{"EqualsKeyOnUsLayout", {kEquals, text("=")}, {{94, U'='}}},
+        Case{
+            "CaretKeyOnJpLayout", {down(SDL_SCANCODE_EQUALS, SDLK_CARET), text("^")}, {{94, U'^'}}},
+        Case{"ShiftedEqualsKey",
+             {down(SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LSHIFT), text("+")},
+             {{94, U'+'}}},
+        // The yen key and the backslash key both give the backslash code.
+        Case{"YenKeyOnJpLayout",
+             {down(SDL_SCANCODE_INTERNATIONAL3, 0xA5), text("\u00a5")},
+             {{92, U'\u00a5'}}},
+        Case{"YenKeyTypingBackslash",
+             {down(SDL_SCANCODE_INTERNATIONAL3, SDLK_BACKSLASH), text("\\")},
+             {{92, U'\\'}}},
+        Case{"BackslashKeyOnUsLayout",
+             {down(SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH), text("\\")},
+             {{92, U'\\'}}},
+        Case{"ShiftedBackslashKey",
+             {down(SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, KMOD_LSHIFT), text("|")},
+             {{92, U'|'}}},
+        // Characters beyond ASCII reach the line input; as commands they are nothing.
+        Case{"KanaFromAnInputMethod", {text("\u3042")}, {{0, U'\u3042'}}},
+        Case{"TwoCharactersInOneText", {text("\u3042a")}, {{0, U'\u3042'}, {'a', U'a'}}},
+        Case{"AccentedLetter",
+             {down(SDL_SCANCODE_SEMICOLON, 0xE9), text("\u00e9")},
+             {{0, U'\u00e9'}}},
+        // A held key repeats as key and text events, each a key of its own.
+        Case{"HeldLetterRepeats",
+             {kA, text("a"), down(SDL_SCANCODE_A, SDLK_a, KMOD_NONE, true), text("a"),
+              down(SDL_SCANCODE_A, SDLK_a, KMOD_NONE, true), text("a")},
+             {{'a', U'a'}, {'a', U'a'}, {'a', U'a'}}},
+        Case{"HeldCursorKeyRepeats",
+             {down(SDL_SCANCODE_RIGHT, SDLK_RIGHT), down(SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, true),
+              down(SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, true)},
+             {{12, 0}, {12, 0}, {12, 0}}},
+        Case{"HeldEqualsKeyRepeats",
+             {kEquals, text("="), down(SDL_SCANCODE_EQUALS, SDLK_EQUALS, 0, true), text("=")},
+             {{94, U'='}, {94, U'='}}},
+        // A key whose text never comes still counts, from its key event.
+        Case{"DeadKeyThenLetter",
+             {down(SDL_SCANCODE_EQUALS, 0x40000000 /* no character */), kA, text("a")},
+             {{94, 0}, {'a', U'a'}}},
+        Case{"LetterWithoutText", {kA}, {{'a', U'a'}}},
+        // Keys that give nothing.
+        Case{"ModifiersFunctionKeysAndReleases",
+             {down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), down(SDL_SCANCODE_F1, SDLK_F1),
+              down(SDL_SCANCODE_F11, SDLK_F11), up(SDL_SCANCODE_A, SDLK_a)},
+             {}}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(KeyMap, HoldsATypingKeyUntilItsText) {
+  KeyMap map;
+  EXPECT_TRUE(map.feed(kA).empty());
+  EXPECT_TRUE(map.holding());
+  EXPECT_EQ(map.feed(text("a")), (std::vector<Key>{{'a', U'a'}}));
+  EXPECT_FALSE(map.holding());
+  EXPECT_FALSE(map.flush().has_value());
+}
+
+TEST(KeyMap, TextArrivingAfterAFlushIsNotASecondKey) {
+  KeyMap map;
+  map.feed(kEquals);
+  EXPECT_EQ(map.flush(), (std::optional<Key>{Key{94, U'='}}));
+  EXPECT_TRUE(map.feed(text("=")).empty());
+  // The next press types again.
+  map.feed(kA);
+  EXPECT_EQ(map.feed(text("a")), (std::vector<Key>{{'a', U'a'}}));
+}
+
+TEST(KeyMap, CodeOfChar) {
+  const struct {
+    char32_t ch;
+    int code;
+  } cases[] = {{U' ', 32},      {U'~', 126}, {U'^', 94},     {U'\\', 92},
+               {U'\u00a5', 92}, {0x7F, 0},   {U'\u3042', 0}, {U'\t', 0}};
+  for (const auto& c : cases) EXPECT_EQ(codeOfChar(c.ch), c.code) << static_cast<uint32_t>(c.ch);
+}
+
+}  // namespace
+}  // namespace patedit

@@ -1,0 +1,88 @@
+// The program where no real display can be opened: the first drawing writes the BGI
+// error to standard output and the program ends with status 255.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  std::string out;
+  int status = -1;
+};
+
+// Runs the program with `unset` removed from the environment and `set` added; the
+// `timeout` around it ends a run that opened a window after all.
+Outcome runProgram(const std::vector<std::string>& unset, const std::vector<std::string>& set) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string var(*e);
+    bool drop = false;
+    for (const std::string& name : unset) drop = drop || var.rfind(name + "=", 0) == 0;
+    for (const std::string& s : set) drop = drop || var.rfind(s.substr(0, s.find('=') + 1), 0) == 0;
+    if (!drop) env.push_back(var);
+  }
+  env.insert(env.end(), set.begin(), set.end());
+  std::vector<char*> envp;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  std::string timeout = "timeout", seconds = "30", program = PATEDIT_PROGRAM;
+  char* argv[] = {timeout.data(), seconds.data(), program.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "timeout", &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  Outcome run;
+  char buf[256];
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+    run.out.append(buf, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  if (spawned != 0) return run;
+  int status = 0;
+  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  return run;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> unset;
+  std::vector<std::string> set;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class NoDisplay : public testing::TestWithParam<Case> {};
+
+TEST_P(NoDisplay, WritesTheBgiErrorAndEndsWith255) {
+  const Outcome run = runProgram(GetParam().unset, GetParam().set);
+  EXPECT_EQ(run.out, "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n");
+  EXPECT_EQ(run.status, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, NoDisplay,
+    testing::Values(
+        Case{"DummyDriver", {"DISPLAY", "WAYLAND_DISPLAY"}, {"SDL_VIDEODRIVER=dummy"}},
+        Case{"OffscreenDriver", {"DISPLAY", "WAYLAND_DISPLAY"}, {"SDL_VIDEODRIVER=offscreen"}},
+        // An X display that is not there: the path of a socket that does not exist.
+        Case{"NoXServer",
+             {"WAYLAND_DISPLAY"},
+             {"SDL_VIDEODRIVER=x11", "DISPLAY=/nonexistent/patedit-test:0"}}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,183 @@
+// Compares a capture of the editor's window (an xwd file) pixel for pixel with the
+// headless render of the same keys, at the scale and place the window gives the
+// screen. The keys are named as xdotool names them, so the test script passes one
+// list to both. Exit status: 0 the same, 1 different, 2 bad arguments or file.
+//
+//   window_compare [--expected-png FILE] CAPTURE.xwd [KEY...]
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "disk.h"
+#include "editor.h"
+#include "headless.h"
+#include "screen.h"
+
+namespace {
+
+using patedit::kScreenHeight;
+using patedit::kScreenWidth;
+
+// The key an xdotool key name gives the editor on a US layout, as the window maps it.
+std::optional<patedit::Key> keyOf(const std::string& name) {
+  const std::map<std::string, patedit::Key> named = {
+      {"Up", {11, 0}},        {"Down", {10, 0}},          {"Left", {8, 0}},
+      {"Right", {12, 0}},     {"Return", {13, 0}},        {"KP_Enter", {13, 0}},
+      {"Escape", {27, 0}},    {"BackSpace", {8, 0}},      {"minus", {'-', U'-'}},
+      {"equal", {94, U'='}},  {"backslash", {92, U'\\'}}, {"space", {' ', U' '}},
+      {"period", {'.', U'.'}}};
+  if (const auto it = named.find(name); it != named.end()) return it->second;
+  if (name.size() == 6 && name.rfind("ctrl+", 0) == 0 && name[5] >= 'a' && name[5] <= 'z') {
+    return patedit::Key{name[5] - 'a' + 1, 0};
+  }
+  if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) {
+    return patedit::Key{name[0], static_cast<char32_t>(name[0])};
+  }
+  return std::nullopt;
+}
+
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row
+};
+
+uint32_t bigEndian(const uint8_t* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// A colour channel of `pixel` under `mask`, widened or narrowed to 8 bits.
+uint32_t channel(uint32_t pixel, uint32_t mask) {
+  if (!mask) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1U)) ++shift;
+  int bits = 0;
+  while ((mask >> (shift + bits)) & 1U) ++bits;
+  const uint32_t v = (pixel & mask) >> shift;
+  return bits >= 8 ? v >> (bits - 8) : (v * 255U) / ((1U << bits) - 1U);
+}
+
+// Reads an xwd file of a TrueColor window: a big-endian header of 25 words, the
+// window name, a colour map of 12-byte entries, then the pixels.
+std::optional<Capture> readXwd(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+  if (b.size() < 100) {
+    error = "too short for an xwd header";
+    return std::nullopt;
+  }
+  uint32_t h[25];
+  for (int i = 0; i < 25; ++i) h[i] = bigEndian(&b[static_cast<size_t>(i * 4)]);
+  const uint32_t headerSize = h[0], version = h[1], format = h[2], width = h[4], height = h[5],
+                 byteOrder = h[7], bitsPerPixel = h[11], bytesPerLine = h[12], visualClass = h[13],
+                 redMask = h[14], greenMask = h[15], blueMask = h[16], colours = h[19];
+  constexpr uint32_t kZPixmap = 2;
+  constexpr uint32_t kTrueColor = 4;
+  constexpr uint32_t kDirectColor = 5;
+  if (version != 7 || format != kZPixmap ||
+      (visualClass != kTrueColor && visualClass != kDirectColor)) {
+    error = "not a ZPixmap xwd of a TrueColor window";
+    return std::nullopt;
+  }
+  if (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32) {
+    error = "unsupported pixel size " + std::to_string(bitsPerPixel);
+    return std::nullopt;
+  }
+  const size_t start = size_t{headerSize} + size_t{colours} * 12;
+  if (width == 0 || height == 0 || b.size() < start + size_t{bytesPerLine} * height ||
+      bytesPerLine < width * (bitsPerPixel / 8)) {
+    error = "pixel data missing or short";
+    return std::nullopt;
+  }
+  Capture c;
+  c.width = static_cast<int>(width);
+  c.height = static_cast<int>(height);
+  c.rgb.resize(size_t{width} * height);
+  const size_t bytes = bitsPerPixel / 8;
+  for (size_t y = 0; y < height; ++y) {
+    for (size_t x = 0; x < width; ++x) {
+      const uint8_t* p = &b[start + y * bytesPerLine + x * bytes];
+      uint32_t v = 0;
+      for (size_t i = 0; i < bytes; ++i) {
+        v |= uint32_t{p[byteOrder == 0 ? i : bytes - 1 - i]} << (8 * i);  // 0: LSB first
+      }
+      c.rgb[y * width + x] =
+          channel(v, redMask) << 16 | channel(v, greenMask) << 8 | channel(v, blueMask);
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string expectedPng;
+  if (args.size() >= 2 && args[0] == "--expected-png") {
+    expectedPng = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: window_compare [--expected-png FILE] CAPTURE.xwd [KEY...]\n");
+    return 2;
+  }
+  std::vector<patedit::Key> keys;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const auto k = keyOf(args[i]);
+    if (!k) {
+      std::fprintf(stderr, "window_compare: no key named %s\n", args[i].c_str());
+      return 2;
+    }
+    keys.push_back(*k);
+  }
+  std::string error;
+  const auto capture = readXwd(args[0], error);
+  if (!capture) {
+    std::fprintf(stderr, "window_compare: %s: %s\n", args[0].c_str(), error.c_str());
+    return 2;
+  }
+
+  patedit::Headless headless(keys);
+  patedit::Screen screen(headless);
+  patedit::Disk disk;
+  patedit::Editor editor(screen, disk);
+  editor.main();
+  const std::vector<uint8_t>& frame = headless.frame();
+  if (!expectedPng.empty()) patedit::writeScreenPng(expectedPng, frame);
+
+  // The screen sits as the window places it: the largest whole scale, centred.
+  const int w = capture->width;
+  const int h = capture->height;
+  const int scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+  const int left = std::max(0, (w - kScreenWidth * scale) / 2);
+  const int top = std::max(0, (h - kScreenHeight * scale) / 2);
+  long differing = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int sx = (x - left) / scale;
+      const int sy = (y - top) / scale;
+      const bool onScreen = x >= left && y >= top && sx < kScreenWidth && sy < kScreenHeight;
+      const uint32_t want =
+          onScreen ? patedit::kPalette[frame[static_cast<size_t>(sy * kScreenWidth + sx)]] : 0;
+      const uint32_t got = capture->rgb[static_cast<size_t>(y * w + x)];
+      if (got == want) continue;
+      if (++differing <= 5) {
+        std::printf("pixel (%d, %d): window %06X, headless %06X\n", x, y, got, want);
+      }
+    }
+  }
+  if (differing) {
+    std::printf("%ld of %d pixels differ (window %dx%d, scale %d)\n", differing, w * h, w, h,
+                scale);
+    return 1;
+  }
+  std::printf("window %dx%d matches the headless render at scale %d\n", w, h, scale);
+  return 0;
+}

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The program in a real X window: an Xvfb screen of 1920x1080, keys typed with xdotool,
+# the window read back with xwd and compared pixel for pixel with the headless render
+# of the same keys (window_compare).
+#
+#   window_test.sh MODE PATEDIT WINDOW_COMPARE X_CLOSE
+#
+# MODE  keys                moves, colour keys, z and Enter, then Esc ends the program
+#       resize              the screen stays whole and centred as the window changes size
+#       close               closing the window in the main loop ends the program
+#       close-at-file-name  so does closing it while a file name is being typed
+# Exits with 77 (skipped) when Xvfb is not installed. On a failure the capture and
+# the expected screen are left in the current directory.
+set -u
+
+mode=$1 patedit=$2 compare=$3 xclose=$4
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipped"
+  exit 77
+fi
+for tool in xdotool xwd; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($mode): $*"
+  exit 1
+}
+
+# Xvfb chooses a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+
+# The program runs in a directory of its own, to see that it writes no file there.
+mkdir "$work/run"
+(cd "$work/run" && exec "$patedit") >"$work/out" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit$' | head -n1)
+[ -n "$window" ] || { cat "$work/out"; fail "no patedit window"; }
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+
+# Captures the window until it shows what the headless editor shows after the keys
+# given (typed keys take a moment to arrive), for at most 10 seconds.
+shows() {
+  local status=1
+  for _ in $(seq 100); do
+    if xwd -silent -id "$window" -out "$work/capture.xwd" 2>"$work/xwd.log"; then
+      "$compare" "$work/capture.xwd" "$@" >"$work/compare.log" 2>&1
+      status=$?
+      [ "$status" -eq 1 ] || break
+    fi
+    sleep 0.1
+  done
+  [ "$status" -eq 0 ] && return 0
+  cat "$work/xwd.log" "$work/compare.log"
+  if [ -s "$work/capture.xwd" ]; then
+    cp "$work/capture.xwd" "window_test-$mode.xwd"
+    "$compare" --expected-png "window_test-$mode-expected.png" "$work/capture.xwd" "$@" >/dev/null
+    command -v convert >/dev/null && convert "$work/capture.xwd" "window_test-$mode.png"
+  fi
+  return 1
+}
+
+type_keys() {
+  [ $# -eq 0 ] || xdotool key --delay 30 "$@" || fail "xdotool could not type $*"
+}
+
+# Waits for the program to end (at most 10 seconds) and checks its exit status.
+ends_with() {
+  for _ in $(seq 100); do
+    case "$(ps -o stat= -p "$app_pid")" in Z* | "") break ;; esac
+    sleep 0.1
+  done
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid"
+  local status=$?
+  app_pid=""
+  [ "$status" -eq "$1" ] || { cat "$work/out"; fail "exit status $status, not $1"; }
+}
+
+shows || fail "the first frame is not the empty pattern"
+
+case "$mode" in
+  keys)
+    keys=(Right Right Down Return 3 z Return Down equal z Return Right backslash z z Return
+          ctrl+l q Return P M w Return H K minus z z z Return ctrl+j ctrl+h 0 Return)
+    type_keys "${keys[@]}"
+    shows "${keys[@]}" || fail "the window differs from the headless render"
+    type_keys Escape
+    ends_with 0
+    ;;
+  resize)
+    keys=(Right Down 5 z Return)
+    type_keys "${keys[@]}"
+    # At the top-left, so that every size stays on the screen and xwd sees it whole.
+    xdotool windowmove --sync "$window" 0 0 || fail "cannot move the window"
+    for size in "1000 700" "1700 1000" "640 400" "1280 800"; do
+      xdotool windowsize --sync "$window" $size || fail "cannot resize to $size"
+      shows "${keys[@]}" || fail "the window differs from the headless render at $size"
+    done
+    ;;
+  close | close-at-file-name)
+    keys=()
+    [ "$mode" = close-at-file-name ] && keys=(Right s y a b period t x t)
+    type_keys "${keys[@]}"
+    shows "${keys[@]}" || fail "the window differs from the headless render"
+    "$xclose" "$window" || fail "cannot close the window"
+    ends_with 0
+    [ -z "$(ls -A "$work/run")" ] || fail "files written: $(ls -A "$work/run")"
+    ;;
+  *)
+    fail "unknown mode"
+    ;;
+esac
+echo "PASS ($mode)"
