@@ -1,0 +1,86 @@
+// Replays through the fuzz targets' checks their seed inputs and every input that once
+// made one of them fail (tests/fuzz_regressions), so that the ordinary tests keep them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "disk.h"
+#include "editor.h"
+#include "fuzz_checks.h"
+#include "headless.h"
+#include "screen.h"
+
+namespace patedit::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Runs `check` on every file of the target's seed corpus and of its regression cases.
+template <typename Check>
+void replay(const std::string& target, Check check) {
+  const fs::path root = PATEDIT_SOURCE_DIR;
+  const fs::path seeds = root / "fuzz/corpus" / target;
+  ASSERT_TRUE(fs::is_directory(seeds)) << seeds;
+  for (const fs::path& dir : {seeds, root / "tests/fuzz_regressions" / target}) {
+    if (!fs::is_directory(dir)) continue;  // no input of this target has failed yet
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
+      EXPECT_EQ(check(slurp(entry.path())), "") << entry.path();
+    }
+  }
+}
+
+TEST(FuzzReplay, PatternReader) { replay("pattern_reader", checkPatternBytes); }
+
+TEST(FuzzReplay, KeyStream) { replay("key_stream", checkKeyStream); }
+
+// The check must tell a true screen from a false one, or replaying inputs proves
+// nothing: the editor's state is changed behind the screen's back at its last wait.
+TEST(FuzzReplay, StateFaultSeesAStateTheScreenDoesNotShow) {
+  const struct {
+    const char* change;
+    void (*apply)(Editor&);
+    bool fault;
+  } cases[] = {
+      {"nothing", [](Editor&) {}, false},
+      {"painted cell in another colour", [](Editor& e) { e.place[0][0] = 5; }, true},
+      {"painted cell in another style", [](Editor& e) { e.placestyle[0][0] = 7; }, true},
+      {"empty cell claimed solid", [](Editor& e) { e.place[4][9] = 3, e.placestyle[4][9] = 1; }, true},
+      {"colour beyond 15, same low bits", [](Editor& e) { e.place[0][0] = 18; }, false},
+      {"style 12 is not checked", [](Editor& e) { e.placestyle[0][0] = 12; }, false},
+      {"empty cell given a colour", [](Editor& e) { e.place[4][9] = 9; }, false},
+      {"cursor under the arrow painted", [](Editor& e) { e.place[1][0] = 2, e.placestyle[1][0] = 1; }, true},
+      {"cursor outside the grid", [](Editor& e) { e.sx = 16; }, true},
+      {"left cell outside the grid", [](Editor& e) { e.syy = -1; }, true},
+      {"repaint mode left on", [](Editor& e) { e.allfill = 1; }, true},
+  };
+  for (const auto& c : cases) {
+    // Colour 2, solid, paint cell (0, 0), then one to the right: the arrow stands on
+    // an empty cell beside a painted one.
+    Headless display(Headless::keysOf("3z\rM"));
+    Screen screen(display);
+    Disk disk;
+    Editor editor(screen, disk);
+    std::string fault = "not reached";
+    display.onWait = [&](const Graphics& g, const TextLayer&) {
+      if (display.waits() < 5) return;
+      c.apply(editor);
+      fault = stateFault(editor, g);
+    };
+    editor.main();
+    EXPECT_EQ(fault.empty(), !c.fault) << c.change << ": " << fault;
+  }
+}
+
+}  // namespace
+}  // namespace patedit::fuzz
