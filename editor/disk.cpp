@@ -33,7 +33,7 @@ bool resolveLinks(std::string& path) {
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
     if (n <= 0 || static_cast<size_t>(n) >= target.size()) return false;
     target.resize(static_cast<size_t>(n));
-    path = target[0] == '/' ? target : directoryOf(path) + "/" + target;
+    path = target[0] == '/' ? target : directoryOf(path).append("/").append(target);
   }
   return false;  // a loop of links
 }
@@ -66,9 +66,16 @@ bool replaceFile(Disk& disk, const char* name, const std::string& bytes) {
   if (exists && !S_ISREG(st.st_mode)) return false;
   if (!exists && errno != ENOENT) return false;
 
-  std::string temp = directoryOf(target) + "/.patedit-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  const std::string dirName = directoryOf(target);
+  std::string temp = dirName + "/.patedit-XXXXXX";
+  // Held so that a failed save still finds its temporary file when the directory has
+  // been moved away meanwhile.
+  const int dirPath = ::open(dirName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int fd = dirPath < 0 ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    if (dirPath >= 0) ::close(dirPath);
+    return false;
+  }
   const mode_t mode = exists ? (st.st_mode & 07777) : newFileMode();
   bool ok = ::fchmod(fd, mode) == 0;
   if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
@@ -79,9 +86,11 @@ bool replaceFile(Disk& disk, const char* name, const std::string& bytes) {
   ok = ::close(fd) == 0 && ok;
   ok = ok && disk.rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
-    ::unlink(temp.c_str());
+    ::unlinkat(dirPath, temp.c_str() + dirName.size() + 1, 0);
+    ::close(dirPath);
     return false;
   }
+  ::close(dirPath);
   // Make the rename itself durable; the file is already whole either way.
   const int dir = ::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
