@@ -1,8 +1,6 @@
 #include "pattern_file.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <memory>
 
 namespace patedit {
@@ -102,8 +100,7 @@ PatternReader::Source fromBytes(const std::string& bytes) {
   auto data = std::make_shared<std::string>(bytes);
   auto pos = std::make_shared<size_t>(0);
   return [data, pos](char* buffer, size_t size) {
-    const size_t n = std::min(size, data->size() - *pos);
-    std::memcpy(buffer, data->data() + *pos, n);
+    const size_t n = data->copy(buffer, size, *pos);
     *pos += n;
     return n;
   };

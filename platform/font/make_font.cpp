@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): (iconv_t)-1 is how iconv_open fails.
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     std::perror("make_font: iconv_open CP932");
     return 1;
