@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The hardening checks that CI runs after the ordinary tests, each in a build directory
+# of its own: every test again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/), the libFuzzer targets for a bounded time (build-fuzz/), and clang-tidy
+# over editor/, platform/ and app/. Any report fails the script.
+#   PATEDIT_FUZZ_SECONDS   time for each fuzz target, default 60
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# clang with its sanitizer and libFuzzer runtimes, and clang-tidy; what the ordinary
+# build needs comes from scripts/setup.sh.
+packages=(clang clang-tidy libclang-rt-14-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs="$(nproc)"
+root="$PWD"
+
+# All but the window stress test, which measures the program's memory over minutes of
+# keys: the sanitizers' quarantine and slowdown would make both figures meaningless.
+echo "== Every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPATEDIT_WERROR=ON -DPATEDIT_BENCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+  >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+UBSAN_OPTIONS=print_stacktrace=1 \
+LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^window\.stress$'
+
+echo "== Fuzzing, ${PATEDIT_FUZZ_SECONDS:-60} s a target"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPATEDIT_WERROR=ON -DPATEDIT_FUZZ=ON -DPATEDIT_TESTS=OFF -DPATEDIT_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target pattern_reader_fuzz key_stream_fuzz
+# Longer than the reader's 4096-byte buffer, so that refills are fuzzed; key streams
+# long enough for a save, a 199-byte name and a load.
+declare -A max_len=([pattern_reader]=10000 [key_stream]=600)
+for target in pattern_reader key_stream; do
+  # New inputs collect in build-fuzz/corpus/ (kept between local runs); the seeds in
+  # fuzz/corpus/ are read only.
+  work="build-fuzz/corpus/$target"
+  mkdir -p "$work" build-fuzz/findings
+  if ! "build-fuzz/fuzz/${target}_fuzz" -max_total_time="${PATEDIT_FUZZ_SECONDS:-60}" \
+      -max_len="${max_len[$target]}" -timeout=30 -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/findings/$target-" "$work" "fuzz/corpus/$target" \
+      >"build-fuzz/$target.log" 2>&1; then
+    tail -n 60 "build-fuzz/$target.log"
+    echo "The input is in build-fuzz/findings/; once fixed, keep it in tests/fuzz_regressions/$target/." >&2
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|DONE' "build-fuzz/$target.log" |
+    sed "s/^/$target: /"
+done
+
+echo "== clang-tidy (.clang-tidy) on editor/, platform/ and app/"
+# The generated font table lives in the build directory, so it is not among these.
+# clang-tidy counts the warnings it hid in system headers on stderr: only noise.
+find editor platform app -name '*.cpp' -print0 |
+  xargs -0 -n 1 -P "$jobs" clang-tidy -p build-asan --quiet 2> >(grep -v 'warnings\? generated\.$' >&2)
+echo "hardening: all clean"
