@@ -1,5 +1,7 @@
 #include "key_map.h"
 
+#include <SDL_syswm.h>
+
 namespace patedit {
 
 namespace {
@@ -130,13 +132,48 @@ std::optional<Key> KeyMap::flush() {
   return Key{h.code >= 0 ? h.code : codeOfChar(h.ch), h.ch};
 }
 
+bool KeyMap::isPress(const SDL_KeyboardEvent& down) {
+  const bool press = !down.repeat || down.keysym.scancode != lastDown_;
+  lastDown_ = down.keysym.scancode;
+  return press;
+}
+
+void KeyMap::noteWindowSystemEvent(const SDL_Event& event) {
+  pressCtrl_.reset();
+#ifdef SDL_VIDEO_DRIVER_X11
+  const SDL_SysWMmsg* m = event.syswm.msg;
+  if (m && m->subsystem == SDL_SYSWM_X11 && m->msg.x11.event.type == KeyPress) {
+    pressCtrl_ = (m->msg.x11.event.xkey.state & ControlMask) != 0;
+  }
+#else
+  (void)event;
+#endif
+}
+
+// The key with Ctrl as it was at its X key press, when that is known.
+SDL_Keysym KeyMap::asPressed(SDL_Keysym k) {
+  if (pressCtrl_) {
+    if (!*pressCtrl_) {
+      k.mod = static_cast<Uint16>(k.mod & ~KMOD_CTRL);
+    } else if (!(k.mod & KMOD_CTRL)) {
+      k.mod = static_cast<Uint16>(k.mod | KMOD_LCTRL);
+    }
+    pressCtrl_.reset();
+  }
+  return k;
+}
+
 std::vector<Key> KeyMap::feed(const SDL_Event& event) {
   std::vector<Key> keys;
+  if (event.type == SDL_SYSWMEVENT) {
+    noteWindowSystemEvent(event);
+    return keys;
+  }
   if (event.type == SDL_KEYDOWN) {
     // A new press: whatever was held gets no text any more.
     if (auto k = flush()) keys.push_back(*k);
     dropText_ = false;
-    const SDL_Keysym& k = event.key.keysym;
+    const SDL_Keysym k = asPressed(event.key.keysym);
     if (const auto code = codeOfKey(k)) {
       keys.push_back({*code, 0});
       dropText_ = true;

@@ -1,6 +1,10 @@
 #include "sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#ifdef SDL_VIDEO_DRIVER_X11
+#include <X11/Xproto.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -39,6 +43,42 @@ bool isRealDriver(const char* name) {
 
 // The largest whole scale at which the screen fits into w x h, at least 1.
 int scaleFor(int w, int h) { return std::max(1, std::min(w / kScreenWidth, h / kScreenHeight)); }
+
+#ifdef SDL_VIDEO_DRIVER_X11
+// SDL wakes its wait for events with a message that a second X connection sends to the
+// window, so the X server may handle the last one after the window is destroyed. Xlib's
+// default handler would end the program for that error, while closing the window.
+XErrorHandler previousXErrorHandler = nullptr;
+Window closedXWindow = 0;  // the window being closed, 0 while it is open
+
+int ignoreLateWakeup(::Display* display, XErrorEvent* e) {
+  if (closedXWindow != 0 && e->error_code == BadWindow && e->request_code == X_SendEvent &&
+      e->resourceid == closedXWindow)
+    return 0;
+  return previousXErrorHandler ? previousXErrorHandler(display, e) : 0;
+}
+#endif
+
+// SDL_Init with the X error handler set first: SDL keeps the handler it finds and puts
+// it back before it closes its connections, which is where Xlib reports the error.
+bool initSdl() {
+#ifdef SDL_VIDEO_DRIVER_X11
+  previousXErrorHandler = XSetErrorHandler(ignoreLateWakeup);
+#endif
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+#ifdef SDL_VIDEO_DRIVER_X11
+  XSetErrorHandler(previousXErrorHandler);
+#endif
+  return false;
+}
+
+void quitSdl() {
+  SDL_Quit();
+#ifdef SDL_VIDEO_DRIVER_X11
+  XSetErrorHandler(previousXErrorHandler);
+  closedXWindow = 0;
+#endif
+}
 
 }  // namespace
 
@@ -337,12 +377,14 @@ void SdlWindow::State::handle(const SDL_Event& e) {
           break;
       }
       return;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+      const bool press = keys.isPress(e.key);  // it must see every key-down, F11 or not
       if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
-        if (!e.key.repeat) toggleFullscreen();
+        if (press) toggleFullscreen();
         return;
       }
       break;
+    }
     default:
       break;
   }
@@ -359,6 +401,13 @@ void SdlWindow::State::handle(const SDL_Event& e) {
 
 void SdlWindow::State::destroy() {
   if (!window) return;
+#ifdef SDL_VIDEO_DRIVER_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    closedXWindow = info.info.x11.window;
+  }
+#endif
   SDL_StopTextInput();
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
@@ -367,7 +416,7 @@ void SdlWindow::State::destroy() {
   renderer = nullptr;
   surface = nullptr;
   window = nullptr;
-  SDL_Quit();
+  quitSdl();
 }
 
 SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {}
@@ -381,9 +430,11 @@ bool SdlWindow::open() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  if (!initSdl()) return false;
+  // X's own key presses, for the modifiers as they were at each press (KeyMap).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   if (!isRealDriver(SDL_GetCurrentVideoDriver())) {
-    SDL_Quit();
+    quitSdl();
     return false;
   }
   SDL_Rect desk{0, 0, kScreenWidth, kScreenHeight};
@@ -396,7 +447,7 @@ bool SdlWindow::open() {
                               kScreenWidth * scale, kScreenHeight * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!s.window) {
-    SDL_Quit();
+    quitSdl();
     return false;
   }
   SDL_SetWindowMinimumSize(s.window, kScreenWidth, kScreenHeight);

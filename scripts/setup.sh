@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config libsdl2-dev unifont libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xdotool x11-apps desktop-file-utils)
+          libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox libxtst-dev
+          desktop-file-utils)
 packages+=("$@")
 
 missing=()

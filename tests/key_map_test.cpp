@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_syswm.h>
+
 #include <cstring>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,6 +46,23 @@ SDL_Event text(const char* utf8) {
   std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
   return e;
 }
+
+#ifdef SDL_VIDEO_DRIVER_X11
+// An X event as SDL hands it out before its own events for it: a key press with the
+// modifiers `state` comes just before its key event.
+SDL_Event xEvent(int type, unsigned state = 0) {
+  static std::deque<SDL_SysWMmsg> messages;  // alive as long as the events
+  SDL_SysWMmsg& m = messages.emplace_back();
+  SDL_VERSION(&m.version);
+  m.subsystem = SDL_SYSWM_X11;
+  m.msg.x11.event.type = type;
+  m.msg.x11.event.xkey.state = state;
+  SDL_Event e{};
+  e.type = SDL_SYSWMEVENT;
+  e.syswm.msg = &m;
+  return e;
+}
+#endif
 
 // Feeds the events in order, as the window does: a key still held at the end has no
 // text event queued behind it, so it is flushed.
@@ -162,6 +182,34 @@ INSTANTIATE_TEST_SUITE_P(
              {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+#ifdef SDL_VIDEO_DRIVER_X11
+INSTANTIATE_TEST_SUITE_P(
+    X11, KeyMapCase,
+    testing::Values(
+        // Ctrl as X had it at the press, whatever SDL's modifiers say. Typed by a
+        // program, Ctrl+K then d: SDL dropped the Ctrl key-up for a repeat.
+        Case{"CtrlUpThatSdlDropped",
+             {xEvent(KeyPress), down(SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL),
+              xEvent(KeyPress, ControlMask), down(SDL_SCANCODE_K, SDLK_k, KMOD_LCTRL),
+              xEvent(KeyRelease, ControlMask), up(SDL_SCANCODE_K, SDLK_k),
+              xEvent(KeyRelease, ControlMask), xEvent(KeyPress),
+              down(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL), text("d")},
+             {{11, 0}, {'d', U'd'}}},
+        // Ctrl+L while the pointer enters the window: SDL let Ctrl go at the keyboard's
+        // state of the moment, before the queued press of L.
+        Case{"CtrlUpThatSdlTookEarly",
+             {xEvent(KeyPress), down(SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL),
+              xEvent(KeymapNotify), up(SDL_SCANCODE_LCTRL, SDLK_LCTRL),
+              xEvent(KeyPress, ControlMask), down(SDL_SCANCODE_L, SDLK_l)},
+             {{12, 0}}},
+        // Only the key event right after an X key press is its own.
+        Case{"KeyEventWithoutAnXPressOfItsOwn",
+             {xEvent(KeyPress, ControlMask), xEvent(KeymapNotify),
+              down(SDL_SCANCODE_A, SDLK_a), text("a")},
+             {{'a', U'a'}}}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+#endif
+
 TEST(KeyMap, HoldsATypingKeyUntilItsText) {
   KeyMap map;
   EXPECT_TRUE(map.feed(kA).empty());
@@ -169,6 +217,17 @@ TEST(KeyMap, HoldsATypingKeyUntilItsText) {
   EXPECT_EQ(map.feed(text("a")), (std::vector<Key>{{'a', U'a'}}));
   EXPECT_FALSE(map.holding());
   EXPECT_FALSE(map.flush().has_value());
+}
+
+TEST(KeyMap, KeyHeldDownRepeatsButNotAfterAnotherPress) {
+  KeyMap map;
+  const auto f11 = [](bool repeat) { return down(SDL_SCANCODE_F11, SDLK_F11, 0, repeat).key; };
+  EXPECT_TRUE(map.isPress(f11(false)));
+  EXPECT_FALSE(map.isPress(f11(true)));
+  EXPECT_FALSE(map.isPress(f11(true)));
+  // Typed by a program, F11 a F11: SDL dropped the first F11 key-up for a repeat.
+  EXPECT_TRUE(map.isPress(kA.key));
+  EXPECT_TRUE(map.isPress(f11(true)));
 }
 
 TEST(KeyMap, TextArrivingAfterAFlushIsNotASecondKey) {

@@ -11,6 +11,22 @@ foreach(mode keys resize close close-at-file-name)
   set_tests_properties(window.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endforeach()
 
+# Thousands of keys typed as fast as xdotool goes while the window is resized,
+# minimised, unfocused and made full screen, under openbox.
+add_executable(window_stress window_stress.cpp)
+target_link_libraries(window_stress PRIVATE patedit_editor patedit_headless)
+add_test(NAME window.stress
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_stress.sh
+    $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:window_stress>)
+set_tests_properties(window.stress PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# Closing the window while SDL's last wake-up message to it is still on its way.
+add_executable(x_late_wakeup x_late_wakeup.cpp)
+target_link_libraries(x_late_wakeup PRIVATE patedit_sdl X11::X11 X11::Xtst)
+add_test(NAME window.late-wakeup
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/on_xvfb.sh $<TARGET_FILE:x_late_wakeup>)
+set_tests_properties(window.late-wakeup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
 patedit_test(no_display_test SOURCES no_display_test.cpp LIBS patedit_platform)
 target_compile_definitions(no_display_test PRIVATE PATEDIT_PROGRAM="$<TARGET_FILE:patedit>")
 add_dependencies(no_display_test patedit)
