@@ -10,17 +10,7 @@ cd "$(dirname "$0")/.."
 # clang with its sanitizer and libFuzzer runtimes, and clang-tidy; what the ordinary
 # build needs comes from scripts/setup.sh.
 packages=(clang clang-tidy libclang-rt-14-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install.sh "${packages[@]}"
 
 jobs="$(nproc)"
 root="$PWD"
