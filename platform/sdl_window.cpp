@@ -48,6 +48,7 @@ int scaleFor(int w, int h) { return std::max(1, std::min(w / kScreenWidth, h / k
 // SDL wakes its wait for events with a message that a second X connection sends to the
 // window, so the X server may handle the last one after the window is destroyed. Xlib's
 // default handler would end the program for that error, while closing the window.
+// Xlib's handler is a plain function without user data, so its two facts live here.
 XErrorHandler previousXErrorHandler = nullptr;
 Window closedXWindow = 0;  // the window being closed, 0 while it is open
 
