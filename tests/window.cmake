@@ -4,7 +4,7 @@ add_executable(window_compare window_compare.cpp)
 target_link_libraries(window_compare PRIVATE patedit_editor patedit_headless)
 add_executable(x_close x_close.cpp)
 target_link_libraries(x_close PRIVATE X11::X11)
-foreach(mode keys resize close close-at-file-name)
+foreach(mode keys resize close close-at-file-name files)
   add_test(NAME window.${mode}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh ${mode}
       $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:x_close>)

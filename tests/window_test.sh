@@ -9,6 +9,7 @@
 #       resize              the screen stays whole and centred as the window changes size
 #       close               closing the window in the main loop ends the program
 #       close-at-file-name  so does closing it while a file name is being typed
+#       files               a prompt answered n, a save, an all-clear and a load back
 # Exits with 77 (skipped) when Xvfb is not installed. On a failure the capture and
 # the expected screen are left in the current directory.
 set -u
@@ -51,7 +52,7 @@ unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
 
 # The program runs in a directory of its own, to see that it writes no file there.
-mkdir "$work/run"
+mkdir "$work/run" "$work/replay"
 (cd "$work/run" && exec "$patedit") >"$work/out" 2>&1 &
 app_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit$' | head -n1)
@@ -64,7 +65,8 @@ shows() {
   local status=1
   for _ in $(seq 100); do
     if xwd -silent -id "$window" -out "$work/capture.xwd" 2>"$work/xwd.log"; then
-      "$compare" "$work/capture.xwd" "$@" >"$work/compare.log" 2>&1
+      # The headless editor saves and loads in a directory of its own.
+      (cd "$work/replay" && "$compare" "$work/capture.xwd" "$@") >"$work/compare.log" 2>&1
       status=$?
       [ "$status" -eq 1 ] || break
     fi
@@ -126,6 +128,16 @@ case "$mode" in
     "$xclose" "$window" || fail "cannot close the window"
     ends_with 0
     [ -z "$(ls -A "$work/run")" ] || fail "files written: $(ls -A "$work/run")"
+    ;;
+  files)
+    name=(a period p a t)
+    keys=(Right 5 z Return Down w z z Return c n s y "${name[@]}" Return
+          c y l y "${name[@]}" Return)
+    type_keys "${keys[@]}"
+    shows "${keys[@]}" || fail "the window differs from the headless render"
+    cmp "$work/run/a.pat" "$work/replay/a.pat" || fail "the saved file differs from the headless save"
+    type_keys Escape
+    ends_with 0
     ;;
   *)
     fail "unknown mode"
