@@ -2,20 +2,14 @@
 
 #include <SDL_syswm.h>
 
+#include "key_codes.h"
+#include "utf8.h"
+
 namespace patedit {
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kTab = 9;
-constexpr int kDown = 10;
-constexpr int kUp = 11;
-constexpr int kLeft = 8;
-constexpr int kRight = 12;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kCaret = 94;
-constexpr int kBackslash = 92;
+using namespace keys;
 
 // The code of a key that types nothing, given at its key event; nullopt for others.
 std::optional<int> codeOfKey(const SDL_Keysym& k) {
@@ -85,35 +79,6 @@ char32_t charOfKeycode(SDL_Keycode sym) {
   if (sym >= 0x20 && sym < 0x7F) return static_cast<char32_t>(sym);
   if (sym >= 0xA0 && !(sym & SDLK_SCANCODE_MASK)) return static_cast<char32_t>(sym);
   return 0;
-}
-
-// The characters of a UTF-8 text; a malformed sequence ends it.
-std::vector<char32_t> decodeUtf8(const char* s) {
-  std::vector<char32_t> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(s);
-  while (*p) {
-    int extra = 0;
-    char32_t c = *p;
-    if (c >= 0xF0) {
-      extra = 3;
-      c &= 0x07;
-    } else if (c >= 0xE0) {
-      extra = 2;
-      c &= 0x0F;
-    } else if (c >= 0xC0) {
-      extra = 1;
-      c &= 0x1F;
-    } else if (c >= 0x80) {
-      break;
-    }
-    ++p;
-    for (int i = 0; i < extra; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) return out;
-      c = (c << 6) | (*p & 0x3F);
-    }
-    out.push_back(c);
-  }
-  return out;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "utf8.h"
 #include "pattern_file.h"
 
 namespace patedit::test {
@@ -255,14 +256,8 @@ TEST_F(FileFaults, DirectoryThatVanishesDuringTheSaveGivesTheSaveError) {
 
 // The keys that type `utf8`: ASCII characters give their own code, others code 0.
 void type(std::vector<Key>& keys, const std::string& utf8) {
-  for (size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t ch = n == 1 ? b : b & (0x7F >> n);
-    for (int k = 1; k < n; ++k) ch = ch << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    keys.push_back({n == 1 ? b : 0, ch});
-    i += static_cast<size_t>(n);
-  }
+  for (const char32_t ch : decodeUtf8(utf8.c_str()))
+    keys.push_back({ch < 0x80 ? static_cast<int>(ch) : 0, ch});
 }
 
 TEST_F(FileFaults, AwkwardNamesSaveAndLoadBack) {

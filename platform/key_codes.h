@@ -1,0 +1,19 @@
+#pragma once
+// The byte codes the keyboard gives and the editor, the console and the window agree on.
+
+namespace patedit::keys {
+
+inline constexpr int kCtrlD = 4;
+inline constexpr int kBackspace = 8;  // also cursor left and Ctrl+H
+inline constexpr int kTab = 9;
+inline constexpr int kLeft = 8;
+inline constexpr int kDown = 10;
+inline constexpr int kUp = 11;
+inline constexpr int kRight = 12;
+inline constexpr int kEnter = 13;
+inline constexpr int kCtrlZ = 26;
+inline constexpr int kEsc = 27;
+inline constexpr int kBackslash = 92;  // the yen key
+inline constexpr int kCaret = 94;
+
+}  // namespace patedit::keys
