@@ -22,7 +22,7 @@ set_tests_properties(window.stress PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
 # Closing the window while SDL's last wake-up message to it is still on its way.
 add_executable(x_late_wakeup x_late_wakeup.cpp)
-target_link_libraries(x_late_wakeup PRIVATE patedit_sdl X11::X11 X11::Xtst)
+target_link_libraries(x_late_wakeup PRIVATE patedit_sdl_inside X11::X11 X11::Xtst)
 add_test(NAME window.late-wakeup
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/on_xvfb.sh $<TARGET_FILE:x_late_wakeup>)
 set_tests_properties(window.late-wakeup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
