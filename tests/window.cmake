@@ -1,10 +1,10 @@
 # The program in a real window under Xvfb, and without any display at all.
 find_package(X11 REQUIRED)
-add_executable(window_compare window_compare.cpp)
+add_executable(window_compare window_compare.cpp xdotool_keys.cpp)
 target_link_libraries(window_compare PRIVATE patedit_editor patedit_headless)
 add_executable(x_close x_close.cpp)
 target_link_libraries(x_close PRIVATE X11::X11)
-foreach(mode keys resize close close-at-file-name files)
+foreach(mode keys resize close close-at-file-name files layout-us layout-jp layout-fr layout-de)
   add_test(NAME window.${mode}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh ${mode}
       $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:x_close>)
@@ -13,7 +13,7 @@ endforeach()
 
 # Thousands of keys typed as fast as xdotool goes while the window is resized,
 # minimised, unfocused and made full screen, under openbox.
-add_executable(window_stress window_stress.cpp)
+add_executable(window_stress window_stress.cpp xdotool_keys.cpp)
 target_link_libraries(window_stress PRIVATE patedit_editor patedit_headless)
 add_test(NAME window.stress
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_stress.sh
