@@ -59,6 +59,15 @@ class Editor {
   Graphics& gfx;
   Console& con;
   Disk& disk;
+  // What the swatch was last drawn with, and the screen's count of clears then: it is
+  // drawn again only when one of them changed, so that a key leaves its pixels alone.
+  struct SwatchLook {
+    Graphics::FillSettings fill;
+    int outline = -1;
+    uint32_t clears = 0;
+    bool operator==(const SwatchLook&) const = default;
+  };
+  SwatchLook swatchDrawn;
 };
 
 }  // namespace patedit

@@ -91,6 +91,10 @@ void Editor::statusPanel() {
 
 void Editor::swatch() {
   gfx.setfillstyle(style, color);
+  // Style 12 is refused and leaves the fill before it: what counts is the fill in effect.
+  const SwatchLook look{gfx.getfillsettings(), gfx.getcolor(), gfx.clears()};
+  if (look == swatchDrawn) return;
+  swatchDrawn = look;
   gfx.bar(10, 200, 110, 300);
   gfx.rectangle(10, 200, 110, 300);
 }

@@ -54,22 +54,25 @@ const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextL
   const int cursor =
       text.cursorShown() ? (text.wherey() - 1) * TextLayer::kCols + text.wherex() - 1 : -1;
   const auto cursorBand = [](int cell) { return cell < 0 ? -1 : cell / TextLayer::kCols; };
+  const bool sameGraphics = known_ && graphicsSeen_ == &graphics;
   for (int band = 0; band < kBands; ++band) {
     const size_t at = static_cast<size_t>(band) * kBandPixels;
     const size_t cells = static_cast<size_t>(band * TextLayer::kCols);
+    const uint32_t writes = graphics.bandWrites(band);
     const bool dirty =
-        !known_ || std::memcmp(graphics.pixels() + at, &graphicsSeen_[at], kBandPixels) != 0 ||
+        !sameGraphics || writes != bandWritesSeen_[static_cast<size_t>(band)] ||
         std::memcmp(text.cells() + cells, &textSeen_[cells], TextLayer::kCols) != 0 ||
         (cursor != cursorSeen_ &&
          (cursorBand(cursor) == band || cursorBand(cursorSeen_) == band));
     bands_[static_cast<size_t>(band)] = dirty;
     if (!dirty) continue;
-    std::memcpy(&graphicsSeen_[at], graphics.pixels() + at, kBandPixels);
+    bandWritesSeen_[static_cast<size_t>(band)] = writes;
     std::memcpy(&textSeen_[cells], text.cells() + cells, TextLayer::kCols);
     composeRows(graphics, text, next_.data(), band, band + 1);
     if (known_) diffBand(shown_.data(), next_.data(), band, changed_);
     std::memcpy(&shown_[at], &next_[at], kBandPixels);
   }
+  graphicsSeen_ = &graphics;
   cursorSeen_ = cursor;
   if (!known_) changed_.push_back({0, 0, kScreenWidth, kScreenHeight});
   known_ = true;

@@ -21,8 +21,7 @@ struct Area {
   bool operator==(const Area&) const = default;
 };
 
-inline constexpr int kBandHeight = 16;           // pixel rows of one text row
-inline constexpr int kBands = TextLayer::kRows;  // the screen in bands of one text row
+static_assert(kBands == TextLayer::kRows, "a band is one text row");
 inline constexpr int kDiffGroup = 8;             // pixels compared at once
 // Unchanged groups between two changed ones that still go into the same rectangle:
 // one update of a few more pixels costs less than two updates.
@@ -37,8 +36,8 @@ void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<A
 // The frame a frontend shows, kept up to date with the two layers.
 class FrameDiff {
  public:
-  // Composes again the bands whose graphics, text or cursor changed since the last
-  // update, and gives the rectangles where the frame now differs from the one before.
+  // Composes again the bands whose graphics were drawn on, or whose text or cursor
+  // changed, since the last update, and gives the rectangles where the frame now differs from the one before.
   // The first update, and the first after forget(), composes every band and gives
   // the whole screen.
   const std::vector<Area>& update(const Graphics& graphics, const TextLayer& text);
@@ -57,13 +56,15 @@ class FrameDiff {
   bool known_ = false;  // shown_ and the copies below hold the last update
   std::vector<uint8_t> shown_ = std::vector<uint8_t>(kPixels);
   std::vector<uint8_t> next_ = std::vector<uint8_t>(kPixels);  // bands being composed
-  // The two layers as they stood at the last update.
-  std::vector<uint8_t> graphicsSeen_ = std::vector<uint8_t>(kPixels);
+  // The two layers as they stood at the last update: for the graphics, which surface
+  // and how often each band had been drawn on, so that a band nobody drew on is not
+  // compared at all.
+  const Graphics* graphicsSeen_ = nullptr;
+  std::array<uint32_t, kBands> bandWritesSeen_{};
   std::array<uint8_t, TextLayer::kCols * TextLayer::kRows> textSeen_{};
   int cursorSeen_ = -1;  // cell index of the text cursor, -1 while hidden
   std::array<bool, kBands> bands_{};
   std::vector<Area> changed_;
-
 };
 
 }  // namespace patedit

@@ -54,6 +54,7 @@ void Graphics::initgraph(int16_t* driver, int16_t* mode, const char* /*path*/) {
   fillPattern_ = 1;
   fillColour_ = 15;
   pixels_.fill(0);
+  wroteAll();
   if (driver) *driver = 8;  // PC-98 640x400, 16 colours
   if (mode) *mode = 0;
 }
@@ -69,6 +70,20 @@ void Graphics::needGraphics() {
 void Graphics::cleardevice() {
   needGraphics();
   pixels_.fill(0);
+  wroteAll();
+}
+
+void Graphics::wrote(int top, int bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kScreenHeight - 1);
+  for (int band = top / kBandHeight; band <= bottom / kBandHeight && top <= bottom; ++band) {
+    ++bandWrites_[static_cast<size_t>(band)];
+  }
+}
+
+void Graphics::wroteAll() {
+  for (uint32_t& n : bandWrites_) ++n;
+  ++clears_;
 }
 
 void Graphics::closegraph() {
@@ -96,6 +111,8 @@ void Graphics::bar(int left, int top, int right, int bottom) {
   top = std::max(top, 0);
   right = std::min(right, kScreenWidth - 1);
   bottom = std::min(bottom, kScreenHeight - 1);
+  if (left > right || top > bottom) return;  // wholly off the screen
+  wrote(top, bottom);
   const auto& rows = kFillPatterns[static_cast<size_t>(fillPattern_)];
   for (int y = top; y <= bottom; ++y) {
     // Patterns are anchored to the screen, so neighbouring bars join without a seam.
@@ -121,6 +138,7 @@ void Graphics::rectangle(int left, int top, int right, int bottom) {
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
   needGraphics();
+  wrote(std::min(y1, y2), std::max(y1, y2));
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1;
@@ -142,6 +160,7 @@ void Graphics::line(int x1, int y1, int x2, int y2) {
 }
 
 void Graphics::glyph(int x, int y, const uint8_t* rows, int bytesPerRow) {
+  wrote(y, y + 15);
   for (int r = 0; r < 16; ++r) {
     for (int b = 0; b < bytesPerRow; ++b) {
       const unsigned bits = rows[r * bytesPerRow + b];

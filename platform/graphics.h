@@ -12,6 +12,8 @@ class Display;
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
+inline constexpr int kBandHeight = 16;                        // pixel rows of one text row
+inline constexpr int kBands = kScreenHeight / kBandHeight;  // the screen in bands of one text row
 
 // The standard 16 colours of BGI programs, as 0xRRGGBB.
 extern const std::array<uint32_t, 16> kPalette;
@@ -27,6 +29,13 @@ class GraphicsNotInitialized : public std::exception {
 
 class Graphics {
  public:
+  // The fill that bar uses: a pattern 0-11 and its colour.
+  struct FillSettings {
+    int pattern = 1;
+    int colour = 15;
+    bool operator==(const FillSettings&) const = default;
+  };
+
   // `errors` receives the BGI error text of a drawing without graphics mode.
   explicit Graphics(Display& display, std::FILE* errors = stdout);
 
@@ -40,6 +49,9 @@ class Graphics {
   void setcolor(int colour);
   // setfillstyle: the fill of bar; a pattern outside 0-11 is refused and the last kept.
   void setfillstyle(int pattern, int colour);
+  // getcolor, getfillsettings: the colour and the fill that drawing uses now.
+  int getcolor() const { return colour_; }
+  FillSettings getfillsettings() const { return {fillPattern_, fillColour_}; }
   // bar: the filled rectangle, edges included, without outline.
   void bar(int left, int top, int right, int bottom);
   // rectangle: the four edges, as by line.
@@ -52,6 +64,11 @@ class Graphics {
   uint8_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y * kScreenWidth + x)]; }
   const uint8_t* pixels() const { return pixels_.data(); }
   bool installed() const { return installed_; }
+  // How often band `band` (kBandHeight pixel rows) has been drawn on: a frontend that
+  // saw the same count before need not look at its pixels again.
+  uint32_t bandWrites(int band) const { return bandWrites_[static_cast<size_t>(band)]; }
+  // How often the whole screen has been cleared (initgraph, cleardevice).
+  uint32_t clears() const { return clears_; }
   int graphresult() const { return result_; }
 
  private:
@@ -61,6 +78,9 @@ class Graphics {
       pixels_[static_cast<size_t>(y * kScreenWidth + x)] = colour;
   }
   void glyph(int x, int y, const uint8_t* rows, int bytesPerRow);
+  // Notes a drawing on pixel rows top to bottom, both included, clipped to the screen.
+  void wrote(int top, int bottom);
+  void wroteAll();
 
   Display& display_;
   std::FILE* errors_;
@@ -70,6 +90,8 @@ class Graphics {
   int fillPattern_ = 1;
   uint8_t fillColour_ = 15;
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels_{};
+  std::array<uint32_t, kBands> bandWrites_{};
+  uint32_t clears_ = 0;
 };
 
 }  // namespace patedit
