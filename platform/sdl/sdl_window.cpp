@@ -6,8 +6,11 @@
 #include <X11/Xproto.h>
 #endif
 
+#include <poll.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <deque>
@@ -16,6 +19,7 @@
 #include "frame_diff.h"
 #include "graphics.h"
 #include "key_map.h"
+#include "session_bus.h"
 #include "text_layer.h"
 
 namespace patedit {
@@ -47,6 +51,19 @@ int ignoreLateWakeup(::Display* display, XErrorEvent* e) {
 }
 #endif
 
+// The descriptor of the window's X connection; -1 when the window is not on X.
+int xConnectionOf(SDL_Window* window) {
+#ifdef SDL_VIDEO_DRIVER_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    return ConnectionNumber(info.info.x11.display);
+  }
+#endif
+  (void)window;
+  return -1;
+}
+
 // SDL_Init with the X error handler set first: SDL keeps the handler it finds and puts
 // it back before it closes its connections, which is where Xlib reports the error.
 bool initSdl() {
@@ -68,16 +85,41 @@ void quitSdl() {
 #endif
 }
 
+// The largest scale drawn through the table of colour pairs: beyond it a pair of
+// scaled pixels is long enough for a plain fill to cost as little.
+constexpr int kPairScales = 4;
+
+// Writes `n` pixels of the screen from `src`, each `Scale` times over, to `d`: two at a
+// time, each pair of colour numbers copied whole from `pairs` (2 x Scale pixels a pair).
+template <int Scale>
+void scaleRowByPairs(const uint8_t* src, int n, uint32_t* d, const uint32_t* pairs,
+                     const std::array<uint32_t, 16>& colours) {
+  constexpr size_t kPair = 2 * Scale;
+  int x = 0;
+  for (; x + 2 <= n; x += 2, d += kPair) {
+    const size_t pair = static_cast<size_t>((src[x] & 15) << 4 | (src[x + 1] & 15));
+    std::memcpy(d, pairs + pair * kPair, kPair * sizeof(uint32_t));
+  }
+  if (x < n) std::fill_n(d, Scale, colours[src[x] & 15]);
+}
+
 }  // namespace
 
 struct SdlWindow::State {
   SDL_Window* window = nullptr;
-  // The window's own surface; null when the window system has none and the renderer
-  // below presents instead.
+  // The window's own surface. Null while SDL can give none for the window's size (more
+  // memory than there is, or than SDL allows), and always when the renderer presents.
   SDL_Surface* surface = nullptr;
+  // Where the window system has no surface at all (Wayland): SDL's renderer presents.
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   std::array<uint32_t, 16> colours{};  // the palette as pixels of the surface or texture
+  // Two neighbouring screen pixels as they stand on a 32-bit surface at scales up to
+  // kPairScales: 2 x scale pixels for each pair of colour numbers; empty otherwise.
+  std::vector<uint32_t> pairs;
+  int workingWidth = 0;  // the last window size that had a surface, to go back to
+  int workingHeight = 0;
+  int xConnection = -1;  // the X connection, which the wait for keys sleeps on; -1 off X
 
   // Where the screen sits in the window, in the window's pixels.
   int scale = 1;
@@ -96,15 +138,19 @@ struct SdlWindow::State {
   std::vector<uint32_t> texturePixels;  // the renderer's copy of the screen
   std::vector<SDL_Rect> updates;
 
+  bool canDraw() const { return renderer || surface; }
   void layout();
   void mapColours();
+  void mapPairs();
   bool resurface();
   Area visible(const Area& a) const;
   void draw(const Area& a);
+  void drawScaled(const Area& area);
   void presentChanged(const std::vector<Area>& changed);
   void redraw();
   void present(const Graphics& graphics, const TextLayer& text);
   void handle(const SDL_Event& e);
+  void sleepOnX();
   void toggleFullscreen();
   void destroy();
 };
@@ -112,17 +158,20 @@ struct SdlWindow::State {
 void SdlWindow::State::layout() {
   int w = 0;
   int h = 0;
-  if (surface) {
+  if (renderer) {
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+  } else if (surface) {
     w = surface->w;
     h = surface->h;
   } else {
-    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return;  // nothing to lay the screen out on
   }
   scale = scaleFor(w, h);
   left = std::max(0, (w - kScreenWidth * scale) / 2);
   top = std::max(0, (h - kScreenHeight * scale) / 2);
   visibleWidth = std::min(kScreenWidth, w / scale);
   visibleHeight = std::min(kScreenHeight, h / scale);
+  mapPairs();
 }
 
 void SdlWindow::State::mapColours() {
@@ -135,12 +184,30 @@ void SdlWindow::State::mapColours() {
   }
 }
 
+void SdlWindow::State::mapPairs() {
+  pairs.clear();
+  if (!surface || surface->format->BytesPerPixel != 4 || scale > kPairScales) return;
+  const auto n = static_cast<size_t>(scale);
+  pairs.resize(256 * 2 * n);
+  for (size_t pair = 0; pair < 256; ++pair) {
+    uint32_t* p = &pairs[pair * 2 * n];
+    std::fill_n(p, n, colours[pair >> 4]);
+    std::fill_n(p + n, n, colours[pair & 15]);
+  }
+}
+
 // Takes the window's surface again after SDL dropped it (on resize); false when the
-// window has no surface any more.
+// window has none. A size that SDL can give no surface for is not kept: the window goes
+// back to the last size that had one, and the frame waits in `shown` until then.
 bool SdlWindow::State::resurface() {
   if (renderer) return true;
   surface = SDL_GetWindowSurface(window);
-  if (!surface) return false;
+  if (!surface) {
+    drawn = false;
+    if (workingWidth > 0) SDL_SetWindowSize(window, workingWidth, workingHeight);
+    return false;
+  }
+  SDL_GetWindowSize(window, &workingWidth, &workingHeight);
   mapColours();
   return true;
 }
@@ -153,46 +220,54 @@ Area SdlWindow::State::visible(const Area& a) const {
   return {a.x, a.y, std::max(0, x1 - a.x), std::max(0, y1 - a.y)};
 }
 
-// Scales `area` of the frame shown, which the window must show whole, into the surface or the
-// renderer's texture.
+// Puts `area` of the frame shown, which the window must show whole, into the renderer's
+// texture or, scaled, onto the surface.
 void SdlWindow::State::draw(const Area& area) {
-  const int x0 = area.x;
-  const int x1 = area.x + area.w;
-  const int y0 = area.y;
-  const int y1 = area.y + area.h;
-  const uint8_t* frame = shown.frame();
-  if (!surface) {
-    for (int y = y0; y < y1; ++y) {
-      const size_t row = static_cast<size_t>(y * kScreenWidth);
-      for (size_t x = static_cast<size_t>(x0); x < static_cast<size_t>(x1); ++x) {
-        texturePixels[row + x] = colours[frame[row + x] & 15];
-      }
-    }
-    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-    SDL_UpdateTexture(texture, &r, &texturePixels[static_cast<size_t>(y0 * kScreenWidth + x0)],
-                      kScreenWidth * 4);
+  if (!renderer) {
+    drawScaled(area);
     return;
   }
+  const uint8_t* frame = shown.frame();
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const size_t row = static_cast<size_t>(y * kScreenWidth);
+    for (size_t x = static_cast<size_t>(area.x); x < static_cast<size_t>(area.x + area.w); ++x) {
+      texturePixels[row + x] = colours[frame[row + x] & 15];
+    }
+  }
+  const SDL_Rect r{area.x, area.y, area.w, area.h};
+  SDL_UpdateTexture(texture, &r,
+                    &texturePixels[static_cast<size_t>(area.y * kScreenWidth + area.x)],
+                    kScreenWidth * 4);
+}
+
+// Scales `area` of the frame shown onto the surface: each row once, then copied to the
+// scale's other rows.
+void SdlWindow::State::drawScaled(const Area& area) {
   const int bpp = surface->format->BytesPerPixel;
   const int pitch = surface->pitch;
-  const size_t scaledBytes = static_cast<size_t>((x1 - x0) * scale * bpp);
+  const size_t scaledBytes = static_cast<size_t>(area.w * scale * bpp);
   auto* base = static_cast<uint8_t*>(surface->pixels);
-  for (int y = y0; y < y1; ++y) {
-    const uint8_t* src = frame + static_cast<size_t>(y * kScreenWidth + x0);
+  const uint8_t* frame = shown.frame();
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const uint8_t* src = frame + static_cast<size_t>(y * kScreenWidth + area.x);
     uint8_t* dst = base + static_cast<ptrdiff_t>(top + y * scale) * pitch +
-                   static_cast<ptrdiff_t>(left + x0 * scale) * bpp;
-    if (bpp == 4) {
-      auto* d = reinterpret_cast<uint32_t*>(dst);
-      for (int x = x0; x < x1; ++x) {
-        const uint32_t c = colours[*src++ & 15];
-        for (int k = 0; k < scale; ++k) *d++ = c;
+                   static_cast<ptrdiff_t>(left + area.x * scale) * bpp;
+    auto* d = reinterpret_cast<uint32_t*>(dst);
+    if (!pairs.empty()) {
+      switch (scale) {
+        case 1: scaleRowByPairs<1>(src, area.w, d, pairs.data(), colours); break;
+        case 2: scaleRowByPairs<2>(src, area.w, d, pairs.data(), colours); break;
+        case 3: scaleRowByPairs<3>(src, area.w, d, pairs.data(), colours); break;
+        default: scaleRowByPairs<4>(src, area.w, d, pairs.data(), colours); break;
       }
+    } else if (bpp == 4) {
+      for (int x = 0; x < area.w; ++x, d += scale) std::fill_n(d, scale, colours[src[x] & 15]);
     } else {
       // Other depths: the low bytes of the mapped pixel, as SDL stores them.
-      uint8_t* d = dst;
-      for (int x = x0; x < x1; ++x) {
-        const uint32_t c = colours[*src++ & 15];
-        for (int k = 0; k < scale; ++k, d += bpp) std::memcpy(d, &c, static_cast<size_t>(bpp));
+      uint8_t* p = dst;
+      for (int x = 0; x < area.w; ++x) {
+        const uint32_t c = colours[src[x] & 15];
+        for (int k = 0; k < scale; ++k, p += bpp) std::memcpy(p, &c, static_cast<size_t>(bpp));
       }
     }
     for (int k = 1; k < scale; ++k) {
@@ -214,7 +289,7 @@ void SdlWindow::State::presentChanged(const std::vector<Area>& changed) {
     updates.push_back({left + a.x * scale, top + a.y * scale, a.w * scale, a.h * scale});
   }
   if (lock) SDL_UnlockSurface(surface);
-  if (!surface) {
+  if (renderer) {
     redraw();  // a renderer presents whole frames
   } else if (!updates.empty() &&
              SDL_UpdateWindowSurfaceRects(window, updates.data(),
@@ -227,17 +302,20 @@ void SdlWindow::State::presentChanged(const std::vector<Area>& changed) {
   }
 }
 
-// Draws the whole window: black bars around the screen at its scale.
+// Draws the whole window: the screen at its scale, black bars around it.
 void SdlWindow::State::redraw() {
-  if (!surface) {
+  if (renderer) {
+    draw(visible({0, 0, kScreenWidth, kScreenHeight}));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const SDL_Rect src{0, 0, visibleWidth, visibleHeight};
     const SDL_Rect dst{left, top, visibleWidth * scale, visibleHeight * scale};
     SDL_RenderCopy(renderer, texture, &src, &dst);
     SDL_RenderPresent(renderer);
+    drawn = true;
     return;
   }
+  if (!surface) return;
   // Only the bars around the screen: the screen itself is drawn over in full.
   const int right = left + visibleWidth * scale;
   const int bottom = top + visibleHeight * scale;
@@ -253,7 +331,7 @@ void SdlWindow::State::redraw() {
   if (lock) SDL_LockSurface(surface);
   draw(visible({0, 0, kScreenWidth, kScreenHeight}));
   if (lock) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window);
+  drawn = SDL_UpdateWindowSurface(window) == 0;
 }
 
 void SdlWindow::State::toggleFullscreen() {
@@ -261,17 +339,31 @@ void SdlWindow::State::toggleFullscreen() {
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// Composes only the bands whose graphics, text or cursor changed since the last
-// present, then presents only the pixels that differ from what the window shows.
+// Composes only the bands drawn on or whose text or cursor changed since the last
+// present, then presents only the pixels that differ from what the window shows. With
+// nothing to draw on, the frame waits in `shown` for the next surface.
 void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) {
   const std::vector<Area>& changed = shown.update(graphics, text);
-  if (drawn) {
-    presentChanged(changed);
+  if (!canDraw()) {
+    drawn = false;
     return;
   }
-  if (!surface) draw(visible({0, 0, kScreenWidth, kScreenHeight}));
-  redraw();
-  drawn = true;
+  if (drawn) {
+    presentChanged(changed);
+  } else {
+    redraw();
+  }
+}
+
+// Sleeps until the X connection has something to read. Only right after SDL pumped the
+// events: Xlib may hold events it has read already, which poll() would not see.
+void SdlWindow::State::sleepOnX() {
+  pollfd p{xConnection, POLLIN, 0};
+  if (poll(&p, 1, -1) < 0 && errno != EINTR) {
+    ended = true;  // the connection cannot be waited on: no key can come
+    return;
+  }
+  if ((p.revents & POLLNVAL) != 0) ended = true;
 }
 
 // One event while waiting for a key: window changes are dealt with here, keys go to
@@ -293,7 +385,7 @@ void SdlWindow::State::handle(const SDL_Event& e) {
           }
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          if (!surface || SDL_UpdateWindowSurface(window) != 0) {
+          if (renderer || !surface || !drawn || SDL_UpdateWindowSurface(window) != 0) {
             if (resurface()) {
               layout();
               redraw();
@@ -343,6 +435,8 @@ void SdlWindow::State::destroy() {
   renderer = nullptr;
   surface = nullptr;
   window = nullptr;
+  xConnection = -1;
+  pairs.clear();
   quitSdl();
 }
 
@@ -357,6 +451,7 @@ bool SdlWindow::open() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  keepSessionBusFromStarting();
   if (!initSdl()) return false;
   // X's own key presses, for the modifiers as they were at each press (KeyMap).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -391,7 +486,10 @@ bool SdlWindow::open() {
       return false;
     }
     s.texturePixels.assign(kPixels, 0xFF000000U);
+  } else {
+    SDL_GetWindowSize(s.window, &s.workingWidth, &s.workingHeight);
   }
+  s.xConnection = xConnectionOf(s.window);
   s.mapColours();
   s.layout();
   s.ended = false;
@@ -419,6 +517,22 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
     }
     if (s.ended) throw InputEnded();
     SDL_Event e;
+    if (s.xConnection >= 0) {
+      // SDL's own wait sends the window a wake-up message through X for every event it
+      // queues; pumping, then sleeping on the connection, costs none. It sleeps only
+      // when a pump found nothing and SDL's queue is empty.
+      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        s.handle(e);
+        continue;
+      }
+      SDL_PumpEvents();
+      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        s.handle(e);
+        continue;
+      }
+      s.sleepOnX();
+      continue;
+    }
     if (!SDL_WaitEvent(&e)) {
       s.ended = true;  // SDL can give no more events
       continue;

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The window at the edges of what the machine gives: a size it cannot draw, and a
+# desktop without a session bus. Each mode runs on an Xvfb screen of its own.
+#
+#   window_edges.sh MODE PATEDIT WINDOW_COMPARE
+#
+# MODE  huge            resized to 30000 x 30000, more than SDL gives a surface for, the
+#                       editor lives on, goes back to its size and shows every key
+#       memory-limit    the same at 8000 x 8000 with the address space limited to 200 MB
+#       no-session-bus  without a session bus, the editor leaves no process behind it:
+#                       its session holds the same processes before it starts and after
+#                       it ended
+# Exits with 77 (skipped) when Xvfb is not installed.
+set -u
+
+mode=$1 patedit=$2 compare=$3
+
+# The leftovers are counted in a session of the test's own.
+if [ "$mode" = no-session-bus ] && [ "$(ps -o sid= -p $$ | tr -d ' ')" != $$ ]; then
+  exec setsid -w bash "$0" "$@"
+fi
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipped"
+  exit 77
+fi
+for tool in xdotool xwd prlimit; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d "${PATEDIT_SCRATCH:-${TMPDIR:-/tmp}}/window_edges.XXXXXX")
+xvfb_pid=""
+app_pid=""
+typed=()
+cleanup() {
+  [ -n "$xvfb_pid" ] && xdotool keyup --delay 0 "${typed[@]}" shift ctrl 2>/dev/null
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($mode): $*"
+  [ -s "$work/out" ] && { echo "--- patedit's output"; cat "$work/out"; }
+  exit 1
+}
+within() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# No user's bus, home or runtime directory: the programs started keep their files here.
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/run"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+within test -s "$work/display" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$(cat "$work/display")"
+
+# The processes of this session other than the one asking (and its pipeline).
+session_processes() {
+  ps -e -o pid=,sid=,comm= |
+    awk -v sid=$$ '$2 == sid && $3 != "ps" && $3 != "awk" && $3 != "sort" {print $1, $3}' | sort
+}
+[ "$mode" = no-session-bus ] && session_processes >"$work/before"
+
+case "$mode" in
+  memory-limit) limit=(prlimit --as=$((200 * 1024 * 1024))) ;;
+  *) limit=() ;;
+esac
+(cd "$work/run" && exec "${limit[@]}" "$patedit") >"$work/out" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit$' | head -n1)
+[ -n "$window" ] || fail "no patedit window"
+xdotool windowmove --sync "$window" 0 0 || fail "cannot move the window"
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+
+alive() { case "$(ps -o stat= -p "$app_pid")" in Z* | "") return 1 ;; esac; }
+type_keys() {
+  typed+=("$@")
+  xdotool key --delay 30 "$@" || fail "xdotool could not type $*"
+}
+# Captures the window until it shows what the headless editor shows after the keys
+# typed so far, for at most 10 seconds.
+shows() {
+  local status=1
+  for _ in $(seq 100); do
+    alive || fail "patedit ended"
+    if xwd -silent -id "$window" -out "$work/capture.xwd" 2>/dev/null; then
+      "$compare" "$work/capture.xwd" "${typed[@]}" >"$work/compare.log" 2>&1
+      status=$?
+      [ "$status" -eq 1 ] || break
+    fi
+    sleep 0.1
+  done
+  [ "$status" -eq 0 ] || { cat "$work/compare.log"; return 1; }
+}
+size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+ends() {
+  type_keys Escape
+  within test -z "$(ps -o pid= -p "$app_pid" | grep -v Z)"
+  wait "$app_pid"
+  local status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status, not 0"
+}
+
+type_keys Right Down 5 z Return
+shows || fail "the window differs from the headless render"
+
+case "$mode" in
+  huge | memory-limit)
+    [ "$mode" = huge ] && big="30000 30000" || big="8000 8000"
+    start=$(size)
+    xdotool windowsize "$window" $big || fail "cannot resize to $big"
+    back() { alive && [ "$(size)" = "$start" ]; }
+    within back || { alive || fail "patedit ended at $big"; fail "the window is $(size), not back at $start after $big"; }
+    type_keys Right Return
+    shows || fail "the window differs from the headless render after $big"
+    ends
+    ;;
+  no-session-bus)
+    ends
+    sleep 0.5  # a bus's launcher would now have told its daemon where to listen
+    session_processes >"$work/after"
+    if ! cmp -s "$work/before" "$work/after"; then
+      echo "before: $(tr '\n' ' ' <"$work/before")"
+      echo "after:  $(tr '\n' ' ' <"$work/after")"
+      fail "processes left behind: $(comm -13 "$work/before" "$work/after" | tr '\n' ' ')"
+    fi
+    [ -z "$(ls -A "$HOME")" ] || fail "files left in the home directory: $(find "$HOME" | tr '\n' ' ')"
+    command -v dbus-launch >/dev/null || echo "(dbus-launch is not installed: nothing could start a bus)"
+    ;;
+  *) fail "unknown mode" ;;
+esac
+echo "PASS ($mode)"
