@@ -1,21 +1,76 @@
-// The yardstick for the editor's window: the least an SDL2 program can do to show a
-// 1280x800 frame and answer keys. It draws on the window's own surface (no renderer,
-// no GL), draws the editor's 16x16 grid once, and per key moves a cursor cell and
-// presents only the two cells that changed. Esc or closing the window ends it.
+// The yardstick for the editor's window: the least an SDL2 program can do to show the
+// editor's screen and answer its keys. It opens its window at the editor's size (the
+// largest whole scale of 640x400 that fits the desktop), draws on the window's own
+// surface (no renderer, no GL), draws the editor's 16x16 grid once, and per key draws
+// and presents only what the editor's key changes, filling rectangles:
+//   cursor keys   the cell left and the cell reached (two rectangles)
+//   Enter         paints the cursor cell white
+//   0-9           the current colour; the swatch's square in it
+//   f, l, y       a prompt line; y after f fills every cell with the current colour
+//   a-e           after l y: the name's echo; Enter then reads the pattern file of
+//                 that name (the editor's format) and draws every cell in its colour
+// Esc or closing the window ends it.
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <string>
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 800;
-constexpr int kCell = 48;   // one grid cell at scale 2
-constexpr int kLeft = 256;  // the grid's top-left corner at scale 2
-constexpr int kTop = 14;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 400;
 
-SDL_Rect cellRect(int col, int row) {
-  return {kLeft + col * kCell + 2, kTop + row * kCell + 2, kCell - 2, kCell - 2};
+// The editor's palette, 0xRRGGBB.
+constexpr std::array<Uint32, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+struct Bare {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  int scale = 1;
+  std::array<Uint32, 16> colours{};
+
+  // A rectangle of the screen in 640x400 pixels, in the window's pixels.
+  SDL_Rect at(int x, int y, int w, int h) const {
+    return {x * scale, y * scale, w * scale, h * scale};
+  }
+  // The inside of grid cell (col, row), between its lines.
+  SDL_Rect cell(int col, int row) const { return at(129 + 24 * col, 8 + 24 * row, 23, 23); }
+  SDL_Rect grid() const { return at(128, 7, 385, 386); }
+  SDL_Rect prompt() const { return at(0, 384, 640, 16); }
+
+  // Plain stores, row by row: SDL_FillRect's streaming stores cost several times as
+  // much on rectangles as small as a cell.
+  void fill(const SDL_Rect& r, int colour) {
+    const Uint32 c = colours[colour & 15];
+    auto* base = static_cast<Uint8*>(surface->pixels);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      std::fill_n(reinterpret_cast<Uint32*>(base + static_cast<ptrdiff_t>(y) * surface->pitch) + r.x,
+                  r.w, c);
+    }
+  }
+  void present(const SDL_Rect* rects, int n) { SDL_UpdateWindowSurfaceRects(window, rects, n); }
+};
+
+// The colours of the pattern file `name` (16, then colour and style of each cell,
+// column by column); false when it cannot be read.
+bool readPattern(const std::string& name, int (&colours)[16][16]) {
+  std::FILE* f = std::fopen(name.c_str(), "r");
+  if (!f) return false;
+  int size = 0;
+  bool ok = std::fscanf(f, "%d", &size) == 1 && size == 16;
+  for (int c = 0; ok && c < 16; ++c) {
+    for (int r = 0; ok && r < 16; ++r) {
+      int style = 0;
+      ok = std::fscanf(f, "%d %d", &colours[c][r], &style) == 2;
+    }
+  }
+  std::fclose(f);
+  return ok;
 }
 
 }  // namespace
@@ -23,52 +78,117 @@ SDL_Rect cellRect(int col, int row) {
 int main(int, char**) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window = SDL_CreateWindow("bare_surface", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
-  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-  if (!surface) return 1;
-  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-  const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
-  const Uint32 cyan = SDL_MapRGB(surface->format, 0x55, 0xFF, 0xFF);
+  Bare b;
+  SDL_Rect desk{0, 0, kScreenWidth, kScreenHeight};
+  SDL_GetDisplayUsableBounds(0, &desk);
+  b.scale = std::max(1, std::min(desk.w / kScreenWidth, desk.h / kScreenHeight));
+  b.window = SDL_CreateWindow("bare_surface", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kScreenWidth * b.scale, kScreenHeight * b.scale, 0);
+  b.surface = b.window ? SDL_GetWindowSurface(b.window) : nullptr;
+  if (!b.surface) return 1;
+  for (size_t i = 0; i < b.colours.size(); ++i) {
+    const Uint32 rgb = kPalette[i];
+    b.colours[i] = SDL_MapRGB(b.surface->format, static_cast<Uint8>(rgb >> 16),
+                              static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+  }
+  constexpr int kWhite = 15;
+  constexpr int kCyan = 11;
 
-  // The grid of the editor, lines 2 pixels wide, reaching (1025, 785) at the bottom right.
-  SDL_FillRect(surface, nullptr, black);
+  // The grid of the editor: lines one screen pixel wide, (128, 7) to (512, 392).
+  SDL_FillRect(b.surface, nullptr, b.colours[0]);
   for (int j = 0; j <= 16; ++j) {
-    const SDL_Rect h{kLeft, kTop + j * kCell, 16 * kCell + 2, 2};
-    const SDL_Rect v{kLeft + j * kCell, kTop, 2, 16 * kCell + 4};
-    SDL_FillRect(surface, &h, white);
-    SDL_FillRect(surface, &v, white);
+    b.fill(b.at(128, 7 + 24 * j, 385, 1), kWhite);
+    b.fill(b.at(128 + 24 * j, 7, 1, 386), kWhite);
   }
   int col = 0;
   int row = 0;
-  SDL_Rect cursor = cellRect(col, row);
-  SDL_FillRect(surface, &cursor, cyan);
-  SDL_UpdateWindowSurface(window);
+  int colour = kWhite;
+  int painted[16][16] = {};
+  b.fill(b.cell(col, row), kCyan);
+  SDL_UpdateWindowSurface(b.window);
 
-  bool painted[16][16] = {};
+  char asked = 0;    // the prompt waiting for y: 'f' or 'l'
+  bool naming = false;
+  std::string name;  // the file name being typed
   for (SDL_Event e; SDL_WaitEvent(&e);) {
     if (e.type == SDL_QUIT) break;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-      SDL_UpdateWindowSurface(window);
+      SDL_UpdateWindowSurface(b.window);
       continue;
     }
     if (e.type != SDL_KEYDOWN) continue;
     const SDL_Keycode k = e.key.keysym.sym;
     if (k == SDLK_ESCAPE) break;
-    SDL_Rect old = cellRect(col, row);
-    const bool oldPainted = painted[col][row];
+    if (naming) {
+      if (k == SDLK_RETURN) {
+        naming = false;
+        int colours[16][16];
+        if (readPattern(name, colours)) {
+          for (int c = 0; c < 16; ++c) {
+            for (int r = 0; r < 16; ++r) {
+              painted[c][r] = colours[c][r];
+              b.fill(b.cell(c, r), colours[c][r]);
+            }
+          }
+        }
+        b.fill(b.prompt(), 0);
+        const SDL_Rect rects[2] = {b.grid(), b.prompt()};
+        b.present(rects, 2);
+      } else if (k >= SDLK_a && k <= SDLK_z) {
+        name += static_cast<char>(k);
+        const SDL_Rect echo = b.at(8 * static_cast<int>(name.size()), 384, 8, 16);
+        b.fill(echo, kWhite);
+        b.present(&echo, 1);
+      }
+      continue;
+    }
+    if (k == SDLK_f || k == SDLK_l || k == SDLK_y) {
+      const SDL_Rect line = b.prompt();
+      b.fill(line, 0);
+      b.fill(b.at(0, 384, 160, 16), kWhite);
+      if (k == SDLK_y && asked == 'f') {
+        for (int c = 0; c < 16; ++c) {
+          for (int r = 0; r < 16; ++r) {
+            painted[c][r] = colour;
+            b.fill(b.cell(c, r), colour);
+          }
+        }
+        b.fill(line, 0);
+        const SDL_Rect rects[2] = {b.grid(), line};
+        b.present(rects, 2);
+      } else {
+        b.present(&line, 1);
+      }
+      if (k == SDLK_y && asked == 'l') {
+        naming = true;
+        name.clear();
+      }
+      asked = k == SDLK_y ? 0 : static_cast<char>(k);
+      continue;
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) {
+      colour = static_cast<int>(k - SDLK_0);
+      const SDL_Rect swatch = b.at(10, 200, 101, 101);
+      b.fill(swatch, colour);
+      b.present(&swatch, 1);
+      continue;
+    }
+    if (k != SDLK_RIGHT && k != SDLK_LEFT && k != SDLK_DOWN && k != SDLK_UP && k != SDLK_RETURN)
+      continue;
+    SDL_Rect old = b.cell(col, row);
+    const int oldColour = painted[col][row];
     if (k == SDLK_RIGHT) col = std::min(col + 1, 15);
     if (k == SDLK_LEFT) col = std::max(col - 1, 0);
     if (k == SDLK_DOWN) row = std::min(row + 1, 15);
     if (k == SDLK_UP) row = std::max(row - 1, 0);
-    if (k == SDLK_RETURN) painted[col][row] = true;
-    SDL_Rect now = cellRect(col, row);
-    SDL_FillRect(surface, &old, oldPainted ? white : black);
-    SDL_FillRect(surface, &now, cyan);
+    if (k == SDLK_RETURN) painted[col][row] = kWhite;
+    SDL_Rect now = b.cell(col, row);
+    b.fill(old, oldColour);
+    b.fill(now, kCyan);
     const SDL_Rect changed[2] = {old, now};
-    SDL_UpdateWindowSurfaceRects(window, changed, 2);
+    b.present(changed, 2);
   }
-  SDL_DestroyWindow(window);
+  SDL_DestroyWindow(b.window);
   SDL_Quit();
   return 0;
 }

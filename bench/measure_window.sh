@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # Measures patedit's window beside the bare SDL2 surface program (bench/bare_surface),
-# both under one Xvfb screen of 1920x1080, from outside the process:
-#   CPU per key   utime+stime (and the exact run time of /proc/PID/task/*/schedstat)
-#                 over a few hundred cursor moves and Enters typed with xdotool
-#   start-up      from the start of the process until its first frame is on the window
-#                 (bench/first_frame), the median of several starts
-#   peak memory   VmHWM once the keys are done
-#   idle          CPU ticks over 5 seconds of waiting for a key
+# both on one Xvfb screen of each size given, from outside the process. Each program
+# opens its window at the largest whole scale of 640x400 that fits the screen.
+#   key        CPU (the exact run time of /proc/PID/task/*/schedstat, all threads) per
+#              cursor move or Enter, over a few hundred typed with xdotool
+#   all-fill   CPU per colour key, f and y: every cell filled anew
+#   load       CPU per l, y, a one-letter name and Enter: a pattern file loaded and
+#              every cell drawn anew (two files in turn, so that each load changes all)
+#   start-up   from the start of the process until its first frame is on the window
+#              (bench/first_frame), the median of several starts
+#   memory     VmHWM once the keys are done
+#   idle       CPU ticks over 5 seconds of waiting for a key
+# Neither program finds a session bus, nor starts one.
 #
-#   bench/measure_window.sh [BUILD_DIR]      (BUILD_DIR defaults to build)
+#   bench/measure_window.sh [BUILD_DIR [SCREEN...]]
+#     BUILD_DIR defaults to build; SCREEN (WxH) to 640x400 1280x800 1920x1200 2560x1600
+#     3840x2400. PATEDIT=path measures another build of the editor beside the same bare
+#     program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
-patedit=$build/patedit
+shift || true
+screens=("$@")
+[ ${#screens[@]} -gt 0 ] || screens=(640x400 1280x800 1920x1200 2560x1600 3840x2400)
+patedit=${PATEDIT:-$build/patedit}
 bare=$build/bench/bare_surface
 probe=$build/bench/first_frame
 for f in "$patedit" "$bare" "$probe"; do
@@ -31,12 +42,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+export SDL_VIDEODRIVER=x11 DBUS_SESSION_BUS_ADDRESS=disabled:
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/run"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# Two pattern files of solid cells, every cell's colour differing between them.
+pattern() {
+  awk -v k="$1" 'BEGIN {
+    printf "16 "
+    for (c = 0; c < 16; c++) for (r = 0; r < 16; r++) printf "%d 1 ", (c + r * k) % 15 + 1
+  }' >"$work/run/$2"
+}
+pattern 1 a
+pattern 2 b
 
 # Cursor moves over the whole grid with an Enter at each end of a row: down the grid,
 # then up again.
@@ -49,82 +69,98 @@ for direction in Down Up; do
     keys+=(Return "$direction")
   done
 done
+ops=40
+fills=() loads=()
+for i in $(seq $ops); do
+  if ((i % 2)); then fills+=(5 f y) loads+=(l y a Return); else fills+=(3 f y) loads+=(l y b Return); fi
+done
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 runtime_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
-
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
-# Start-up of both programs, started in turns so that a change in the machine's load
-# falls on both alike.
-startups() {
-  for _ in $(seq 9); do
-    # The bottom end of the grid's right edge, white in both programs' first frame.
-    "$probe" 1024 784 FFFFFF "$patedit" >>"$work/startup.patedit"
-    "$probe" 1024 784 FFFFFF "$bare" >>"$work/startup.bare_surface"
+# Waits until the process has stopped spending CPU, and prints its run time then.
+settled_ns() {
+  local last=-1 now
+  for _ in $(seq 100); do
+    now=$(runtime_ns "$1")
+    [ "$now" = "$last" ] && break
+    last=$now
+    sleep 0.3
   done
+  echo "$now"
+}
+
+# CPU per operation, in ms: the keys typed, divided by the operations they make.
+cpu_per() {
+  local count=$1
+  shift
+  local n0 n1
+  n0=$(settled_ns "$app_pid")
+  xdotool key --delay 5 "$@"
+  n1=$(settled_ns "$app_pid")
+  awk -v ns=$((n1 - n0)) -v n="$count" 'BEGIN {printf "%.3f", ns / n / 1e6}'
 }
 
 measure() {
   local name=$1 program=$2
   local startup
   startup=$(median <"$work/startup.$name")
-
-  (cd "$work" && exec "$program") >/dev/null 2>&1 &
+  (cd "$work/run" && exec "$program") >/dev/null 2>&1 &
   app_pid=$!
   local window
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name . | head -n1)
   xdotool windowfocus --sync "$window"
   sleep 1
-
   local t0 t1
   t0=$(ticks "$app_pid")
   sleep 5
   t1=$(ticks "$app_pid")
-  local idle=$((t1 - t0))
-
-  local k0 n0 k1 n1 last
-  k0=$(ticks "$app_pid")
-  n0=$(runtime_ns "$app_pid")
-  xdotool key --delay 5 "${keys[@]}"
-  # Done once the process has stopped spending CPU.
-  last=-1
-  for _ in $(seq 50); do
-    n1=$(runtime_ns "$app_pid")
-    [ "$n1" = "$last" ] && break
-    last=$n1
-    sleep 0.3
-  done
-  k1=$(ticks "$app_pid")
+  local key fill load
+  key=$(cpu_per ${#keys[@]} "${keys[@]}")
+  xdotool key z  # the solid fill, for the editor
+  fill=$(cpu_per $ops "${fills[@]}")
+  load=$(cpu_per $ops "${loads[@]}")
   local hwm
   hwm=$(awk '/VmHWM/ {print $2}' "/proc/$app_pid/status")
   kill "$app_pid"
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
-
-  local n=${#keys[@]}
-  local hz
-  hz=$(getconf CLK_TCK)
-  awk -v name="$name" -v n="$n" -v ns=$((n1 - n0)) -v tk=$((k1 - k0)) -v hz="$hz" \
-      -v up="$startup" -v hwm="$hwm" -v idle="$idle" 'BEGIN {
-    printf "%s\t%.3f\t%.3f\t%.0f\t%.1f\t%d\n", name, ns / n / 1e6, tk * 1000 / hz / n, up, hwm / 1024, idle
-  }'
+  printf "%s\t%s\t%s\t%s\t%s\t%.1f\t%d\n" "$name" "$key" "$fill" "$load" "$startup" \
+    "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')" $((t1 - t0))
 }
 
-startups
-{
-  measure patedit "$patedit"
-  measure bare_surface "$bare"
-} >"$work/results"
-
-echo "keys typed: ${#keys[@]} (cursor moves and Enter)"
-awk -F'\t' '
-  { name[NR] = $1; cpu[NR] = $2; tcpu[NR] = $3; up[NR] = $4; mem[NR] = $5; idle[NR] = $6 }
-  END {
-    printf "%-36s %14s %14s %s\n", "measure", name[1], name[2], "target"
-    printf "%-36s %14.3f %14.3f %s\n", "CPU per key, ms (schedstat)", cpu[1], cpu[2], sprintf("<= %.3f (2x)", 2 * cpu[2])
-    printf "%-36s %14.3f %14.3f %s\n", "CPU per key, ms (utime+stime)", tcpu[1], tcpu[2], sprintf("<= %.3f (2x)", 2 * tcpu[2])
-    printf "%-36s %14.0f %14.0f %s\n", "start-up to first frame, ms", up[1], up[2], sprintf("<= %.0f (1.2x)", 1.2 * up[2])
-    printf "%-36s %14.1f %14.1f %s\n", "peak memory (VmHWM), MB", mem[1], mem[2], sprintf("<= %.1f (+8 MB)", mem[2] + 8)
-    printf "%-36s %14d %14d %s\n", "idle CPU ticks over 5 s", idle[1], idle[2], "0-1"
-  }' "$work/results"
+printf "%-10s %-22s %8s %8s %8s %9s %8s %5s\n" screen program "key ms" "fill ms" "load ms" \
+  "start ms" "peak MB" idle
+for screen in "${screens[@]}"; do
+  w=${screen%x*} h=${screen#*x}
+  scale=$(((w / 640) < (h / 400) ? (w / 640) : (h / 400)))
+  rm -f "$work/display" "$work"/startup.*
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$work/display")"
+  # Start-up of both programs in turns, so that a change in the machine's load falls
+  # on both alike. The probe's pixel is the bottom end of the grid's right edge.
+  for _ in $(seq 9); do
+    "$build/bench/first_frame" $((512 * scale)) $((392 * scale)) FFFFFF "$patedit" >>"$work/startup.patedit"
+    "$build/bench/first_frame" $((512 * scale)) $((392 * scale)) FFFFFF "$bare" >>"$work/startup.bare"
+  done
+  {
+    measure patedit "$patedit"
+    measure bare "$bare"
+  } >"$work/results"
+  awk -F'\t' -v screen="$screen" -v scale="$scale" '
+    { n[NR] = $1; k[NR] = $2; f[NR] = $3; l[NR] = $4; s[NR] = $5; m[NR] = $6; i[NR] = $7 }
+    END {
+      for (r = 1; r <= 2; r++)
+        printf "%-10s %-22s %8.3f %8.3f %8.3f %9.0f %8.1f %5d\n", r == 1 ? screen : "", \
+          n[r] (r == 1 ? " (scale " scale ")" : ""), k[r], f[r], l[r], s[r], m[r], i[r]
+      printf "%-10s %-22s %8.2f %8.2f %8.2f %9.2f %8.1f\n", "", "patedit / bare", \
+        k[1] / k[2], f[1] / f[2], l[1] / l[2], s[1] / s[2], m[1] - m[2]
+    }' "$work/results"
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+echo "targets: key <= 1.00, all-fill and load <= 1.20, start-up <= 1.2, memory <= bare + 8 MB, idle 0-1"
