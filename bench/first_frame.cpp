@@ -85,8 +85,14 @@ int main(int argc, char** argv) {
     }
     usleep(500);
   }
+  // SIGTERM, then SIGKILL after a second: SDL's wait for events can miss a signal that
+  // comes just before it sleeps.
   kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) usleep(10000);
+  if (waitpid(pid, nullptr, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
   XCloseDisplay(d);
   if (ms < 0) {
     std::fprintf(stderr, "first_frame: no frame within 20 s\n");

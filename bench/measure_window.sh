@@ -124,6 +124,9 @@ measure() {
   local hwm
   hwm=$(awk '/VmHWM/ {print $2}' "/proc/$app_pid/status")
   kill "$app_pid"
+  # SDL's own wait for events can miss a signal that comes just before it sleeps.
+  for _ in $(seq 20); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
   printf "%s\t%s\t%s\t%s\t%s\t%.1f\t%d\n" "$name" "$key" "$fill" "$load" "$startup" \

@@ -7,6 +7,8 @@
 #endif
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -150,7 +152,7 @@ struct SdlWindow::State {
   void redraw();
   void present(const Graphics& graphics, const TextLayer& text);
   void handle(const SDL_Event& e);
-  void sleepOnX();
+  bool nextOnX(SDL_Event& e);
   void toggleFullscreen();
   void destroy();
 };
@@ -355,15 +357,29 @@ void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) 
   }
 }
 
-// Sleeps until the X connection has something to read. Only right after SDL pumped the
-// events: Xlib may hold events it has read already, which poll() would not see.
-void SdlWindow::State::sleepOnX() {
-  pollfd p{xConnection, POLLIN, 0};
-  if (poll(&p, 1, -1) < 0 && errno != EINTR) {
-    ended = true;  // the connection cannot be waited on: no key can come
-    return;
+// The next event from SDL's queue, pumped from X first when the queue is empty; false
+// after sleeping until the X connection has something to read. It sleeps only right
+// after a pump found nothing: Xlib may hold events it has read already, which poll()
+// would not see. SIGINT and SIGTERM wait for the sleep itself (ppoll): SDL turns them
+// into SDL_QUIT at its pump, and one that came between the pump and the sleep would
+// otherwise wait for the next X event.
+bool SdlWindow::State::nextOnX(SDL_Event& e) {
+  if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  sigset_t quit;
+  sigset_t before;
+  sigemptyset(&quit);
+  sigaddset(&quit, SIGINT);
+  sigaddset(&quit, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &quit, &before);
+  SDL_PumpEvents();
+  const bool got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  if (!got) {
+    pollfd p{xConnection, POLLIN, 0};
+    if ((ppoll(&p, 1, nullptr, &before) < 0 && errno != EINTR) || (p.revents & POLLNVAL) != 0)
+      ended = true;  // the connection cannot be waited on: no key can come
   }
-  if ((p.revents & POLLNVAL) != 0) ended = true;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return got;
 }
 
 // One event while waiting for a key: window changes are dealt with here, keys go to
@@ -519,18 +535,8 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
     SDL_Event e;
     if (s.xConnection >= 0) {
       // SDL's own wait sends the window a wake-up message through X for every event it
-      // queues; pumping, then sleeping on the connection, costs none. It sleeps only
-      // when a pump found nothing and SDL's queue is empty.
-      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        s.handle(e);
-        continue;
-      }
-      SDL_PumpEvents();
-      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        s.handle(e);
-        continue;
-      }
-      s.sleepOnX();
+      // queues; pumping, then sleeping on the connection, costs none.
+      if (s.nextOnX(e)) s.handle(e);
       continue;
     }
     if (!SDL_WaitEvent(&e)) {
