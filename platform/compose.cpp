@@ -1,5 +1,9 @@
 #include "compose.h"
 
+#include <array>
+#include <cstddef>
+#include <cstring>
+
 #include "font/font.h"
 #include "graphics.h"
 #include "text_layer.h"
@@ -8,15 +12,29 @@ namespace patedit {
 
 namespace {
 
+// Each byte of a glyph's row as the eight pixels it covers: 0xFF under a set bit, the
+// leftmost pixel from bit 7. A row is drawn with one load and one store.
+constexpr std::array<std::array<uint8_t, 8>, 256> kRowMasks = [] {
+  std::array<std::array<uint8_t, 8>, 256> m{};
+  for (size_t bits = 0; bits < 256; ++bits) {
+    for (size_t i = 0; i < 8; ++i) m[bits][i] = (bits >> (7 - i)) & 1U ? 0xFF : 0;
+  }
+  return m;
+}();
+constexpr uint64_t kEachByte15 = 0x0F0F0F0F0F0F0F0FULL;
+
 void overlay(uint8_t* out, int x, int y, const uint8_t* rows, int bytesPerRow) {
   for (int r = 0; r < 16; ++r) {
     uint8_t* o = out + (y + r) * kScreenWidth + x;
     for (int b = 0; b < bytesPerRow; ++b) {
       const unsigned bits = rows[r * bytesPerRow + b];
       if (!bits) continue;
-      for (int i = 0; i < 8; ++i) {
-        if ((bits >> (7 - i)) & 1U) o[b * 8 + i] = 15;
-      }
+      uint64_t mask = 0;
+      uint64_t pixels = 0;
+      std::memcpy(&mask, kRowMasks[bits].data(), 8);
+      std::memcpy(&pixels, o + b * 8, 8);
+      pixels = (pixels & ~mask) | (mask & kEachByte15);  // white, 15, under the glyph
+      std::memcpy(o + b * 8, &pixels, 8);
     }
   }
 }
@@ -26,8 +44,13 @@ void overlay(uint8_t* out, int x, int y, const uint8_t* rows, int bytesPerRow) {
 void composeRows(const Graphics& graphics, const TextLayer& text, uint8_t* out, int firstRow,
                  int lastRow) {
   const uint8_t* px = graphics.pixels();
-  for (int i = firstRow * 16 * kScreenWidth; i < lastRow * 16 * kScreenWidth; ++i) {
-    out[i] = px[i] & 15;
+  // The low 4 bits of every pixel, eight at a time (a row is a whole number of eights).
+  for (size_t i = static_cast<size_t>(firstRow) * 16 * kScreenWidth;
+       i < static_cast<size_t>(lastRow) * 16 * kScreenWidth; i += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, px + i, 8);
+    eight &= kEachByte15;
+    std::memcpy(out + i, &eight, 8);
   }
   const uint8_t* cells = text.cells();
   for (int row = firstRow; row < lastRow; ++row) {

@@ -10,6 +10,7 @@ namespace patedit {
 namespace {
 
 constexpr int kGroups = kScreenWidth / kDiffGroup;
+static_assert(kDiffGroup == sizeof(uint64_t), "a group is compared as one word");
 constexpr size_t kBandPixels = static_cast<size_t>(kScreenWidth) * kBandHeight;
 
 }  // namespace
@@ -25,7 +26,11 @@ void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<A
     const uint8_t* s = before + static_cast<size_t>(y * kScreenWidth);
     if (std::memcmp(f, s, kScreenWidth) == 0) continue;
     for (int g = 0; g < kGroups; ++g) {
-      if (std::memcmp(f + g * kDiffGroup, s + g * kDiffGroup, kDiffGroup) == 0) continue;
+      uint64_t a = 0;
+      uint64_t b = 0;
+      std::memcpy(&a, f + g * kDiffGroup, kDiffGroup);
+      std::memcpy(&b, s + g * kDiffGroup, kDiffGroup);
+      if (a == b) continue;
       if (first[static_cast<size_t>(g)] < 0) first[static_cast<size_t>(g)] = y;
       last[static_cast<size_t>(g)] = y;
     }
