@@ -23,12 +23,14 @@ constexpr std::array<std::array<uint8_t, 8>, 256> kRowMasks = [] {
 }();
 constexpr uint64_t kEachByte15 = 0x0F0F0F0F0F0F0F0FULL;
 
-void overlay(uint8_t* out, int x, int y, const uint8_t* rows, int bytesPerRow) {
+// Draws a glyph's pixels in white, only in the columns [left, right).
+void overlay(uint8_t* out, int x, int y, const uint8_t* rows, int bytesPerRow, int left = 0,
+             int right = kScreenWidth) {
   for (int r = 0; r < 16; ++r) {
     uint8_t* o = out + (y + r) * kScreenWidth + x;
     for (int b = 0; b < bytesPerRow; ++b) {
       const unsigned bits = rows[r * bytesPerRow + b];
-      if (!bits) continue;
+      if (!bits || x + b * 8 < left || x + b * 8 >= right) continue;
       uint64_t mask = 0;
       uint64_t pixels = 0;
       std::memcpy(&mask, kRowMasks[bits].data(), 8);
@@ -71,6 +73,37 @@ void composeRows(const Graphics& graphics, const TextLayer& text, uint8_t* out, 
       uint8_t* o = out + (cursorRow * 16 + y) * kScreenWidth + (text.wherex() - 1) * 8;
       for (int x = 0; x < 8; ++x) o[x] = 15;
     }
+  }
+}
+
+void composeColumns(const Graphics& graphics, const TextLayer& text, uint8_t* out, int row,
+                    int left, int right) {
+  const uint8_t* px = graphics.pixels();
+  for (int y = row * 16; y < row * 16 + 16; ++y) {
+    const size_t at = static_cast<size_t>(y) * kScreenWidth;
+    for (size_t i = at + static_cast<size_t>(left); i < at + static_cast<size_t>(right); i += 8) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, px + i, 8);
+      eight &= kEachByte15;
+      std::memcpy(out + i, &eight, 8);
+    }
+  }
+  // The row's characters paired from its start, as composeRows pairs them; only those
+  // in the columns are drawn.
+  const uint8_t* line = text.cells() + row * TextLayer::kCols;
+  for (int col = 0; col < right / 8; ++col) {
+    const uint8_t b = line[col];
+    if (font::isLead(b) && col + 1 < TextLayer::kCols && font::isTrail(line[col + 1])) {
+      if (col * 8 + 16 > left)
+        overlay(out, col * 8, row * 16, font::fullGlyph(b, line[col + 1]), 2, left, right);
+      ++col;
+    } else if (b != ' ' && col * 8 >= left) {
+      overlay(out, col * 8, row * 16, font::kHalf[b], 1, left, right);
+    }
+  }
+  const int cursorX = (text.wherex() - 1) * 8;
+  if (text.cursorShown() && text.wherey() - 1 == row && cursorX >= left && cursorX < right) {
+    for (int y = 14; y < 16; ++y) std::memset(out + (row * 16 + y) * kScreenWidth + cursorX, 15, 8);
   }
 }
 

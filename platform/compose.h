@@ -15,4 +15,9 @@ void compose(const Graphics& graphics, const TextLayer& text, uint8_t* out);
 void composeRows(const Graphics& graphics, const TextLayer& text, uint8_t* out, int firstRow,
                  int lastRow);
 
+// Composes only the pixel columns [left, right) of text row `row`; both are multiples
+// of 8, the width of a cell.
+void composeColumns(const Graphics& graphics, const TextLayer& text, uint8_t* out, int row,
+                    int left, int right);
+
 }  // namespace patedit

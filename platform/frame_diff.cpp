@@ -11,21 +11,23 @@ namespace {
 
 constexpr int kGroups = kScreenWidth / kDiffGroup;
 static_assert(kDiffGroup == sizeof(uint64_t), "a group is compared as one word");
-constexpr size_t kBandPixels = static_cast<size_t>(kScreenWidth) * kBandHeight;
 
 }  // namespace
 
-void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<Area>& out) {
+void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<Area>& out,
+              int left, int right) {
   std::array<int, kGroups> first;
   std::array<int, kGroups> last;
   first.fill(-1);
   last.fill(-1);
+  const int g0 = left / kDiffGroup;
+  const int g1 = right / kDiffGroup;
   const int y0 = band * kBandHeight;
   for (int y = y0; y < y0 + kBandHeight; ++y) {
     const uint8_t* f = now + static_cast<size_t>(y * kScreenWidth);
     const uint8_t* s = before + static_cast<size_t>(y * kScreenWidth);
-    if (std::memcmp(f, s, kScreenWidth) == 0) continue;
-    for (int g = 0; g < kGroups; ++g) {
+    if (std::memcmp(f + left, s + left, static_cast<size_t>(right - left)) == 0) continue;
+    for (int g = g0; g < g1; ++g) {
       uint64_t a = 0;
       uint64_t b = 0;
       std::memcpy(&a, f + g * kDiffGroup, kDiffGroup);
@@ -54,6 +56,46 @@ void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<A
   }
 }
 
+// The columns of band `band` to compose again, [*left, *right) in whole groups: what
+// the graphics drew on since `seen`, the text from one cell before its first change to
+// the end of the row (a changed byte can pair the characters after it anew), and the
+// cells the cursor left and reached.
+void FrameDiff::columnsToCompose(const Graphics& graphics, const TextLayer& text, int band,
+                                 int cursor, int* left, int* right) const {
+  int l = kScreenWidth;
+  int r = 0;
+  const auto widen = [&](int a, int b) {
+    l = std::min(l, a);
+    r = std::max(r, b);
+  };
+  const uint32_t seen = bandWritesSeen_[static_cast<size_t>(band)];
+  if (graphics.bandWrites(band) != seen) {
+    int gl = 0;
+    int gr = kScreenWidth;
+    if (!graphics.bandColumns(band, seen, &gl, &gr)) {
+      gl = 0;
+      gr = kScreenWidth;
+    }
+    widen(gl, gr);
+  }
+  const uint8_t* now = text.cells() + band * TextLayer::kCols;
+  const uint8_t* before = &textSeen_[static_cast<size_t>(band * TextLayer::kCols)];
+  for (int col = 0; col < TextLayer::kCols; ++col) {
+    if (now[col] != before[col]) {
+      widen(std::max(0, col - 1) * 8, kScreenWidth);
+      break;
+    }
+  }
+  for (const int cell : {cursor, cursorSeen_}) {
+    if (cell >= 0 && cell / TextLayer::kCols == band) {
+      const int x = cell % TextLayer::kCols * 8;
+      widen(x, x + 8);
+    }
+  }
+  *left = l / kDiffGroup * kDiffGroup;
+  *right = std::max(*left, (r + kDiffGroup - 1) / kDiffGroup * kDiffGroup);
+}
+
 const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextLayer& text) {
   changed_.clear();
   const int cursor =
@@ -61,7 +103,6 @@ const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextL
   const auto cursorBand = [](int cell) { return cell < 0 ? -1 : cell / TextLayer::kCols; };
   const bool sameGraphics = known_ && graphicsSeen_ == &graphics;
   for (int band = 0; band < kBands; ++band) {
-    const size_t at = static_cast<size_t>(band) * kBandPixels;
     const size_t cells = static_cast<size_t>(band * TextLayer::kCols);
     const uint32_t writes = graphics.bandWrites(band);
     const bool dirty =
@@ -71,11 +112,18 @@ const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextL
          (cursorBand(cursor) == band || cursorBand(cursorSeen_) == band));
     bands_[static_cast<size_t>(band)] = dirty;
     if (!dirty) continue;
+    int left = 0;
+    int right = kScreenWidth;
+    if (sameGraphics) columnsToCompose(graphics, text, band, cursor, &left, &right);
     bandWritesSeen_[static_cast<size_t>(band)] = writes;
     std::memcpy(&textSeen_[cells], text.cells() + cells, TextLayer::kCols);
-    composeRows(graphics, text, next_.data(), band, band + 1);
-    if (known_) diffBand(shown_.data(), next_.data(), band, changed_);
-    std::memcpy(&shown_[at], &next_[at], kBandPixels);
+    if (left == right) continue;
+    composeColumns(graphics, text, next_.data(), band, left, right);
+    if (known_) diffBand(shown_.data(), next_.data(), band, changed_, left, right);
+    for (int y = band * kBandHeight; y < (band + 1) * kBandHeight; ++y) {
+      const size_t at = static_cast<size_t>(y * kScreenWidth + left);
+      std::memcpy(&shown_[at], &next_[at], static_cast<size_t>(right - left));
+    }
   }
   graphicsSeen_ = &graphics;
   cursorSeen_ = cursor;

@@ -30,14 +30,16 @@ inline constexpr int kMergeGap = 2;
 // Appends to `out` the rectangles of band `band` where the 640x400 frame `now`
 // differs from `before`: each spans whole groups of kDiffGroup pixels and the rows
 // from the first to the last that differ in them, and changed groups at most
-// kMergeGap groups apart share one. No rectangle leaves its band.
-void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<Area>& out);
+// kMergeGap groups apart share one. No rectangle leaves its band. Only the columns
+// [left, right) are compared, both multiples of kDiffGroup.
+void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<Area>& out,
+              int left = 0, int right = kScreenWidth);
 
 // The frame a frontend shows, kept up to date with the two layers.
 class FrameDiff {
  public:
   // Composes again the bands whose graphics were drawn on, or whose text or cursor
-  // changed, since the last update, and gives the rectangles where the frame now differs from the one before.
+  // changed, since the last update (only the columns drawn on or changed), and gives the rectangles where the frame now differs from the one before.
   // The first update, and the first after forget(), composes every band and gives
   // the whole screen.
   const std::vector<Area>& update(const Graphics& graphics, const TextLayer& text);
@@ -52,6 +54,9 @@ class FrameDiff {
 
  private:
   static constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+
+  void columnsToCompose(const Graphics& graphics, const TextLayer& text, int band, int cursor,
+                        int* left, int* right) const;
 
   bool known_ = false;  // shown_ and the copies below hold the last update
   std::vector<uint8_t> shown_ = std::vector<uint8_t>(kPixels);

@@ -73,17 +73,38 @@ void Graphics::cleardevice() {
   wroteAll();
 }
 
-void Graphics::wrote(int top, int bottom) {
+void Graphics::wrote(int top, int bottom, int left, int right) {
   top = std::max(top, 0);
   bottom = std::min(bottom, kScreenHeight - 1);
+  const Columns columns{static_cast<int16_t>(std::clamp(left, 0, kScreenWidth)),
+                        static_cast<int16_t>(std::clamp(right + 1, 0, kScreenWidth))};
   for (int band = top / kBandHeight; band <= bottom / kBandHeight && top <= bottom; ++band) {
-    ++bandWrites_[static_cast<size_t>(band)];
+    const uint32_t n = ++bandWrites_[static_cast<size_t>(band)];
+    columns_[static_cast<size_t>(band)][n % kColumnLog] = columns;
   }
 }
 
 void Graphics::wroteAll() {
-  for (uint32_t& n : bandWrites_) ++n;
+  for (int band = 0; band < kBands; ++band) {
+    const uint32_t n = ++bandWrites_[static_cast<size_t>(band)];
+    columns_[static_cast<size_t>(band)][n % kColumnLog] = Columns{};
+  }
   ++clears_;
+}
+
+bool Graphics::bandColumns(int band, uint32_t since, int* left, int* right) const {
+  const uint32_t now = bandWrites_[static_cast<size_t>(band)];
+  if (now - since > kColumnLog) return false;
+  int l = kScreenWidth;
+  int r = 0;
+  for (uint32_t n = since + 1; n != now + 1; ++n) {
+    const Columns& c = columns_[static_cast<size_t>(band)][n % kColumnLog];
+    l = std::min(l, static_cast<int>(c.left));
+    r = std::max(r, static_cast<int>(c.right));
+  }
+  *left = l;
+  *right = std::max(l, r);
+  return true;
 }
 
 void Graphics::closegraph() {
@@ -112,7 +133,7 @@ void Graphics::bar(int left, int top, int right, int bottom) {
   right = std::min(right, kScreenWidth - 1);
   bottom = std::min(bottom, kScreenHeight - 1);
   if (left > right || top > bottom) return;  // wholly off the screen
-  wrote(top, bottom);
+  wrote(top, bottom, left, right);
   const auto& rows = kFillPatterns[static_cast<size_t>(fillPattern_)];
   for (int y = top; y <= bottom; ++y) {
     // Patterns are anchored to the screen, so neighbouring bars join without a seam.
@@ -138,7 +159,7 @@ void Graphics::rectangle(int left, int top, int right, int bottom) {
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
   needGraphics();
-  wrote(std::min(y1, y2), std::max(y1, y2));
+  wrote(std::min(y1, y2), std::max(y1, y2), std::min(x1, x2), std::max(x1, x2));
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1;
@@ -160,7 +181,7 @@ void Graphics::line(int x1, int y1, int x2, int y2) {
 }
 
 void Graphics::glyph(int x, int y, const uint8_t* rows, int bytesPerRow) {
-  wrote(y, y + 15);
+  wrote(y, y + 15, x, x + 8 * bytesPerRow - 1);
   for (int r = 0; r < 16; ++r) {
     for (int b = 0; b < bytesPerRow; ++b) {
       const unsigned bits = rows[r * bytesPerRow + b];

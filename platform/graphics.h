@@ -67,6 +67,11 @@ class Graphics {
   // How often band `band` (kBandHeight pixel rows) has been drawn on: a frontend that
   // saw the same count before need not look at its pixels again.
   uint32_t bandWrites(int band) const { return bandWrites_[static_cast<size_t>(band)]; }
+  // The columns [*left, *right) that the drawings on band `band` after its count of
+  // `since` wrote to; false when they were more than the last kColumnLog drawings, and
+  // the whole band is to be looked at.
+  bool bandColumns(int band, uint32_t since, int* left, int* right) const;
+  static constexpr uint32_t kColumnLog = 8;
   // How often the whole screen has been cleared (initgraph, cleardevice).
   uint32_t clears() const { return clears_; }
   int graphresult() const { return result_; }
@@ -78,8 +83,9 @@ class Graphics {
       pixels_[static_cast<size_t>(y * kScreenWidth + x)] = colour;
   }
   void glyph(int x, int y, const uint8_t* rows, int bytesPerRow);
-  // Notes a drawing on pixel rows top to bottom, both included, clipped to the screen.
-  void wrote(int top, int bottom);
+  // Notes a drawing on pixel rows top to bottom and columns left to right, all included,
+  // clipped to the screen.
+  void wrote(int top, int bottom, int left, int right);
   void wroteAll();
 
   Display& display_;
@@ -91,6 +97,12 @@ class Graphics {
   uint8_t fillColour_ = 15;
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   std::array<uint32_t, kBands> bandWrites_{};
+  // The columns of each band's last kColumnLog drawings, by their count modulo the log.
+  struct Columns {
+    int16_t left = 0;
+    int16_t right = kScreenWidth;  // one past the last
+  };
+  std::array<std::array<Columns, kColumnLog>, kBands> columns_{};
   uint32_t clears_ = 0;
 };
 

@@ -245,5 +245,93 @@ TEST(FrameDiff, RandomChangesAreAllPresented) {
   }
 }
 
+// Seeded random bars, lines across bands, clears, runs of drawings longer than the
+// surface's column log, the cursor, and Shift-JIS bytes (lead and trail bytes alike)
+// written one at a time: the frame composed from the columns drawn on or changed is
+// always the whole screen composed.
+TEST(FrameDiff, ColumnsComposedAgainGiveTheWholeScreen) {
+  std::mt19937 random(19831220);
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  constexpr uint8_t kBytes[] = {0x88, 0x9F, 0xE0, 0x41, 0x80, 0xFC, 'x', ' '};
+  Layers l;
+  FrameDiff diff;
+  diff.update(l.graphics, l.text);
+  for (int step = 0; step < 400; ++step) {
+    switch (below(6)) {
+      case 0:
+        l.graphics.setfillstyle(below(12), below(16));
+        l.graphics.bar(below(700) - 30, below(440) - 20, below(700) - 30, below(440) - 20);
+        break;
+      case 1:
+        l.graphics.setcolor(below(16));
+        l.graphics.line(below(640), below(400), below(640), below(400));
+        break;
+      case 2:
+        for (int i = 0; i < static_cast<int>(Graphics::kColumnLog) + 2; ++i) {
+          l.dot(below(640), 40 + below(16), below(16));
+        }
+        break;
+      case 3: {
+        // Mostly into a small corner, so that bytes meet and pair anew.
+        if (below(4) == 0) {
+          l.text.gotoxy(below(80) + 1, below(25) + 1);
+        } else {
+          l.text.gotoxy(below(8) + 1, below(3) + 1);
+        }
+        const auto b = static_cast<char>(kBytes[below(sizeof kBytes)]);
+        l.text.write(&b, 1);
+        break;
+      }
+      case 4:
+        l.text.showCursor(below(2) == 0);
+        l.text.gotoxy(below(80) + 1, below(25) + 1);
+        break;
+      default:
+        if (below(10) == 0) l.graphics.cleardevice();
+        l.graphics.setcolor(below(16));
+        l.graphics.outtextxy(below(660) - 10, below(420) - 10, "\x82\xa0x");
+        break;
+    }
+    diff.update(l.graphics, l.text);
+    ASSERT_EQ(frameOf(diff), l.composed()) << "step " << step;
+  }
+}
+
+TEST(GraphicsColumns, EachBandKnowsTheColumnsDrawnOnSinceACount) {
+  Layers l;
+  Graphics& g = l.graphics;
+  const uint32_t start = g.bandWrites(2);
+  int left = -1;
+  int right = -1;
+  ASSERT_TRUE(g.bandColumns(2, start, &left, &right));
+  EXPECT_EQ(left, right);  // nothing drawn since
+  g.setfillstyle(1, 4);
+  g.bar(100, 40, 130, 70);  // bands 2, 3 and 4
+  g.setcolor(3);
+  g.line(300, 33, 290, 33);  // band 2 only
+  ASSERT_TRUE(g.bandColumns(2, start, &left, &right));
+  EXPECT_EQ(left, 100);
+  EXPECT_EQ(right, 301);
+  ASSERT_TRUE(g.bandColumns(4, g.bandWrites(4) - 1, &left, &right));
+  EXPECT_EQ(left, 100);
+  EXPECT_EQ(right, 131);
+  // Clipped at the screen's edge.
+  g.bar(600, 90, 700, 90);
+  ASSERT_TRUE(g.bandColumns(5, g.bandWrites(5) - 1, &left, &right));
+  EXPECT_EQ(left, 600);
+  EXPECT_EQ(right, 640);
+  // More drawings than the log holds: the whole band is to be looked at.
+  const uint32_t before = g.bandWrites(6);
+  for (uint32_t i = 0; i <= Graphics::kColumnLog; ++i) g.line(10, 100, 20, 100);
+  EXPECT_FALSE(g.bandColumns(6, before, &left, &right));
+  EXPECT_TRUE(g.bandColumns(6, before + 1, &left, &right));
+  EXPECT_EQ(left, 10);
+  EXPECT_EQ(right, 21);
+  // A bar wholly off the screen draws nothing and notes nothing.
+  const uint32_t seven = g.bandWrites(7);
+  g.bar(700, 112, 800, 120);
+  EXPECT_EQ(g.bandWrites(7), seven);
+}
+
 }  // namespace
 }  // namespace patedit
