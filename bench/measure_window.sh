@@ -16,12 +16,14 @@
 #   bench/measure_window.sh [BUILD_DIR [SCREEN...]]
 #     BUILD_DIR defaults to build; SCREEN (WxH) to 640x400 1280x800 1920x1200 2560x1600
 #     3840x2400. PATEDIT=path measures another build of the editor beside the same bare
-#     program.
+#     program. ROUNDS (default 3) runs of both programs in turns: each figure is the
+#     median of the rounds, idle is counted in the first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 shift || true
 screens=("$@")
+rounds=${ROUNDS:-3}
 [ ${#screens[@]} -gt 0 ] || screens=(640x400 1280x800 1920x1200 2560x1600 3840x2400)
 patedit=${PATEDIT:-$build/patedit}
 bare=$build/bench/bare_surface
@@ -112,10 +114,12 @@ measure() {
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name . | head -n1)
   xdotool windowfocus --sync "$window"
   sleep 1
-  local t0 t1
-  t0=$(ticks "$app_pid")
-  sleep 5
-  t1=$(ticks "$app_pid")
+  local t0=0 t1=0
+  if [ "$3" = 1 ]; then  # idle in the first round only
+    t0=$(ticks "$app_pid")
+    sleep 5
+    t1=$(ticks "$app_pid")
+  fi
   local key fill load
   key=$(cpu_per ${#keys[@]} "${keys[@]}")
   xdotool key z  # the solid fill, for the editor
@@ -149,10 +153,18 @@ for screen in "${screens[@]}"; do
     "$build/bench/first_frame" $((512 * scale)) $((392 * scale)) FFFFFF "$patedit" >>"$work/startup.patedit"
     "$build/bench/first_frame" $((512 * scale)) $((392 * scale)) FFFFFF "$bare" >>"$work/startup.bare"
   done
-  {
-    measure patedit "$patedit"
-    measure bare "$bare"
-  } >"$work/results"
+  # Rounds in turns, each figure the median of the rounds.
+  for round in $(seq "$rounds"); do
+    measure patedit "$patedit" "$round"
+    measure bare "$bare" "$round"
+  done >"$work/rounds"
+  for name in patedit bare; do
+    printf "%s" "$name"
+    for column in 2 3 4 5 6; do
+      printf "\t%s" "$(awk -F'\t' -v n="$name" -v c=$column '$1 == n {print $c}' "$work/rounds" | median)"
+    done
+    printf "\t%s\n" "$(awk -F'\t' -v n="$name" '$1 == n {s += $7} END {print s}' "$work/rounds")"
+  done >"$work/results"
   awk -F'\t' -v screen="$screen" -v scale="$scale" '
     { n[NR] = $1; k[NR] = $2; f[NR] = $3; l[NR] = $4; s[NR] = $5; m[NR] = $6; i[NR] = $7 }
     END {
