@@ -10,6 +10,7 @@ namespace patedit {
 
 // The page's side (page/page.js): the canvas, and the keys queued for the editor.
 EM_JS(int, pageOpenCanvas, (const uint32_t* rgba), { return Module.page.openCanvas(rgba); });
+EM_JS(void, pageBlank, (), { Module.page.blank(); });
 EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
 // Resolves with the next key as code | ch << 8, or -1 when the input has ended.
 EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
@@ -33,7 +34,10 @@ bool CanvasDisplay::open() {
   return opened_;
 }
 
-void CanvasDisplay::close() { opened_ = false; }
+void CanvasDisplay::close() {
+  if (opened_) pageBlank();
+  opened_ = false;
+}
 
 void CanvasDisplay::paint(const Area& a) {
   for (int y = a.y; y < a.y + a.h; ++y) {

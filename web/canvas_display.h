@@ -15,7 +15,7 @@ class CanvasDisplay : public Display {
  public:
   // Shows the canvas; false when the page has none it can draw on.
   bool open() override;
-  // Leaves the canvas showing what it showed last.
+  // Leaves graphics mode: the canvas goes black, as a screen does.
   void close() override;
   // Draws what changed since the last wait into the canvas, then suspends the editor
   // (the page runs on) until the page hands over a key; throws InputEnded when the

@@ -37,6 +37,12 @@ Module.page = (() => {
       ++page.framesDrawn;
     },
 
+    blank() {
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, 640, 400);
+      ++page.framesDrawn;
+    },
+
     nextKey() {
       if (queue.length) return Promise.resolve(queue.shift());
       return new Promise((resolve) => { waiter = resolve; });
@@ -196,17 +202,30 @@ Module.page = (() => {
     return a;
   }
 
+  // The fewest CSS pixels that are also whole device pixels at this ratio (2 at 1.5).
+  function pixelUnit(dpr) {
+    for (let k = 1; k <= 16; ++k) {
+      if (Math.abs(k * dpr - Math.round(k * dpr)) < 1e-6) return k;
+    }
+    return 1;
+  }
+
   // The largest whole scale in device pixels at which 640x400 fits the stage, centred
-  // on whole device pixels, so that every screen pixel is a square block.
+  // at a place that is whole in CSS and in device pixels alike (browsers round an
+  // element's place to whole CSS pixels), so that every screen pixel is a square block.
   function layout() {
     const dpr = window.devicePixelRatio || 1;
-    const w = Math.floor(stage.clientWidth * dpr);
-    const h = Math.floor(stage.clientHeight * dpr);
-    const scale = Math.max(1, Math.floor(Math.min(w / 640, h / 400)));
-    canvas.style.width = (640 * scale / dpr) + 'px';
-    canvas.style.height = (400 * scale / dpr) + 'px';
-    canvas.style.left = (Math.max(0, Math.floor((w - 640 * scale) / 2)) / dpr) + 'px';
-    canvas.style.top = (Math.max(0, Math.floor((h - 400 * scale) / 2)) / dpr) + 'px';
+    const unit = pixelUnit(dpr);
+    const w = stage.clientWidth;
+    const h = stage.clientHeight;
+    const scale = Math.max(1, Math.floor(Math.min(w * dpr / 640, h * dpr / 400)));
+    const cssWidth = 640 * scale / dpr;
+    const cssHeight = 400 * scale / dpr;
+    const place = (room, size) => Math.max(0, Math.floor((room - size) / 2 / unit) * unit);
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    canvas.style.left = place(w, cssWidth) + 'px';
+    canvas.style.top = place(h, cssHeight) + 'px';
   }
 
   function toggleFullScreen() {

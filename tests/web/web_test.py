@@ -1,0 +1,501 @@
+#!/usr/bin/python3
+"""The page in a real browser: Debian's chromium, headless, driven over the DevTools
+protocol; the canvas read back from screenshots and compared pixel for pixel with the
+headless render of the same keys (web_compare).
+
+    web_test.py MODE SITE WEB_COMPARE
+
+MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the page
+                       says so, and its button starts a fresh one
+      layout           crisp whole-number scales at other window sizes and device pixel
+                       ratios, following resizes
+      files            a save, a reload, an all-clear and a load back; the .pat and PNG
+                       downloads; NO FILE, and SAVE ERROR when IndexedDB refuses
+      upload           the file picker and drag-and-drop copy files in, a load of one;
+                       names the editor cannot type and files over 1 MB are refused
+      random           1000 seeded random keys against the headless replay, and the
+                       stored files against the replay's, byte for byte
+      idle             nothing drawn and no timer fired in 5 s without keys
+      browser-keys     keys the editor does not use go on to the browser; its own do not
+      startup-failure  without WebAssembly or canvas the page says so in a sentence
+
+Exit status 77 (skipped) when chromium is missing or the page was not built. On a
+failure the screenshot is kept in the current directory.
+"""
+import base64
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+MODE, SITE, COMPARE = sys.argv[1], sys.argv[2], sys.argv[3]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# The presses the tests make, as (key, code, text, ctrl, virtual key code), and the key
+# the desktop window gives for each on the same layout: code and character.
+def press(key, code, text=None, ctrl=False, vk=0):
+    return {'key': key, 'code': code, 'text': text, 'ctrl': ctrl, 'vk': vk}
+
+
+PRESSES = {
+    'Up': (press('ArrowUp', 'ArrowUp', vk=38), (11, 0)),
+    'Down': (press('ArrowDown', 'ArrowDown', vk=40), (10, 0)),
+    'Left': (press('ArrowLeft', 'ArrowLeft', vk=37), (8, 0)),
+    'Right': (press('ArrowRight', 'ArrowRight', vk=39), (12, 0)),
+    'Enter': (press('Enter', 'Enter', '\r', vk=13), (13, 0)),
+    'Escape': (press('Escape', 'Escape', vk=27), (27, 0)),
+    'Backspace': (press('Backspace', 'Backspace', vk=8), (8, 0)),
+    'ctrl+h': (press('h', 'KeyH', ctrl=True, vk=72), (8, 0)),
+    'ctrl+j': (press('j', 'KeyJ', ctrl=True, vk=74), (10, 0)),
+    'ctrl+k': (press('k', 'KeyK', ctrl=True, vk=75), (11, 0)),
+    'ctrl+l': (press('l', 'KeyL', ctrl=True, vk=76), (12, 0)),
+    'ctrl+z': (press('z', 'KeyZ', ctrl=True, vk=90), (26, 0)),
+    'ctrl+d': (press('d', 'KeyD', ctrl=True, vk=68), (4, 0)),
+    # US layout: = and \ are the ^ and yen keys.
+    '=': (press('=', 'Equal', '=', vk=187), (94, ord('='))),
+    '\\': (press('\\', 'Backslash', '\\', vk=220), (92, ord('\\'))),
+    # JIS layout: ^ on the same key, and the yen key.
+    'jis^': (press('^', 'Equal', '^', vk=222), (94, ord('^'))),
+    'jis¥': (press('¥', 'IntlYen', '¥', vk=220), (92, 0xA5)),
+    '-': (press('-', 'Minus', '-', vk=189), (45, 45)),
+    '.': (press('.', 'Period', '.', vk=190), (46, 46)),
+}
+for c in 'abcdefghijklmnopqrstuvwxyz':
+    PRESSES[c] = (press(c, 'Key' + c.upper(), c, vk=ord(c.upper())), (ord(c), ord(c)))
+for c in 'HKPM':
+    PRESSES[c] = (press(c, 'Key' + c, c, vk=ord(c)), (ord(c), ord(c)))
+for c in '0123456789':
+    PRESSES[c] = (press(c, 'Digit' + c, c, vk=ord(c)), (ord(c), ord(c)))
+
+
+def typed(text):
+    """The presses that type `text`, one name a character."""
+    return [c for c in text]
+
+
+class Session:
+    """One browser on the page, with the keys given to the editor running now."""
+
+    def __init__(self, work, server, chromium, width=1400, height=900):
+        self.work = work
+        self.server = server
+        self.browser = cdp.Browser(chromium, work, width, height)
+        self.keys = []          # keys the running editor has had, as (code, ch)
+        self.files = {}         # the stored files when the running editor started
+        self.shots = 0
+
+    def open(self, path='index.html'):
+        self.browser.navigate(self.server.url(path))
+        self.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+        self.started()
+
+    def started(self):
+        self.keys = []
+        self.files = self.stored()
+
+    def stored(self):
+        names = self.browser.evaluate(
+            "FS.readdir('/patterns').filter(n => n !== '.' && n !== '..')") or []
+        return {n: bytes(self.browser.evaluate(
+            f"Array.from(FS.readFile('/patterns/' + {n!r}))")) for n in names}
+
+    def type(self, names):
+        taken = self.browser.evaluate('Module.page.keysTaken')
+        for name in names:
+            p, key = PRESSES[name]
+            self.browser.key(p)
+            self.keys.append(key)
+        self.browser.wait_for(f'Module.page.keysTaken === {taken + len(names)} && '
+                              '(Module.page.idle() || !Module.page.running())')
+
+    def geometry(self):
+        g = self.browser.evaluate('''(() => {
+            const r = document.getElementById('screen').getBoundingClientRect();
+            const s = document.getElementById('stage').getBoundingClientRect();
+            const d = window.devicePixelRatio;
+            return [r.left * d, r.top * d, r.width * d / 640, r.height * d / 400,
+                    s.width * d, s.height * d];
+        })()''')
+        left, top, sx, sy, sw, sh = g
+        check(sx == sy and sx == int(sx), f'the canvas is not at a whole scale: {g}')
+        check(left == int(left) and top == int(top), f'the canvas is not on whole pixels: {g}')
+        return int(left), int(top), int(sx), int(sw), int(sh)
+
+    def compare(self, failing_saves=False, what=''):
+        """The page's stage against the headless editor after the same keys, replayed in
+        a directory holding the files stored when this editor started."""
+        self.shots += 1
+        shot = os.path.join(self.work, f'shot{self.shots}.png')
+        data = self.browser.call('Page.captureScreenshot', format='png')['data']
+        with open(shot, 'wb') as f:
+            f.write(base64.b64decode(data))
+        keys = os.path.join(self.work, 'keys')
+        with open(keys, 'w') as f:
+            f.writelines(f'{c} {ch}\n' for c, ch in self.keys)
+        replay = os.path.join(self.work, 'replay')
+        shutil.rmtree(replay, ignore_errors=True)
+        os.mkdir(replay)
+        for name, content in self.files.items():
+            with open(os.path.join(replay, name), 'wb') as f:
+                f.write(content)
+        left, top, scale, sw, sh = self.geometry()
+        args = [COMPARE] + (['--failing-saves'] if failing_saves else []) + [
+            shot, keys, str(left), str(top), str(scale), str(sw), str(sh)]
+        result = subprocess.run(args, cwd=replay, capture_output=True, text=True)
+        if result.returncode != 0:
+            kept = f'web_test-{MODE}-{self.shots}.png'
+            shutil.copy(shot, kept)
+            raise Failure(f'{what}: the page differs from the headless render '
+                          f'(screenshot {kept}):\n{result.stdout}{result.stderr}')
+        return replay
+
+    def text(self, element_id):
+        return self.browser.evaluate(f"document.getElementById({element_id!r}).textContent")
+
+    def visible(self, element_id):
+        return self.browser.evaluate(f"!document.getElementById({element_id!r}).hidden")
+
+    def listed(self):
+        return self.browser.evaluate(
+            "Array.from(document.querySelectorAll('#files li span')).map(s => s.textContent)")
+
+    def close(self):
+        self.browser.close()
+
+
+def download(session, name, which):
+    """Clicks the stored file's .pat or PNG link and returns the bytes downloaded, and
+    the name the browser saved them under."""
+    folder = tempfile.mkdtemp(prefix='downloads-', dir=session.work)
+    session.browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder)
+    index = 0 if which == 'pat' else 1
+    session.browser.evaluate(f'''(() => {{
+        const item = Array.from(document.querySelectorAll('#files li'))
+            .find(li => li.querySelector('span').textContent === {name!r});
+        item.querySelectorAll('a')[{index}].click();
+    }})()''')
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        done = [f for f in os.listdir(folder) if not f.endswith('.crdownload')]
+        if done:
+            time.sleep(0.2)
+            with open(os.path.join(folder, done[0]), 'rb') as f:
+                return done[0], f.read()
+        time.sleep(0.05)
+    raise Failure(f'no download of {name} ({which})')
+
+
+# --- The modes ---------------------------------------------------------------------
+
+def test_keys(s):
+    s.open()
+    s.compare(what='the first frame')
+    s.type(['Right', 'Right', 'Down', 'Enter', '5', 'z', 'z', 'Enter', 'Down', 'ctrl+l',
+            'q', 'Enter', 'jis^', 'Enter', 'Right', 'jis¥', 'z', 'Enter', 'H', 'M', 'Enter',
+            '=', 'ctrl+j', 'Enter', '\\', 'P', 'Enter', 'ctrl+k', 'ctrl+h', 'd', 'Down', 'Enter'])
+    s.compare(what='after moves, colours, styles and paints')
+    s.type(['Escape'])
+    check(s.visible('ended'), 'no end message after Esc')
+    check('The editor has ended.' in s.text('ended'), 'the end message: ' + s.text('ended'))
+    # The message stands over the canvas; the canvas under it is black.
+    s.browser.evaluate("document.getElementById('ended').style.visibility = 'hidden'")
+    s.compare(what='after Esc (both layers cleared)')
+    s.browser.evaluate("document.getElementById('ended').style.visibility = ''")
+    # Keys after the end are the browser's again, and the editor does not see them.
+    prevented = s.browser.evaluate('''(() => {
+        const e = new KeyboardEvent('keydown', {key: 'ArrowDown', code: 'ArrowDown', cancelable: true});
+        window.dispatchEvent(e); return e.defaultPrevented; })()''')
+    check(not prevented, 'a key after the end was kept from the browser')
+    s.browser.evaluate("document.getElementById('restart').click()")
+    s.browser.wait_for('Module.page.running() && Module.page.idle()')
+    check(not s.visible('ended'), 'the end message stays after the restart')
+    s.started()
+    s.compare(what='a restarted editor')
+    s.type(['Down', 'Enter'])
+    s.compare(what='keys in the restarted editor')
+
+
+def test_layout(s):
+    s.open()
+    s.type(['Right', 'Enter', 'Down', 'z', 'Enter'])
+    for width, height, dpr, scale in [(1400, 900, 1, 1), (2000, 1000, 1, 2), (1100, 800, 2, 2),
+                                      (1701, 1000, 1.5, 3), (2601, 1401, 1, 3), (901, 500, 1, 1),
+                                      (1500, 900, 1.25, 2)]:
+        s.browser.resize(width, height, dpr)
+        s.browser.wait_for(f'window.devicePixelRatio === {dpr} && window.innerWidth === {width}'
+                           f' && window.innerHeight === {height}')
+        time.sleep(0.2)  # the resize event runs the layout
+        left, top, got, sw, sh = s.geometry()
+        check(got == scale, f'{width}x{height} at {dpr}: scale {got}, not {scale}')
+        check(abs(left - max(0, (sw - 640 * got) / 2)) <= 8 * dpr, f'not centred across: {left} in {sw}')
+        check(abs(top - max(0, (sh - 400 * got) / 2)) <= 8 * dpr, f'not centred down: {top}')
+        s.compare(what=f'{width}x{height} at device pixel ratio {dpr}')
+    s.type(['Down', 'Enter'])
+    s.compare(what='drawing after the resizes')
+
+
+def save_keys(name):
+    return ['s', 'y'] + typed(name) + ['Enter']
+
+
+def load_keys(name):
+    return ['l', 'y'] + typed(name) + ['Enter']
+
+
+def test_files(s):
+    s.open()
+    check(s.listed() == [], f'a fresh profile lists files: {s.listed()}')
+    s.type(['Right', '3', 'z', 'Enter', 'Down', 'q', 'Enter', 'f', 'n'] + save_keys('tile.pat'))
+    replay = s.compare(what='after a save')
+    check(s.listed() == ['tile.pat'], f'the list after the save: {s.listed()}')
+    with open(os.path.join(replay, 'tile.pat'), 'rb') as f:
+        written = f.read()
+    check(s.stored().get('tile.pat') == written, 'the stored file is not the writer\'s bytes')
+    name, got = download(s, 'tile.pat', 'pat')
+    check(name == 'tile.pat', 'the .pat download is named ' + name)
+    check(got == written, 'the downloaded .pat differs from the writer\'s bytes')
+    name, png = download(s, 'tile.pat', 'png')
+    check(name == 'tile.png', 'the PNG download is named ' + name)
+    check(png[:8] == b'\x89PNG\r\n\x1a\n' and png[12:16] == b'IHDR', 'the PNG is no PNG')
+    check(png[16:26] == (128).to_bytes(4, 'big') * 2 + bytes([4, 3]),
+          'the PNG is not 128 x 128 in 4-bit indexed colour')
+
+    # The file outlives the page: reload, clear, load back.
+    s.browser.reload()
+    s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+    s.started()
+    check(s.listed() == ['tile.pat'], f'the list after a reload: {s.listed()}')
+    check(s.files.get('tile.pat') == written, 'the file changed over the reload')
+    s.type(['c', 'y'])
+    s.compare(what='after the all-clear')
+    s.type(load_keys('tile.pat'))
+    s.compare(what='after loading the file back')
+    s.type(load_keys('none.pat'))
+    s.compare(what='NO FILE')
+
+    # IndexedDB refuses: SAVE ERROR, and the stored file stays as it was, also in
+    # IndexedDB (after a reload).
+    s.type(['Enter', 'Down', 'e', 'Enter'])
+    s.browser.evaluate('''IDBObjectStore.prototype.put = function () {
+        throw new DOMException('refused by the test', 'QuotaExceededError'); }''')
+    s.type(save_keys('tile.pat'))
+    s.compare(failing_saves=True, what='SAVE ERROR')
+    check(s.stored().get('tile.pat') == written, 'a refused save changed the stored file')
+    check('did not store' in s.text('files-message'), 'no message: ' + s.text('files-message'))
+    s.browser.reload()
+    s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+    s.started()
+    check(s.files == {'tile.pat': written}, f'IndexedDB after a refused save: {list(s.files)}')
+    # A name outside the storage is no save either.
+    s.type(save_keys('../out.pat'))
+    s.compare(failing_saves=True, what='a name outside the storage')
+    check(s.stored() == {'tile.pat': written}, 'a save outside the storage left a file')
+
+
+def drop(s, paths):
+    """Drops files onto the page as a user drags them there."""
+    s.browser.call('Input.dispatchDragEvent', type='dragEnter', x=500, y=300,
+                   data={'items': [], 'files': paths, 'dragOperationsMask': 1})
+    s.browser.call('Input.dispatchDragEvent', type='dragOver', x=500, y=300,
+                   data={'items': [], 'files': paths, 'dragOperationsMask': 1})
+    s.browser.call('Input.dispatchDragEvent', type='drop', x=500, y=300,
+                   data={'items': [], 'files': paths, 'dragOperationsMask': 1})
+
+
+def pick(s, paths):
+    document = s.browser.call('DOM.getDocument')
+    node = s.browser.call('DOM.querySelector', nodeId=document['root']['nodeId'],
+                          selector='#picker')
+    s.browser.call('DOM.setFileInputFiles', files=paths, nodeId=node['nodeId'])
+
+
+def test_upload(s):
+    s.open()
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    pattern = b'16 ' + b''.join(b'%d %d ' % (i % 16, i % 12) for i in range(256))
+
+    def write(name, content):
+        path = os.path.join(folder, name)
+        with open(path, 'wb') as f:
+            f.write(content)
+        return path
+
+    pick(s, [write('picked.pat', pattern)])
+    s.browser.wait_for("Module.page.listFiles && document.querySelectorAll('#files li').length === 1")
+    check(s.listed() == ['picked.pat'], f'after the picker: {s.listed()}')
+    check('picked.pat was copied in' in s.text('files-message'), s.text('files-message'))
+    s.files = s.stored()
+    check(s.files['picked.pat'] == pattern, 'the copied file differs')
+    s.type(load_keys('picked.pat'))
+    s.compare(what='after loading the picked file')
+
+    header32 = write('bad.pat', b'32 1 1 ')
+    kana = write('かな.pat', pattern[::-1])
+    drop(s, [header32, kana])
+    s.browser.wait_for("document.querySelectorAll('#files li').length === 3")
+    check(s.listed() == ['bad.pat', 'picked.pat', 'かな.pat'], f'after the drop: {s.listed()}')
+    s.files = s.stored()
+    s.keys = []
+    s.browser.evaluate('0')
+    # The running editor's replay needs the files as they are now; start it afresh.
+    s.type(['Escape'])
+    s.browser.evaluate("document.getElementById('restart').click()")
+    s.browser.wait_for('Module.page.running() && Module.page.idle()')
+    s.started()
+    s.type(load_keys('bad.pat'))
+    s.compare(what='FILE missmach for a header of 32')
+
+    refused = [write('emoji\U0001F600.pat', pattern), write('big.pat', b'16 ' + b' ' * (1 << 20)),
+               write('ctrl\x01.pat', pattern)]
+    pick(s, refused)
+    s.browser.wait_for("document.getElementById('files-message').textContent.includes('big.pat')")
+    message = s.text('files-message')
+    check('cannot type' in message and 'larger than 1 MB' in message, 'the refusals: ' + message)
+    check(message.count('was not copied') == 3, 'the refusals: ' + message)
+    check(len(s.listed()) == 3, f'a refused file was stored: {s.listed()}')
+
+
+def test_random(s):
+    s.open()
+    rng = random.Random(20261220)
+    # Every key but Esc (which ends the editor) and '/' (names stay in the storage).
+    pool = [k for k in PRESSES if k != 'Escape']
+    names = []
+    for i in range(1000):
+        names.append(rng.choice(pool))
+    for start in range(0, 1000, 250):
+        s.type(names[start:start + 250])
+        replay = s.compare(what=f'after {start + 250} random keys')
+    stored = s.stored()
+    replayed = {n: open(os.path.join(replay, n), 'rb').read() for n in os.listdir(replay)}
+    check(stored == replayed, f'stored files {sorted(stored)} differ from the replay\'s '
+                              f'{sorted(replayed)}')
+
+
+IDLE_PROBE = '''
+window.pateditIdle = {timers: 0, frames: 0};
+for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'requestIdleCallback']) {
+  const f = window[name];
+  if (f) window[name] = function (...a) { ++window.pateditIdle.timers; return f.apply(this, a); };
+}
+'''
+
+
+def test_idle(s):
+    s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=IDLE_PROBE)
+    s.open()
+    s.type(['Right', 'Enter'])
+    before = s.browser.evaluate('[pateditIdle.timers, Module.page.framesDrawn]')
+    s.browser.call('Performance.enable')
+    time.sleep(5)
+    after = s.browser.evaluate('[pateditIdle.timers, Module.page.framesDrawn]')
+    check(after == before, f'timers and frames over 5 s idle: {before} then {after}')
+    check(before[1] == 2, f'frames for two keys: {before[1]}')
+    s.compare(what='after the idle time')
+
+
+def test_browser_keys(s):
+    s.open()
+    # Dispatched as the browser would; whether the page kept each from the browser.
+    cases = [
+        ('ArrowUp', 'ArrowUp', False, True), ('Enter', 'Enter', False, True),
+        ('Backspace', 'Backspace', False, True), ('a', 'KeyA', False, True),
+        ('h', 'KeyH', True, True), ('z', 'KeyZ', True, True), (' ', 'Space', False, True),
+        ('F11', 'F11', False, True),
+        ('r', 'KeyR', True, False), ('t', 'KeyT', True, False), ('=', 'Equal', True, False),
+        ('-', 'Minus', True, False), ('0', 'Digit0', True, False), ('F5', 'F5', False, False),
+        ('Tab', 'Tab', False, False), ('PageDown', 'PageDown', False, False),
+        ('Shift', 'ShiftLeft', False, False), ('F1', 'F1', False, False),
+    ]
+    for key, code, ctrl, kept in cases:
+        got = s.browser.evaluate(f'''(() => {{
+            const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r},
+                ctrlKey: {str(ctrl).lower()}, cancelable: true, bubbles: true}});
+            document.body.dispatchEvent(e); return e.defaultPrevented; }})()''')
+        check(got == kept, f'{"Ctrl+" if ctrl else ""}{key}: kept from the browser {got}, '
+                           f'should be {kept}')
+    # F11 toggled full screen rather than reaching the editor; leave it.
+    s.browser.evaluate('document.fullscreenElement && document.exitFullscreen()', True)
+    # The keys dispatched went to the editor as the desktop gives them.
+    for name, (p, (code, ch)) in PRESSES.items():
+        got = s.browser.evaluate(f'''(() => {{
+            const sp = stackSave();
+            const str = (t) => {{ const n = lengthBytesUTF8(t) + 1, a = stackAlloc(n);
+                                 stringToUTF8(t, a, n); return a; }};
+            const k = Module._patedit_key(str({p["code"]!r}), {1 if p["ctrl"] else 0},
+                                          str({p["key"]!r}));
+            stackRestore(sp); return k; }})()''')
+        check(got == (code | ch << 8), f'{name}: the page gives {got & 255}/{got >> 8}, '
+                                        f'the desktop {code}/{ch}')
+
+
+def test_startup_failure(s):
+    for probe, sentence in [
+            ('delete window.WebAssembly;', 'it has no WebAssembly'),
+            ('HTMLCanvasElement.prototype.getContext = function () { return null; };',
+             'it cannot draw on a canvas')]:
+        ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=probe)['identifier']
+        s.browser.navigate(s.server.url('index.html'))
+        time.sleep(0.5)
+        check(s.visible('failure'), 'no failure sentence for: ' + probe)
+        text = s.text('failure')
+        check(sentence in text and text.endswith('.'), 'the failure sentence: ' + text)
+        check(not s.visible('screen'), 'the canvas is shown after a failure')
+        s.browser.call('Page.removeScriptToEvaluateOnNewDocument', identifier=ident)
+    # A server without the program: the page says so too.
+    folder = os.path.join(s.work, 'partial')
+    os.mkdir(folder)
+    shutil.copy(os.path.join(SITE, 'index.html'), folder)
+    partial = cdp.Server(folder)
+    try:
+        s.browser.navigate(partial.url('index.html'))
+        s.browser.wait_for("!document.getElementById('failure').hidden", 10)
+        check('could not be loaded' in s.text('failure'), s.text('failure'))
+    finally:
+        partial.close()
+
+
+def main():
+    chromium = cdp.find_chromium()
+    if not chromium:
+        print('chromium is not installed: skipped')
+        return 77
+    if not os.path.exists(os.path.join(SITE, 'patedit.wasm')):
+        print(f'the page is not built in {SITE}: skipped')
+        return 77
+    work = tempfile.mkdtemp(prefix='web-test-')
+    server = cdp.Server(SITE)
+    session = None
+    try:
+        session = Session(work, server, chromium)
+        globals()['test_' + MODE.replace('-', '_')](session)
+        print(f'web.{MODE}: passed')
+        return 0
+    except (Failure, cdp.CdpError) as e:
+        print(f'FAIL ({MODE}): {e}')
+        return 1
+    finally:
+        if session:
+            session.close()
+        server.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    sys.exit(main())
