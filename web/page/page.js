@@ -11,7 +11,8 @@ Module.page = (() => {
   const stage = $('stage');
 
   let ctx = null;
-  let image = null;       // the RGBA frame, a view of the editor's memory
+  let rgbaAt = 0;         // the RGBA frame in the editor's memory
+  let image = null;       // the canvas's copy of it
   let waiter = null;      // resolves the editor's wait for a key
   const queue = [];       // keys pressed before the editor asked for them
   let running = false;
@@ -25,14 +26,22 @@ Module.page = (() => {
     openCanvas(rgba) {
       ctx = canvas.getContext('2d', { alpha: false });
       if (!ctx) return 0;
-      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4), 640, 400);
+      rgbaAt = rgba;
+      image = ctx.createImageData(640, 400);
       return 1;
     },
 
     draw(areas, count) {
       for (let i = 0; i < count; ++i) {
         const a = (areas >> 2) + 4 * i;
-        ctx.putImageData(image, 0, 0, HEAP32[a], HEAP32[a + 1], HEAP32[a + 2], HEAP32[a + 3]);
+        const x = HEAP32[a], y = HEAP32[a + 1], w = HEAP32[a + 2], h = HEAP32[a + 3];
+        // Copied row by row into an ImageData of the page's own: putImageData from a
+        // view of the WebAssembly memory costs the browser far more.
+        for (let row = y; row < y + h; ++row) {
+          const at = (row * 640 + x) * 4;
+          image.data.set(HEAPU8.subarray(rgbaAt + at, rgbaAt + at + w * 4), at);
+        }
+        ctx.putImageData(image, 0, 0, x, y, w, h);
       }
       ++page.framesDrawn;
     },
