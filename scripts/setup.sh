@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake make pkg-config libsdl2-dev unifont libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox libxtst-dev
           desktop-file-utils)
+# The web page and its browser tests (scripts/web.sh, tests/web/).
+packages+=(emscripten nodejs chromium python3-websocket)
 packages+=("$@")
 
 scripts/install.sh "${packages[@]}"

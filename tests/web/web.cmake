@@ -7,14 +7,15 @@ target_link_libraries(web_compare PRIVATE patedit_editor patedit_headless PNG::P
 
 set(PATEDIT_WEB_TEST_SITE ${CMAKE_BINARY_DIR}/web-site)
 add_test(NAME web.build
-  COMMAND ${CMAKE_COMMAND} -E env PATEDIT_WEB_INSTALL=0 PATEDIT_WEB_SITE=${PATEDIT_WEB_TEST_SITE}
+  COMMAND ${CMAKE_COMMAND} -E env PATEDIT_WEB_INSTALL=0 PATEDIT_WEB_JOBS=4
+    PATEDIT_WEB_SITE=${PATEDIT_WEB_TEST_SITE}
     bash ${CMAKE_CURRENT_LIST_DIR}/build_site.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(web.build PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
   FIXTURES_SETUP web_site)
 foreach(mode keys layout files upload random idle browser-keys startup-failure)
   add_test(NAME web.${mode}
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/web_test.py ${mode}
-      ${PATEDIT_WEB_TEST_SITE} $<TARGET_FILE:web_compare>)
+      ${PATEDIT_WEB_TEST_SITE} $<TARGET_FILE:web_compare> $<TARGET_FILE:patedit-png>)
   set_tests_properties(web.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
     FIXTURES_REQUIRED web_site)
 endforeach()

@@ -3,7 +3,7 @@
 protocol; the canvas read back from screenshots and compared pixel for pixel with the
 headless render of the same keys (web_compare).
 
-    web_test.py MODE SITE WEB_COMPARE
+    web_test.py MODE SITE WEB_COMPARE PATEDIT_PNG
 
 MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the page
                        says so, and its button starts a fresh one
@@ -30,11 +30,12 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
-MODE, SITE, COMPARE = sys.argv[1], sys.argv[2], sys.argv[3]
+MODE, SITE, COMPARE, PATEDIT_PNG = sys.argv[1:5]
 
 
 class Failure(Exception):
@@ -178,6 +179,43 @@ class Session:
         self.browser.close()
 
 
+def decode_indexed(data):
+    """A 4-bit indexed PNG as (width, height, palette bytes, pixel values)."""
+    check(data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG')
+    pos, idat, palette = 8, b'', b''
+    width = height = 0
+    while pos < len(data):
+        length = int.from_bytes(data[pos:pos + 4], 'big')
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        check(zlib.crc32(data[pos + 4:pos + 8 + length]) ==
+              int.from_bytes(data[pos + 8 + length:pos + 12 + length], 'big'), 'a bad CRC')
+        pos += 12 + length
+        if kind == b'IHDR':
+            width, height = int.from_bytes(body[0:4], 'big'), int.from_bytes(body[4:8], 'big')
+            check(body[8:13] == bytes([4, 3, 0, 0, 0]), 'not 4-bit indexed colour')
+        elif kind == b'PLTE':
+            palette = body
+        elif kind == b'IDAT':
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = (width + 1) // 2
+    pixels, prev, at = [], bytearray(stride), 0
+    for _ in range(height):
+        f, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            a = line[i - 1] if i else 0
+            b, c = prev[i], prev[i - 1] if i else 0
+            p = a + b - c
+            pred = [0, a, b, (a + b) >> 1,
+                    a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c)
+                    else b if abs(p - b) <= abs(p - c) else c][f]
+            line[i] = (line[i] + pred) & 255
+        pixels += [v for byte in line for v in (byte >> 4, byte & 15)][:width]
+        prev = line
+    return width, height, palette, pixels
+
+
 def download(session, name, which):
     """Clicks the stored file's .pat or PNG link and returns the bytes downloaded, and
     the name the browser saved them under."""
@@ -271,9 +309,13 @@ def test_files(s):
     check(got == written, 'the downloaded .pat differs from the writer\'s bytes')
     name, png = download(s, 'tile.pat', 'png')
     check(name == 'tile.png', 'the PNG download is named ' + name)
-    check(png[:8] == b'\x89PNG\r\n\x1a\n' and png[12:16] == b'IHDR', 'the PNG is no PNG')
-    check(png[16:26] == (128).to_bytes(4, 'big') * 2 + bytes([4, 3]),
-          'the PNG is not 128 x 128 in 4-bit indexed colour')
+    # The same picture and palette as patedit-png makes of the writer's file.
+    subprocess.run([PATEDIT_PNG, 'tile.pat', 'desktop.png'], cwd=replay, check=True)
+    with open(os.path.join(replay, 'desktop.png'), 'rb') as f:
+        desktop = decode_indexed(f.read())
+    page = decode_indexed(png)
+    check(page[0:2] == (128, 128), f'the PNG is {page[0]}x{page[1]}')
+    check(page == desktop, 'the PNG differs from patedit-png\'s in its pixels or palette')
 
     # The file outlives the page: reload, clear, load back.
     s.browser.reload()
@@ -406,7 +448,7 @@ def test_idle(s):
     time.sleep(5)
     after = s.browser.evaluate('[pateditIdle.timers, Module.page.framesDrawn]')
     check(after == before, f'timers and frames over 5 s idle: {before} then {after}')
-    check(before[1] == 2, f'frames for two keys: {before[1]}')
+    check(before[1] == 3, f'frames for the start and two keys: {before[1]}')
     s.compare(what='after the idle time')
 
 
