@@ -6,7 +6,8 @@ A benchmark, not a test: it prints figures.
     measure_web.py SITE
 
 Figures: main-thread time per key (cursor moves and Enters, the renderer's TaskDuration
-over 544 keys), all-fill and loading a pattern (keydown to the last canvas update of
+over 544 keys, the median of three rounds), the page's own work per key (keydown to its
+last canvas update), all-fill and loading a pattern (keydown to the last canvas update of
 that key), navigation start to the first complete frame (median of 7 loads, cache
 off), the page's bytes with gzip -9, and timers and frames over 5 s without keys.
 """
@@ -25,8 +26,13 @@ import cdp  # noqa: E402
 # Before any script of the page: when each key came, when the canvas was last and first
 # updated, and every timer and animation frame asked for.
 PROBE = '''
-window.probe = {key: 0, put: 0, first: 0, timers: 0};
-window.addEventListener('keydown', () => { probe.key = performance.now(); }, true);
+window.probe = {key: 0, put: 0, first: 0, timers: 0, work: 0, keys: 0};
+// Each key's own work: its keydown to the last canvas update it made, summed.
+probe.settle = () => {
+  if (probe.key && probe.put > probe.key) { probe.work += probe.put - probe.key; ++probe.keys; }
+  probe.key = 0;
+};
+window.addEventListener('keydown', () => { probe.settle(); probe.key = performance.now(); }, true);
 for (const name of ['putImageData', 'fillRect']) {
   const f = CanvasRenderingContext2D.prototype[name];
   CanvasRenderingContext2D.prototype[name] = function (...a) {
@@ -78,11 +84,16 @@ def settle(browser, editor):
 
 
 def per_key(browser, editor, keys):
+    """ms of main-thread time per key (all of the renderer's tasks), and ms of the
+    page's own work per key (keydown to its last canvas update)."""
+    browser.evaluate('probe.settle(); probe.work = 0; probe.keys = 0')
     before = task_seconds(browser)
     for k in keys:
         browser.key(k)
     settle(browser, editor)
-    return (task_seconds(browser) - before) / len(keys) * 1000
+    task = (task_seconds(browser) - before) / len(keys) * 1000
+    work = browser.evaluate('probe.settle(), probe.work / probe.keys')
+    return task, work
 
 
 def key_to_frame(browser, keys):
@@ -124,15 +135,22 @@ def main():
         browser.call('Network.setCacheDisabled', cacheDisabled=True)
         keys = moves_and_enters(544)
 
-        browser.navigate(server.url('bare.html'))
-        browser.wait_for('probe.first > 0')
-        per_key(browser, False, keys[:32])  # warm up
-        bare_key = per_key(browser, False, keys)
-
+        # Both pages in turn, three rounds, the median of each: the machine's other work
+        # varies from one minute to the next.
+        bare_rounds, page_rounds = [], []
+        for _ in range(3):
+            browser.navigate(server.url('bare.html'))
+            browser.wait_for('probe.first > 0')
+            per_key(browser, False, keys[:32])  # warm up
+            bare_rounds.append(per_key(browser, False, keys))
+            browser.navigate(server.url('index.html'))
+            browser.wait_for('Module.page.idle()')
+            per_key(browser, True, keys[:32])
+            page_rounds.append(per_key(browser, True, keys))
+        bare_key = [statistics.median(r[i] for r in bare_rounds) for i in (0, 1)]
+        page_key = [statistics.median(r[i] for r in page_rounds) for i in (0, 1)]
         browser.navigate(server.url('index.html'))
         browser.wait_for('Module.page.idle()')
-        per_key(browser, True, keys[:32])
-        page_key = per_key(browser, True, keys)
 
         fill = key_to_frame(browser, [press('f', 'KeyF', 'f', 70), press('y', 'KeyY', 'y', 89)])
         key_to_frame(browser, [press('s', 'KeyS', 's', 83), press('y', 'KeyY', 'y', 89)] +
@@ -154,8 +172,10 @@ def main():
     sizes = {name: len(gzip.compress(open(os.path.join(site, name), 'rb').read(), 9))
              for name in ('index.html', 'patedit.js', 'patedit.wasm')}
     shutil.rmtree(work, ignore_errors=True)
-    print(f'main-thread time per key: page {page_key:.3f} ms, bare page {bare_key:.3f} ms '
-          f'({page_key / bare_key:.2f} x)')
+    print(f'main-thread time per key: page {page_key[0]:.3f} ms, bare page {bare_key[0]:.3f} ms '
+          f'({page_key[0] / bare_key[0]:.2f} x)')
+    print(f'the page\'s own work per key, keydown to its last canvas update: page '
+          f'{page_key[1]:.3f} ms, bare page {bare_key[1]:.3f} ms ({page_key[1] / bare_key[1]:.2f} x)')
     print(f'all-fill, keydown to frame: {fill:.2f} ms')
     print(f'loading a pattern, keydown to frame: {load:.2f} ms')
     print(f'navigation start to the first complete frame: page {page_first:.1f} ms, '

@@ -11,8 +11,7 @@ Module.page = (() => {
   const stage = $('stage');
 
   let ctx = null;
-  let rgbaAt = 0;         // the RGBA frame in the editor's memory
-  let image = null;       // the canvas's copy of it
+  let image = null;       // the RGBA frame, a view of the editor's memory
   let waiter = null;      // resolves the editor's wait for a key
   const queue = [];       // keys pressed before the editor asked for them
   let running = false;
@@ -26,22 +25,14 @@ Module.page = (() => {
     openCanvas(rgba) {
       ctx = canvas.getContext('2d', { alpha: false });
       if (!ctx) return 0;
-      rgbaAt = rgba;
-      image = ctx.createImageData(640, 400);
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4), 640, 400);
       return 1;
     },
 
     draw(areas, count) {
       for (let i = 0; i < count; ++i) {
         const a = (areas >> 2) + 4 * i;
-        const x = HEAP32[a], y = HEAP32[a + 1], w = HEAP32[a + 2], h = HEAP32[a + 3];
-        // Copied row by row into an ImageData of the page's own: putImageData from a
-        // view of the WebAssembly memory costs the browser far more.
-        for (let row = y; row < y + h; ++row) {
-          const at = (row * 640 + x) * 4;
-          image.data.set(HEAPU8.subarray(rgbaAt + at, rgbaAt + at + w * 4), at);
-        }
-        ctx.putImageData(image, 0, 0, x, y, w, h);
+        ctx.putImageData(image, 0, 0, HEAP32[a], HEAP32[a + 1], HEAP32[a + 2], HEAP32[a + 3]);
       }
       ++page.framesDrawn;
     },
@@ -52,8 +43,12 @@ Module.page = (() => {
       ++page.framesDrawn;
     },
 
-    nextKey() {
-      if (queue.length) return Promise.resolve(queue.shift());
+    async nextKey() {
+      if (storageReady) {
+        await storageReady;
+        storageReady = null;
+      }
+      if (queue.length) return queue.shift();
       return new Promise((resolve) => { waiter = resolve; });
     },
 
@@ -275,14 +270,21 @@ Module.page = (() => {
     if (e.dataTransfer && e.dataTransfer.files.length) page.copyIn(Array.from(e.dataTransfer.files));
   });
 
-  Module.preRun = [() => {
+  // The stored files are read from IndexedDB while the WebAssembly downloads and
+  // compiles, and the editor starts without waiting for them: only its keys wait, so
+  // that no load or save comes before the storage is there.
+  let storageReady = null;
+  Module.preInit = [() => {
     FS.mkdir(STORAGE);
     FS.mount(IDBFS, {}, STORAGE);
-    addRunDependency('storage');
-    FS.syncfs(true, (err) => {
-      if (err) page.say('The stored files could not be read (' + describe(err) + ').');
-      removeRunDependency('storage');
+    storageReady = new Promise((resolve) => {
+      FS.syncfs(true, (err) => {
+        if (err) page.say('The stored files could not be read (' + describe(err) + ').');
+        if (runtimeInitialized) page.listFiles();
+        resolve();
+      });
     });
+    storage = storageReady;
   }];
   Module.onRuntimeInitialized = () => {
     page.listFiles();
