@@ -45,8 +45,8 @@ EMSCRIPTEN_KEEPALIVE int patedit_run() {
 
 // The key a press gives the editor, as code | ch << 8; -1 when the editor has no use
 // for it and the browser keeps it.
-EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, const char* key) {
-  const auto k = patedit::pageKey(code, ctrl != 0, key);
+EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, const char* key) {
+  const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, key);
   if (!k) return -1;
   return (k->code & 0xFF) | static_cast<int>(k->ch) << 8;
 }

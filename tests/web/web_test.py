@@ -480,7 +480,7 @@ def test_browser_keys(s):
             const sp = stackSave();
             const str = (t) => {{ const n = lengthBytesUTF8(t) + 1, a = stackAlloc(n);
                                  stringToUTF8(t, a, n); return a; }};
-            const k = Module._patedit_key(str({p["code"]!r}), {1 if p["ctrl"] else 0},
+            const k = Module._patedit_key(str({p["code"]!r}), {1 if p["ctrl"] else 0}, 0,
                                           str({p["key"]!r}));
             stackRestore(sp); return k; }})()''')
         check(got == (code | ch << 8), f'{name}: the page gives {got & 255}/{got >> 8}, '

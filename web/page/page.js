@@ -249,7 +249,8 @@ Module.page = (() => {
     }
     if (!running || e.isComposing || e.altKey || e.metaKey) return;
     if (e.target instanceof HTMLInputElement) return;  // the file picker keeps its keys
-    const key = callC('patedit_key', [e.code, e.ctrlKey ? 1 : 0, e.key]);
+    const key = callC('patedit_key', [e.code, e.ctrlKey ? 1 : 0,
+                                       e.getModifierState('NumLock') ? 1 : 0, e.key]);
     if (key < 0) return;
     e.preventDefault();
     ++page.keysTaken;
