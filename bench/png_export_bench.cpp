@@ -12,21 +12,20 @@ namespace {
 
 // A busy pattern, every cell painted: colours and all twelve styles in turn.
 std::string busyPatternFile() {
-  int16_t place[16][16];
-  int16_t placestyle[16][16];
+  Pattern pattern;
   for (int c = 0; c < 16; ++c) {
     for (int cc = 0; cc < 16; ++cc) {
-      place[c][cc] = static_cast<int16_t>((c * 3 + cc * 5) % 15 + 1);
-      placestyle[c][cc] = static_cast<int16_t>((c + cc * 7) % 12);
+      pattern.place[c][cc] = static_cast<int16_t>((c * 3 + cc * 5) % 15 + 1);
+      pattern.placestyle[c][cc] = static_cast<int16_t>((c + cc * 7) % 12);
     }
   }
-  return writePattern(place, placestyle);
+  return writePattern(pattern);
 }
 
 Pattern readBytes(const std::string& bytes) {
   Pattern pattern;
   PatternReader reader(fromBytes(bytes));
-  readPattern(reader, pattern.place, pattern.placestyle);
+  readPattern(reader, pattern);
   return pattern;
 }
 

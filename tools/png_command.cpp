@@ -87,7 +87,7 @@ int readInput(const std::string& name, std::FILE* in, std::FILE* err, Pattern& p
     return kExitFailure;
   }
   PatternReader reader([f](char* buffer, size_t size) { return std::fread(buffer, 1, size, f); });
-  const ReadResult result = readPattern(reader, pattern.place, pattern.placestyle);
+  const ReadResult result = readPattern(reader, pattern);
   const int error = errno;
   const bool failed = std::ferror(f) != 0;
   if (f != in) std::fclose(f);

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "disk.h"
@@ -71,18 +72,10 @@ IndexedImage renderGrid(const Pattern& pattern) {
   screen->gfx.initgraph(&gd, &gm, "");
   // The fill in force when an editor just started loads a file: its swatch's.
   screen->gfx.setfillstyle(0, 0);
-  for (int c = 0; c < 16; ++c) {
-    for (int cc = 0; cc < 16; ++cc) {
-      editor->place[c][cc] = pattern.place[c][cc];
-      editor->placestyle[c][cc] = pattern.placestyle[c][cc];
-    }
-  }
+  std::memcpy(editor->place, pattern.place, sizeof editor->place);
+  std::memcpy(editor->placestyle, pattern.placestyle, sizeof editor->placestyle);
   editor->flame();
-  editor->allfill = 1;
-  for (editor->c = 0; editor->c < 16; ++editor->c) {
-    for (editor->cc = 0; editor->cc < 16; ++editor->cc) editor->fill();
-  }
-  editor->allfill = 0;
+  editor->repaintAll();
 
   IndexedImage image;
   image.width = kGridWidth;

@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace patedit {
+#include "pattern_file.h"
 
-// The pattern as the editor holds it, indexed [column][row].
-struct Pattern {
-  int16_t place[16][16]{};
-  int16_t placestyle[16][16]{};
-};
+namespace patedit {
 
 // Colour numbers 0-15, one byte a pixel, rows from the top.
 struct IndexedImage {
