@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pattern_file.h"
+#include "png_encode.h"
 #include "png_export.h"
 
 namespace patedit {
@@ -32,7 +33,7 @@ Pattern readBytes(const std::string& bytes) {
 void BM_ExportDefault(benchmark::State& state) {
   const std::string file = busyPatternFile();
   for (auto _ : state) {
-    const std::string png = encodePng(renderCells(readBytes(file), 8));
+    const std::string png = encodeIndexedPng(renderCells(readBytes(file), 8), defaultPalette());
     benchmark::DoNotOptimize(png.data());
   }
 }
@@ -41,7 +42,7 @@ BENCHMARK(BM_ExportDefault)->Unit(benchmark::kMicrosecond);
 void BM_ExportGrid(benchmark::State& state) {
   const std::string file = busyPatternFile();
   for (auto _ : state) {
-    const std::string png = encodePng(renderGrid(readBytes(file)));
+    const std::string png = encodeIndexedPng(renderGrid(readBytes(file)), defaultPalette());
     benchmark::DoNotOptimize(png.data());
   }
 }

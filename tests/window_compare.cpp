@@ -18,6 +18,7 @@
 #include "editor.h"
 #include "headless.h"
 #include "screen.h"
+#include "screen_png.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "disk.h"
 #include "pattern_file.h"
+#include "png_encode.h"
 #include "png_export.h"
 
 namespace patedit {
@@ -212,7 +213,7 @@ int pngCommand(const std::vector<std::string>& args, std::FILE* in, std::FILE* o
   Pattern pattern;
   if (const int status = readInput(input, in, err, pattern); status != kExitOk) return status;
   const IndexedImage image = options.grid ? renderGrid(pattern) : renderCells(pattern, options.cell);
-  const std::string png = encodePng(image, options.grid ? 1 : options.tile);
+  const std::string png = encodeIndexedPng(image, defaultPalette(), options.grid ? 1 : options.tile);
   if (png.empty()) {
     complain(err, nameOfInput(input), ": the image could not be made");
     return kExitFailure;
