@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
@@ -303,7 +304,7 @@ TEST(DefaultOutputName, ReplacesTheExtensionButNeverNamesThePattern) {
 
 struct ErrorCase {
   const char* name;
-  std::vector<std::string> args;  // "@" stands for png_mixed.pat, "%" for the output
+  std::vector<std::string> args;  // "@" stands for png_mixed.pat, "%" for the output, "&" a pipe
   int status;
   std::string message;            // expected on standard error
 };
@@ -313,9 +314,11 @@ class PngErrorTest : public PngCommandTest, public ::testing::WithParamInterface
 
 TEST_P(PngErrorTest, ReportsOnStandardErrorAndWritesNothing) {
   const fs::path png = dir / "out.png";
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::vector<std::string> args;
   for (const std::string& a : GetParam().args) {
-    args.push_back(a == "@" ? kMixed : a == "%" ? png.string() : a);
+    args.push_back(a == "@" ? kMixed : a == "%" ? png.string() : a == "&" ? fifo.string() : a);
   }
   EXPECT_EQ(run(args), GetParam().status);
   EXPECT_NE(stderrText.find(GetParam().message), std::string::npos) << stderrText;
@@ -331,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"HeaderOf32", {kHeader32, "%"}, kExitFailure, "png_header32.pat: not a pattern file"},
         ErrorCase{"Directory", {kFixtures, "%"}, kExitFailure, "fixtures: Is a directory"},
         ErrorCase{"OutputDirectoryMissing", {"@", "/no-such-dir/out.png"}, kExitFailure, "/no-such-dir/out.png: cannot write"},
-        ErrorCase{"OutputNotRegular", {"@", "/dev/null"}, kExitFailure, "/dev/null: not a regular file"},
+        ErrorCase{"OutputNotRegular", {"@", "&"}, kExitFailure, "fifo: not a regular file; use - for standard output"},
+        ErrorCase{"InputNotRegular", {"&", "%"}, kExitFailure, "fifo: not a regular file; use - for standard input"},
         ErrorCase{"CellZero", {"--cell", "0", "@", "%"}, kExitUsage, "--cell '0' is not a whole number from 1 to 256"},
         ErrorCase{"CellNegative", {"--cell=-2", "@", "%"}, kExitUsage, "--cell '-2'"},
         ErrorCase{"CellNotANumber", {"--cell", "8x", "@", "%"}, kExitUsage, "--cell '8x'"},
