@@ -1,10 +1,13 @@
 // patedit-png's own work for one pattern: read the file's bytes with the editor's
-// reader, draw the image and encode the PNG. Process start and disk are left out.
+// reader, draw the image and encode the PNG; and back again. Process start and disk
+// are left out.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "pattern_file.h"
+#include "pattern_import.h"
+#include "png_decode.h"
 #include "png_encode.h"
 #include "png_export.h"
 
@@ -47,6 +50,43 @@ void BM_ExportGrid(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExportGrid)->Unit(benchmark::kMicrosecond);
+
+// patedit-png --import's own work for a 128 x 128 picture of that pattern: decode the
+// PNG, match every cell's block, and make the pattern file's bytes.
+void BM_Import128(benchmark::State& state) {
+  const std::string png = encodeIndexedPng(renderCells(readBytes(busyPatternFile()), 8), defaultPalette());
+  const Palette palette = defaultPalette();
+  for (auto _ : state) {
+    DecodedPng image;
+    std::string error;
+    Imported imported;
+    if (!decodePng(png, kMaxImageSide, image, error) || !importPicture(image, palette, imported, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    const std::string file = writePattern(imported.pattern);
+    benchmark::DoNotOptimize(file.data());
+  }
+}
+BENCHMARK(BM_Import128)->Unit(benchmark::kMicrosecond);
+
+// The same picture in RGB, whose every pixel is looked up by colour.
+void BM_Import128Rgb(benchmark::State& state) {
+  const IndexedImage picture = renderCells(readBytes(busyPatternFile()), 8);
+  const Palette palette = defaultPalette();
+  DecodedPng rgb;
+  rgb.width = rgb.height = 128;
+  for (const uint8_t v : picture.pixels) {
+    rgb.rgba.insert(rgb.rgba.end(), {palette[v].r, palette[v].g, palette[v].b, 255});
+  }
+  for (auto _ : state) {
+    Imported imported;
+    std::string error;
+    importPicture(rgb, palette, imported, error);
+    benchmark::DoNotOptimize(imported.pattern.place);
+  }
+}
+BENCHMARK(BM_Import128Rgb)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace patedit

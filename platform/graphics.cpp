@@ -27,7 +27,7 @@ const std::array<std::array<uint8_t, 8>, 12> kFillPatterns = {{
 namespace {
 
 // The cursor arrow as a full-width 16x16 glyph: the text font's arrow is a narrow one.
-constexpr uint8_t kArrow[32] = {
+constexpr uint8_t kArrowGlyph[32] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x08, 0x00, 0x10, 0x00,
     0x20, 0x00, 0x7F, 0xFE, 0x20, 0x00, 0x10, 0x00, 0x08, 0x00, 0x04, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
@@ -153,7 +153,7 @@ void Graphics::outtextxy(int x, int y, const char* text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   while (*p) {
     if (font::isLead(p[0]) && font::isTrail(p[1])) {
-      glyph(x, y, p[0] == 0x81 && p[1] == 0xA9 ? kArrow : font::fullGlyph(p[0], p[1]), 2);
+      glyph(x, y, p[0] == 0x81 && p[1] == 0xA9 ? kArrowGlyph : font::fullGlyph(p[0], p[1]), 2);
       x += 16;
       p += 2;
     } else {
