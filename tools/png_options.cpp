@@ -101,7 +101,9 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
       std::string value;
       if (!valueOf(args, i, option, value)) return option + " needs a number";
       if (!parseCount(value, kMostPerSide, isCell ? o.cell : o.tile)) {
-        return option + " '" + value + "' is not a whole number from 1 to " + std::to_string(kMostPerSide);
+        std::string message = option;
+        message.append(" '").append(value).append("' is not a whole number from 1 to ");
+        return message + std::to_string(kMostPerSide);
       }
       (isCell ? given.cell : given.tile) = true;
     } else if (isValueOption(arg, "--format")) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "disk.h"
 
@@ -123,7 +124,7 @@ std::string defaultOutputName(const std::string& input, const std::string& exten
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
   const size_t dot = input.rfind('.');
   // A leading dot names a hidden file rather than starting an extension.
-  if (dot == std::string::npos || dot <= base || input.compare(dot, std::string::npos, extension) == 0) {
+  if (dot == std::string::npos || dot <= base || std::string_view(input).substr(dot) == extension) {
     return input + extension;
   }
   return input.substr(0, dot) + extension;
