@@ -304,7 +304,8 @@ TEST(DefaultOutputName, ReplacesTheExtensionButNeverNamesThePattern) {
 
 struct ErrorCase {
   const char* name;
-  std::vector<std::string> args;  // "@" stands for png_mixed.pat, "%" for the output, "&" a pipe
+  std::vector<std::string> args;  // "@" stands for png_mixed.pat, "%" for the output, "&" a pipe,
+                                  // "#" a file in a missing directory
   int status;
   std::string message;            // expected on standard error
 };
@@ -318,7 +319,8 @@ TEST_P(PngErrorTest, ReportsOnStandardErrorAndWritesNothing) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::vector<std::string> args;
   for (const std::string& a : GetParam().args) {
-    args.push_back(a == "@" ? kMixed : a == "%" ? png.string() : a == "&" ? fifo.string() : a);
+    args.push_back(a == "@" ? kMixed : a == "%" ? png.string() : a == "&" ? fifo.string()
+                   : a == "#" ? (dir / "no-such-dir" / "out.png").string() : a);
   }
   EXPECT_EQ(run(args), GetParam().status);
   EXPECT_NE(stderrText.find(GetParam().message), std::string::npos) << stderrText;
@@ -333,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingFile", {"no-such.pat", "%"}, kExitFailure, "no-such.pat: No such file or directory"},
         ErrorCase{"HeaderOf32", {kHeader32, "%"}, kExitFailure, "png_header32.pat: not a pattern file"},
         ErrorCase{"Directory", {kFixtures, "%"}, kExitFailure, "fixtures: Is a directory"},
-        ErrorCase{"OutputDirectoryMissing", {"@", "/no-such-dir/out.png"}, kExitFailure, "/no-such-dir/out.png: cannot write"},
+        ErrorCase{"OutputDirectoryMissing", {"@", "#"}, kExitFailure, "/no-such-dir/out.png: cannot write"},
         ErrorCase{"OutputNotRegular", {"@", "&"}, kExitFailure, "fifo: not a regular file; use - for standard output"},
         ErrorCase{"InputNotRegular", {"&", "%"}, kExitFailure, "fifo: not a regular file; use - for standard input"},
         ErrorCase{"CellZero", {"--cell", "0", "@", "%"}, kExitUsage, "--cell '0' is not a whole number from 1 to 256"},
