@@ -17,6 +17,7 @@
 #include "palette.h"
 #include "pattern_file.h"
 #include "png_command.h"
+#include "png_command_fixture.h"
 #include "png_decode.h"
 #include "png_encode.h"
 #include "png_export.h"
@@ -25,23 +26,8 @@ namespace patedit {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string slurp(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) s.append(buffer, n);
-  return s;
-}
-
-void spit(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using test::slurp;
+using test::spit;
 
 void appendBytes(png_structp png, png_bytep data, png_size_t size) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
@@ -126,35 +112,8 @@ Pattern shownPattern(const Pattern& p) {
   return shown;
 }
 
-class ToolTest : public ::testing::Test {
+class ToolTest : public test::PngCommandTest {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "patedit-tool-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = name;
-  }
-  void TearDown() override {
-    for (std::FILE* f : {in, out, err}) std::fclose(f);
-    fs::remove_all(dir);
-  }
-  int run(const std::vector<std::string>& args) {
-    std::fclose(out);
-    std::fclose(err);
-    out = std::tmpfile();
-    err = std::tmpfile();
-    const int status = pngCommand(args, in, out, err);
-    stdoutText = slurp(out);
-    stderrText = slurp(err);
-    return status;
-  }
-  // Standard input from the bytes.
-  void feed(const std::string& bytes) {
-    std::fclose(in);
-    in = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), in);
-    std::rewind(in);
-  }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
   // Imports the picture's bytes through standard input; the pattern file's bytes.
   std::string import(const std::string& png, std::vector<std::string> options = {}) {
     feed(png);
@@ -163,13 +122,6 @@ class ToolTest : public ::testing::Test {
     EXPECT_EQ(run(options), kExitOk) << stderrText;
     return stdoutText;
   }
-
-  fs::path dir;
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  std::string stdoutText;
-  std::string stderrText;
 };
 
 // The round trip the import exists for: any such pattern exported at any multiple of
