@@ -65,6 +65,8 @@ bool parsePalette(std::string_view text, Palette& palette, std::string& error) {
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
+  // The line break that ends the last line starts no line of its own.
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
   const std::string_view header = trimmed(lines[0]);
   if (header != kGimpHeader && header != kPc98Header) {
     error = lineError(1, "not a palette file: it must begin with \"GIMP Palette\" or \"PC-98 Palette\"");

@@ -65,7 +65,7 @@ TEST(Palette, RefusesWhatIsNotSixteenColoursNamingTheLine) {
   } cases[] = {
       {"NoHeader", colourLines(16, 255), "line 1: not a palette file"},
       {"Empty", "", "line 1: not a palette file"},
-      {"Fifteen", "GIMP Palette\n" + colourLines(15, 255), "line 17: the palette ends after 15 colours"},
+      {"Fifteen", "GIMP Palette\n" + colourLines(15, 255), "line 16: the palette ends after 15 colours"},
       {"Seventeen", "GIMP Palette\n" + colourLines(17, 255), "line 18: a 17th colour"},
       {"ChannelTooLarge", "GIMP Palette\n0 0 0\n0 256 0\n" + colourLines(14, 255), "line 3: 256 is not a channel value from 0 to 255"},
       {"Negative", "GIMP Palette\n-1 0 0\n" + colourLines(15, 255), "line 2: -1 is not a channel value"},

@@ -395,7 +395,7 @@ TEST_F(ToolTest, BadPaletteIsReportedWithItsLineAndNothingWritten) {
   spit(path("p.pat"), writePattern(Pattern{}));
   spit(path("short.gpl"), "GIMP Palette\n0 0 0\n");
   EXPECT_EQ(run({"--palette", path("short.gpl"), path("p.pat"), path("p.png")}), kExitFailure);
-  EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 3: the palette ends after 1 colour: it must have exactly 16\n");
+  EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 2: the palette ends after 1 colour: it must have exactly 16\n");
   EXPECT_FALSE(fs::exists(path("p.png")));
 }
 
