@@ -184,6 +184,22 @@ TEST_F(ToolTest, AnyPatternImportsToTheCellsThePictureShows) {
   }
 }
 
+// Cells smaller than a style's period may show several styles alike: whichever comes
+// back draws the same picture again.
+TEST_F(ToolTest, SmallCellsImportToCellsThatDrawTheSamePicture) {
+  std::mt19937 random(31);
+  for (const int cell : {2, 3, 4, 12}) {
+    const Pattern p = keptPattern(random);
+    const IndexedImage picture = renderCells(p, cell);
+    const std::string back = import(encodeIndexedPng(picture, defaultPalette()));
+    EXPECT_EQ(stderrText, "") << cell;
+    Pattern q;
+    PatternReader reader(fromBytes(back));
+    ASSERT_EQ(readPattern(reader, q), ReadResult::kRead);
+    EXPECT_EQ(renderCells(q, cell).pixels, picture.pixels) << cell;
+  }
+}
+
 TEST_F(ToolTest, ColoursOutsideThePaletteTakeTheNearestAndAreCounted) {
   // 16 x 16 RGBA: cell (0, 0) exactly red, (1, 0) nearly red, (2, 0) nearly yellow,
   // (3, 0) white but transparent, (4, 0) half transparent blue, the rest black.
