@@ -43,6 +43,7 @@ struct RawPng {
   std::vector<std::vector<uint8_t>> rows;
   std::vector<Rgb> palette;
   std::vector<uint8_t> trans;
+  bool interlaced = false;
 };
 
 std::string encodeRaw(const RawPng& raw) {
@@ -55,13 +56,17 @@ std::string encodeRaw(const RawPng& raw) {
   }
   png_set_write_fn(png, &bytes, appendBytes, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(raw.width), static_cast<png_uint_32>(raw.height), raw.depth,
-               raw.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               raw.colourType, raw.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> entries;
   for (const Rgb& c : raw.palette) entries.push_back({c.r, c.g, c.b});
   if (!entries.empty()) png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
   if (!raw.trans.empty()) png_set_tRNS(png, info, raw.trans.data(), static_cast<int>(raw.trans.size()), nullptr);
   png_write_info(png, info);
-  for (const auto& row : raw.rows) png_write_row(png, row.data());
+  const int passes = raw.interlaced ? png_set_interlace_handling(png) : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (const auto& row : raw.rows) png_write_row(png, row.data());
+  }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return bytes;
@@ -70,7 +75,7 @@ std::string encodeRaw(const RawPng& raw) {
 // An 8-bit RGBA picture, every pixel `fill` but those `paint` gives.
 template <typename Paint>
 RawPng rgbaPicture(int side, Paint paint) {
-  RawPng raw{side, side, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}, {}, {}};
+  RawPng raw{side, side, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}, {}, {}, false};
   for (int y = 0; y < side; ++y) {
     std::vector<uint8_t> row;
     for (int x = 0; x < side; ++x) {
@@ -235,44 +240,64 @@ TEST_F(ToolTest, BlockNoDrawingMatchesTakesTheClosestAndIsCounted) {
   EXPECT_NE(stderrText.find("1 of 256 cells approximated"), std::string::npos) << stderrText;
 }
 
-TEST_F(ToolTest, GreySixteenBitAndForeignPalettesReadExactly) {
-  // Grey, 16 bits: the editor's dark grey (85) and white, and black.
-  RawPng grey{16, 16, PNG_COLOR_TYPE_GRAY, 16, {}, {}, {}};
+// One picture in every colour type: column 0 white, 1 the editor's dark grey, 2 its
+// light grey, 3 white but transparent where the type has alpha, the rest black.
+RawPng greysIn(int colourType, int depth, bool interlaced) {
+  RawPng raw{16, 16, colourType, depth, {}, {}, {}, interlaced};
+  const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0;
+  const int samples = colourType == PNG_COLOR_TYPE_GRAY ? 1 : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                      : colourType == PNG_COLOR_TYPE_RGB ? 3 : 4;
   for (int y = 0; y < 16; ++y) {
     std::vector<uint8_t> row;
     for (int x = 0; x < 16; ++x) {
-      const uint8_t v = x == 0 ? 0x55 : x == 1 ? 0xFF : 0;
-      row.push_back(v);
-      row.push_back(v);
+      const uint8_t v = x == 0 || (x == 3 && alpha) ? 255 : x == 1 ? 85 : x == 2 ? 170 : 0;
+      for (int i = 0; i < samples; ++i) {
+        const bool isAlpha = alpha && i == samples - 1;
+        const uint8_t sample = isAlpha ? (x == 3 ? 0 : 255) : v;
+        row.push_back(sample);
+        if (depth == 16) row.push_back(sample);  // 0xVVVV: the same colour at 16 bits
+      }
     }
-    grey.rows.push_back(row);
+    raw.rows.push_back(row);
   }
+  return raw;
+}
+
+TEST_F(ToolTest, EveryColourTypeAndDepthReadsExactly) {
   Pattern greys;
   for (int cc = 0; cc < 16; ++cc) {
-    greys.place[0][cc] = 8;
-    greys.place[1][cc] = 15;
-    greys.placestyle[0][cc] = greys.placestyle[1][cc] = 1;
+    greys.place[0][cc] = 15;
+    greys.place[1][cc] = 8;
+    greys.place[2][cc] = 7;
+    greys.placestyle[0][cc] = greys.placestyle[1][cc] = greys.placestyle[2][cc] = 1;
   }
-  EXPECT_EQ(import(encodeRaw(grey)), writePattern(greys));
-  EXPECT_EQ(stderrText, "");
-
-  // Indexed in another order, with a transparent entry: matched by colour, not index.
-  RawPng indexed{16, 16, PNG_COLOR_TYPE_PALETTE, 8, {}, {{255, 255, 255}, {0, 0, 170}, {0, 0, 0}, {1, 2, 3}}, {255, 255, 255, 0}};
+  // Indexed in another order, 4 bits, with a transparent entry: matched by colour.
+  RawPng indexed{16, 16, PNG_COLOR_TYPE_PALETTE, 4, {},
+                 {{0, 0, 0}, {170, 170, 170}, {255, 255, 255}, {85, 85, 85}, {255, 255, 255}},
+                 {255, 255, 255, 255, 0}, false};
   for (int y = 0; y < 16; ++y) {
-    std::vector<uint8_t> row(16, 2);
-    row[0] = 0;
-    row[1] = 1;
-    row[2] = 3;
+    std::vector<uint8_t> row(8, 0);
+    row[0] = 0x23;  // white, dark grey
+    row[1] = 0x14;  // light grey, transparent white
     indexed.rows.push_back(row);
   }
-  Pattern mapped;
-  for (int cc = 0; cc < 16; ++cc) {
-    mapped.place[0][cc] = 15;
-    mapped.place[1][cc] = 1;
-    mapped.placestyle[0][cc] = mapped.placestyle[1][cc] = 1;
+  const struct {
+    const char* name;
+    RawPng raw;
+  } cases[] = {
+      {"Grey8", greysIn(PNG_COLOR_TYPE_GRAY, 8, false)},
+      {"Grey16", greysIn(PNG_COLOR_TYPE_GRAY, 16, false)},
+      {"GreyAlpha8", greysIn(PNG_COLOR_TYPE_GRAY_ALPHA, 8, false)},
+      {"Rgb8", greysIn(PNG_COLOR_TYPE_RGB, 8, false)},
+      {"Rgb16Interlaced", greysIn(PNG_COLOR_TYPE_RGB, 16, true)},
+      {"Rgba8Interlaced", greysIn(PNG_COLOR_TYPE_RGB_ALPHA, 8, true)},
+      {"Rgba16", greysIn(PNG_COLOR_TYPE_RGB_ALPHA, 16, false)},
+      {"IndexedOtherOrder", indexed},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(import(encodeRaw(k.raw)), writePattern(greys)) << k.name;
+    EXPECT_EQ(stderrText, "") << k.name;
   }
-  EXPECT_EQ(import(encodeRaw(indexed)), writePattern(mapped));
-  EXPECT_EQ(stderrText, "");
 }
 
 TEST_F(ToolTest, IndexedPictureInTheChosenPaletteMapsByIndex) {
@@ -304,7 +329,7 @@ TEST_F(ToolTest, PictureThatIsNoPatternIsRefusedAndNothingWritten) {
       {"NotSixteenN", encodeIndexedPng({20, 20, std::vector<uint8_t>(400, 1)}, palette), "the image is 20 x 20 pixels"},
       {"Text", "16 0 0 ", "not a PNG file"},
       {"Truncated", good.substr(0, good.size() - 20), "not a readable PNG file"},
-      {"TooLarge", encodeRaw({4112, 1, PNG_COLOR_TYPE_GRAY, 1, {std::vector<uint8_t>(514)}, {}, {}}), "not a readable PNG file"},
+      {"TooLarge", encodeRaw({4112, 1, PNG_COLOR_TYPE_GRAY, 1, {std::vector<uint8_t>(514)}, {}, {}, false}), "not a readable PNG file"},
   };
   for (const auto& k : cases) {
     spit(path("in.png"), k.bytes);
