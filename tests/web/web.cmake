@@ -5,6 +5,13 @@ find_package(PNG REQUIRED)
 add_executable(web_compare ${CMAKE_CURRENT_LIST_DIR}/web_compare.cpp)
 target_link_libraries(web_compare PRIVATE patedit_editor patedit_headless PNG::PNG)
 
+# The page's own PNG encoder, built for this machine and read back with libpng.
+add_executable(png_stored_test ${CMAKE_CURRENT_LIST_DIR}/png_stored_test.cpp
+  ${PROJECT_SOURCE_DIR}/web/png_encode.cpp)
+target_link_libraries(png_stored_test PRIVATE patedit_platform PNG::PNG GTest::gtest
+  GTest::gtest_main)
+gtest_discover_tests(png_stored_test DISCOVERY_TIMEOUT 60)
+
 set(PATEDIT_WEB_TEST_SITE ${CMAKE_BINARY_DIR}/web-site)
 add_test(NAME web.build
   COMMAND ${CMAKE_COMMAND} -E env PATEDIT_WEB_INSTALL=0 PATEDIT_WEB_JOBS=4

@@ -75,6 +75,7 @@ PRESSES = {
     'jis¥': (press('¥', 'IntlYen', '¥', vk=220), (92, 0xA5)),
     '-': (press('-', 'Minus', '-', vk=189), (45, 45)),
     '.': (press('.', 'Period', '.', vk=190), (46, 46)),
+    '/': (press('/', 'Slash', '/', vk=191), (47, 47)),
 }
 for c in 'abcdefghijklmnopqrstuvwxyz':
     PRESSES[c] = (press(c, 'Key' + c.upper(), c, vk=ord(c.upper())), (ord(c), ord(c)))
@@ -417,7 +418,7 @@ def test_random(s):
     s.open()
     rng = random.Random(20261220)
     # Every key but Esc (which ends the editor) and '/' (names stay in the storage).
-    pool = [k for k in PRESSES if k != 'Escape']
+    pool = [k for k in PRESSES if k not in ('Escape', '/')]
     names = []
     for i in range(1000):
         names.append(rng.choice(pool))

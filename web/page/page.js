@@ -171,7 +171,11 @@ Module.page = (() => {
   }
 
   function pngName(name) {
-    return UTF8ToString(callC('patedit_png_name', [name]));
+    const at = callC('patedit_png_name', [name]);
+    if (!at) return name + '.png';
+    const png = UTF8ToString(at);
+    Module._free(at);
+    return png;
   }
 
   // The PNG of a stored pattern, made by the patedit-png code; null when it refuses.
