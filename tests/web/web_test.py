@@ -76,6 +76,9 @@ PRESSES = {
     '-': (press('-', 'Minus', '-', vk=189), (45, 45)),
     '.': (press('.', 'Period', '.', vk=190), (46, 46)),
     '/': (press('/', 'Slash', '/', vk=191), (47, 47)),
+    # JIS kana input: a character with no code of its own, which the file-name line takes.
+    'か': (press('か', 'KeyT', 'か', vk=84), (0, ord('か'))),
+    'な': (press('な', 'KeyU', 'な', vk=85), (0, ord('な'))),
 }
 for c in 'abcdefghijklmnopqrstuvwxyz':
     PRESSES[c] = (press(c, 'Key' + c.upper(), c, vk=ord(c.upper())), (ord(c), ord(c)))
@@ -344,10 +347,20 @@ def test_files(s):
     s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
     s.started()
     check(s.files == {'tile.pat': written}, f'IndexedDB after a refused save: {list(s.files)}')
+    # A kana name, typed with the kana layout, saves and lists under its own name.
+    s.type(save_keys('かな'))
+    s.compare(what='a save under a kana name')
+    check(s.listed() == ['tile.pat', 'かな'], f'the list after a kana save: {s.listed()}')
+    s.files = s.stored()
+    s.keys = []
+    s.type(['Escape'])
+    s.browser.evaluate("document.getElementById('restart').click()")
+    s.browser.wait_for('Module.page.running() && Module.page.idle()')
+    s.started()
     # A name outside the storage is no save either.
     s.type(save_keys('../out.pat'))
     s.compare(failing_saves=True, what='a name outside the storage')
-    check(s.stored() == {'tile.pat': written}, 'a save outside the storage left a file')
+    check(sorted(s.stored()) == ['tile.pat', 'かな'], 'a save outside the storage left a file')
 
 
 def drop(s, paths):
