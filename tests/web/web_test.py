@@ -522,7 +522,14 @@ def test_startup_failure(s):
     try:
         s.browser.navigate(partial.url('index.html'))
         s.browser.wait_for("!document.getElementById('failure').hidden", 10)
-        check('could not be loaded' in s.text('failure'), s.text('failure'))
+        check('could not be loaded' in s.text('failure') and 'patedit.js' in s.text('failure'),
+              s.text('failure'))
+        # The script without its WebAssembly.
+        shutil.copy(os.path.join(SITE, 'patedit.js'), folder)
+        s.browser.navigate(partial.url('index.html'))
+        s.browser.wait_for("!document.getElementById('failure').hidden", 10)
+        check('could not be loaded' in s.text('failure') and 'patedit.wasm' in s.text('failure'),
+              s.text('failure'))
     finally:
         partial.close()
 

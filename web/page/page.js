@@ -295,6 +295,16 @@ Module.page = (() => {
     page.listFiles();
     page.run();
   };
+  // The module index.html began to compile, instantiated here with emscripten's imports.
+  if (window.pateditWasm) {
+    Module.instantiateWasm = (imports, receive) => {
+      window.pateditWasm
+        .then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance, null))
+        .catch(() => window.pateditFailed('patedit could not be loaded from the server (patedit.wasm).'));
+      return {};
+    };
+  }
   Module.onAbort = (what) => { window.pateditFailed('patedit stopped: ' + what); };
   return page;
 })();
