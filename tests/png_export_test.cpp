@@ -7,19 +7,20 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "graphics.h"
 #include "png_command.h"
 #include "png_export.h"
+#include "test_files.h"
 
 namespace patedit {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
 
 const std::string kFixtures = PATEDIT_FIXTURES;
 const std::string kMixed = kFixtures + "/png_mixed.pat";
@@ -109,13 +110,6 @@ Decoded decode(const std::string& bytes) {
   return d;
 }
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string slurp(std::FILE* f) {
   std::rewind(f);
   std::string s;
@@ -155,7 +149,7 @@ class PngCommandTest : public ::testing::Test {
     const fs::path png = dir / "out.png";
     args.push_back(png.string());
     EXPECT_EQ(run(args), kExitOk) << stderrText;
-    return decode(slurp(png));
+    return decode(readFile(png));
   }
 
   fs::path dir;
@@ -231,7 +225,7 @@ TEST_F(PngCommandTest, DefaultPixelsSpelledOut) {
 
 TEST_F(PngCommandTest, GridOfAnEmptyPatternIsTheEditorsGridLines) {
   const fs::path empty = dir / "empty.pat";
-  std::ofstream(empty) << "16 ";
+  writeFile(empty, "16 ");
   const Decoded d = exportTo({"--grid", empty.string()});
   ASSERT_EQ(d.width, 385);
   ASSERT_EQ(d.height, 386);
@@ -269,14 +263,14 @@ TEST_F(PngCommandTest, GridCellsMatchTheDefaultExportAndCoverTheirLines) {
 
 TEST_F(PngCommandTest, DashReadsStandardInputAndWritesStandardOutput) {
   std::fclose(in);
-  in = fileHolding(slurp(fs::path(kMixed)));
+  in = fileHolding(readFile(kMixed));
   ASSERT_EQ(run({"-"}), kExitOk) << stderrText;
   const Decoded fromPipe = decode(stdoutText);
   ASSERT_EQ(fromPipe.width, 128);
   EXPECT_EQ(fromPipe.pixels, exportTo({kMixed}).pixels);
 
   std::fclose(in);
-  in = fileHolding(slurp(fs::path(kMixed)));
+  in = fileHolding(readFile(kMixed));
   std::fclose(out);
   out = std::tmpfile();
   ASSERT_EQ(run({"--grid", "-", "-"}), kExitOk) << stderrText;
@@ -287,7 +281,7 @@ TEST_F(PngCommandTest, WithoutOutputNameWritesBesideThePattern) {
   const fs::path pattern = dir / "tiles.pat";
   fs::copy_file(kMixed, pattern);
   ASSERT_EQ(run({pattern.string()}), kExitOk) << stderrText;
-  EXPECT_EQ(decode(slurp(dir / "tiles.png")).width, 128);
+  EXPECT_EQ(decode(readFile(dir / "tiles.png")).width, 128);
   EXPECT_EQ(stdoutText, "");
 }
 
@@ -347,16 +341,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PngCommandTest, EmptyFileIsRefused) {
   const fs::path empty = dir / "empty.pat";
-  std::ofstream{empty};
+  writeFile(empty, "");
   EXPECT_EQ(run({empty.string(), (dir / "out.png").string()}), kExitFailure);
   EXPECT_NE(stderrText.find("empty.pat: not a pattern file"), std::string::npos) << stderrText;
 }
 
 TEST_F(PngCommandTest, RefusedPatternLeavesAnExistingImageAlone) {
   const fs::path png = dir / "keep.png";
-  std::ofstream(png) << "old";
+  writeFile(png, "old");
   EXPECT_EQ(run({kHeader32, png.string()}), kExitFailure);
-  EXPECT_EQ(slurp(png), "old");
+  EXPECT_EQ(readFile(png), "old");
 }
 
 TEST_F(PngCommandTest, RefusedStandardInputIsNamedSo) {

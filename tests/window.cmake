@@ -4,11 +4,19 @@ add_executable(window_compare window_compare.cpp)
 target_link_libraries(window_compare PRIVATE patedit_editor patedit_headless)
 add_executable(x_close x_close.cpp)
 target_link_libraries(x_close PRIVATE X11::X11)
+add_executable(x_keys_down x_keys_down.cpp)
+target_link_libraries(x_keys_down PRIVATE X11::X11)
+# Every test on an X screen: its scratch directories in the build tree (tests/xvfb.sh),
+# and the check that it leaves no key held down.
+set(xvfb_environment
+  PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch
+  PATEDIT_X_KEYS_DOWN=$<TARGET_FILE:x_keys_down>)
 foreach(mode keys resize close close-at-file-name files)
   add_test(NAME window.${mode}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh ${mode}
       $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:x_close>)
-  set_tests_properties(window.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(window.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+    ENVIRONMENT "${xvfb_environment}")
 endforeach()
 
 # Thousands of keys typed as fast as xdotool goes while the window is resized,
@@ -18,14 +26,16 @@ target_link_libraries(window_stress PRIVATE patedit_editor patedit_headless)
 add_test(NAME window.stress
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_stress.sh
     $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:window_stress>)
-set_tests_properties(window.stress PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+set_tests_properties(window.stress PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+  ENVIRONMENT "${xvfb_environment}")
 
 # Closing the window while SDL's last wake-up message to it is still on its way.
 add_executable(x_late_wakeup x_late_wakeup.cpp)
 target_link_libraries(x_late_wakeup PRIVATE patedit_sdl X11::X11 X11::Xtst)
 add_test(NAME window.late-wakeup
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/on_xvfb.sh $<TARGET_FILE:x_late_wakeup>)
-set_tests_properties(window.late-wakeup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+set_tests_properties(window.late-wakeup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
+  ENVIRONMENT "${xvfb_environment}")
 
 patedit_test(no_display_test SOURCES no_display_test.cpp LIBS patedit_platform)
 target_compile_definitions(no_display_test PRIVATE PATEDIT_PROGRAM="$<TARGET_FILE:patedit>")

@@ -10,28 +10,22 @@
 #       close               closing the window in the main loop ends the program
 #       close-at-file-name  so does closing it while a file name is being typed
 #       files               a prompt answered n, a save, an all-clear and a load back
-# Exits with 77 (skipped) when Xvfb is not installed. On a failure the capture and
+# Every key typed is released at the end, and none may stay down. Exits with 77
+# (skipped) when Xvfb is not installed. On a failure the capture and
 # the expected screen are left in the current directory.
 set -u
 
 mode=$1 patedit=$2 compare=$3 xclose=$4
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: skipped"
-  exit 77
-fi
+. "$(dirname "$0")/xvfb.sh"
 for tool in xdotool xwd; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
+  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; }
+  xvfb_stop || exit 1
 }
 trap cleanup EXIT
 fail() {
@@ -39,17 +33,8 @@ fail() {
   exit 1
 }
 
-# Xvfb chooses a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+xvfb_start "window.$mode"
+work=$xvfb_work
 
 # The program runs in a directory of its own, to see that it writes no file there.
 mkdir "$work/run" "$work/replay"
@@ -83,7 +68,7 @@ shows() {
 }
 
 type_keys() {
-  [ $# -eq 0 ] || xdotool key --delay 30 "$@" || fail "xdotool could not type $*"
+  [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
 }
 
 # Waits for the program to end (at most 10 seconds) and checks its exit status.
@@ -143,4 +128,5 @@ case "$mode" in
     fail "unknown mode"
     ;;
 esac
+xvfb_release_keys || fail "a key stays down"
 echo "PASS ($mode)"
