@@ -100,7 +100,7 @@ std::string usageText() {
     text += left + option.help + "\n";
   }
   text +=
-      "  --          end the options: a FILE after it may start with -\n"
+      "  --            end the options: a FILE after it may start with -\n"
       "\n"
       "Needs a display (X11 or Wayland): without one it prints the BGI start-up error\n"
       "and ends with status 255. The keys are in `man patedit`.\n";
