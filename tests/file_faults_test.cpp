@@ -65,8 +65,8 @@ class FileFaults : public ::testing::Test {
   // Removes the temporary files that killed saves left behind; how many there were.
   int removeTemporaryFiles() const {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir)) {
-      if (e.path().filename().string().rfind(".patedit-", 0) == 0) n += fs::remove(e.path());
+    for (const std::string& name : listDirectory(dir)) {
+      if (name.rfind(".patedit-", 0) == 0) n += fs::remove(path(name));
     }
     return n;
   }
