@@ -36,6 +36,7 @@ endif()
 patedit_missing_tools(xvfb_missing Xvfb:xvfb)
 patedit_missing_tools(window_missing xdotool:xdotool xwd:x11-apps)
 patedit_missing_tools(stress_missing openbox:openbox xprop:x11-utils xlogo:x11-apps)
+patedit_missing_tools(layout_missing setxkbmap:x11-xkb-utils)
 set(xtst_missing)
 if(NOT X11_Xtst_FOUND)
   set(xtst_missing "libXtst (libxtst-dev)")
@@ -43,6 +44,7 @@ endif()
 
 set(window_missing ${xlib_missing} ${xvfb_missing} ${window_missing})
 patedit_extra("window tests" ${window_missing})
+patedit_extra("window layout tests" ${window_missing} ${layout_missing})
 patedit_extra("window stress test" ${window_missing} ${stress_missing})
 patedit_extra("window late wake-up test" ${xlib_missing} ${xvfb_missing} ${xtst_missing})
 
@@ -57,11 +59,16 @@ if(X11_FOUND)
 endif()
 
 if(NOT window_missing)
-  add_executable(window_compare window_compare.cpp)
+  add_executable(window_compare window_compare.cpp xdotool_keys.cpp)
   target_link_libraries(window_compare PRIVATE patedit_editor patedit_headless)
   add_executable(x_close x_close.cpp)
   target_link_libraries(x_close PRIVATE X11::X11)
-  foreach(mode keys resize close close-at-file-name files)
+  set(modes keys resize close close-at-file-name files)
+  # The number row under other keyboard layouts, set with setxkbmap.
+  if(NOT layout_missing)
+    list(APPEND modes layout-us layout-jp layout-fr layout-de)
+  endif()
+  foreach(mode IN LISTS modes)
     add_test(NAME window.${mode}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh ${mode}
         $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:x_close>)
@@ -72,7 +79,7 @@ if(NOT window_missing)
   # Thousands of keys typed as fast as xdotool goes while the window is resized,
   # minimised, unfocused and made full screen, under openbox.
   if(NOT stress_missing)
-    add_executable(window_stress window_stress.cpp)
+    add_executable(window_stress window_stress.cpp xdotool_keys.cpp)
     target_link_libraries(window_stress PRIVATE patedit_editor patedit_headless)
     add_test(NAME window.stress
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_stress.sh
@@ -85,7 +92,7 @@ endif()
 # Closing the window while SDL's last wake-up message to it is still on its way.
 if(NOT xlib_missing AND NOT xvfb_missing AND NOT xtst_missing)
   add_executable(x_late_wakeup x_late_wakeup.cpp)
-  target_link_libraries(x_late_wakeup PRIVATE patedit_sdl X11::X11 X11::Xtst)
+  target_link_libraries(x_late_wakeup PRIVATE patedit_sdl_inside X11::X11 X11::Xtst)
   add_test(NAME window.late-wakeup
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/on_xvfb.sh $<TARGET_FILE:x_late_wakeup>)
   set_tests_properties(window.late-wakeup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
