@@ -45,6 +45,8 @@ class Editor {
   void yajirusi();
   // The grid lines.
   void flame();
+  // Paints every cell that is not empty as the pattern holds it, as a load does.
+  void repaintAll();
 
  private:
   void reset();
@@ -60,7 +62,6 @@ class Editor {
   void save();
   void load();
   void loadNamed();
-  void repaintAll();
   void shutDown();
 
   bool loadOnStart{};  // loadAfterStart() was called
