@@ -22,8 +22,8 @@ site=$(realpath -m "${PATEDIT_WEB_SITE:-build-web}")
 objects="$site-obj"  # everything else the build makes, beside the site, never in it
 
 if [ "${PATEDIT_WEB_INSTALL:-1}" != 0 ]; then
-  packages=(emscripten nodejs g++ cmake make unifont python3)
-  scripts/install.sh "${packages[@]}"
+  . scripts/packages.sh
+  scripts/install.sh "${web_packages[@]}"
 fi
 
 # Debian's emcc finds its own JavaScript modules only through NODE_PATH.
