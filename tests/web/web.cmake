@@ -2,6 +2,13 @@
 # the DevTools protocol, compared with the headless render. Skipped (77) when emcc or
 # chromium is missing.
 find_package(PNG REQUIRED)
+find_program(PATEDIT_EMCC emcc)
+find_program(PATEDIT_CHROMIUM NAMES chromium chromium-browser)
+if(PATEDIT_EMCC AND PATEDIT_CHROMIUM)
+  list(APPEND PATEDIT_EXTRAS "web tests: on")
+else()
+  list(APPEND PATEDIT_EXTRAS "web tests: skipped when run, missing emscripten or chromium")
+endif()
 add_executable(web_compare ${CMAKE_CURRENT_LIST_DIR}/web_compare.cpp)
 target_link_libraries(web_compare PRIVATE patedit_editor patedit_headless PNG::PNG)
 
