@@ -9,6 +9,14 @@ extern "C" int memcmp(const void* a, const void* b, size_t n) {
   const auto* p = static_cast<const unsigned char*>(a);
   const auto* q = static_cast<const unsigned char*>(b);
   size_t i = 0;
+  if (n == 8) {
+    // The frame diff's group of eight pixels, thousands of times a key: mostly equal.
+    uint64_t x = 0;
+    uint64_t y = 0;
+    __builtin_memcpy(&x, p, 8);
+    __builtin_memcpy(&y, q, 8);
+    if (x == y) return 0;
+  }
   // 32 bytes a step while they are equal, which they mostly are.
   for (; i + 32 <= n; i += 32) {
     uint64_t x[4];

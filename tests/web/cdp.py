@@ -65,9 +65,13 @@ class CdpError(Exception):
 class Browser:
     """One headless chromium with a fresh profile, and one page in it."""
 
-    def __init__(self, chromium, work, width=1400, height=900):
+    def __init__(self, chromium, work, width=1400, height=900, profile=None):
+        """`profile`: a profile folder of an earlier browser, to start it again."""
         self.work = work
-        self.profile = tempfile.mkdtemp(prefix='profile-', dir=work)
+        self.profile = profile or tempfile.mkdtemp(prefix='profile-', dir=work)
+        port_file = os.path.join(self.profile, 'DevToolsActivePort')
+        if os.path.exists(port_file):
+            os.remove(port_file)
         flags = CHROMIUM_FLAGS + [f'--user-data-dir={self.profile}',
                                   f'--window-size={width},{height}']
         if os.geteuid() == 0:
@@ -75,7 +79,6 @@ class Browser:
         self.log = open(os.path.join(work, 'chromium.log'), 'wb')
         self.proc = subprocess.Popen([chromium] + flags + ['about:blank'],
                                      stdout=self.log, stderr=self.log)
-        port_file = os.path.join(self.profile, 'DevToolsActivePort')
         deadline = time.time() + 30
         while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
             if self.proc.poll() is not None or time.time() > deadline:

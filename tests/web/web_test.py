@@ -9,8 +9,9 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
                        says so, and its button starts a fresh one
       layout           crisp whole-number scales at other window sizes and device pixel
                        ratios, following resizes
-      files            a save, a reload, an all-clear and a load back; the .pat and PNG
-                       downloads; NO FILE, and SAVE ERROR when IndexedDB refuses
+      files            a save, a reload, a browser restart, an all-clear and a load back;
+                       the .pat and PNG downloads; NO FILE; SAVE ERROR when IndexedDB
+                       refuses and for a name outside the storage; a kana name
       upload           the file picker and drag-and-drop copy files in, a load of one;
                        names the editor cannot type and files over 1 MB are refused
       random           1000 seeded random keys against the headless replay, and the
@@ -99,6 +100,8 @@ class Session:
     def __init__(self, work, server, chromium, width=1400, height=900):
         self.work = work
         self.server = server
+        self.chromium = chromium
+        self.size = (width, height)
         self.browser = cdp.Browser(chromium, work, width, height)
         self.keys = []          # keys the running editor has had, as (code, ch)
         self.files = {}         # the stored files when the running editor started
@@ -178,6 +181,12 @@ class Session:
     def listed(self):
         return self.browser.evaluate(
             "Array.from(document.querySelectorAll('#files li span')).map(s => s.textContent)")
+
+    def restart_browser(self):
+        """Ends the browser and starts it again on the same profile."""
+        profile = self.browser.profile
+        self.browser.close()
+        self.browser = cdp.Browser(self.chromium, self.work, *self.size, profile=profile)
 
     def close(self):
         self.browser.close()
@@ -327,6 +336,9 @@ def test_files(s):
     s.started()
     check(s.listed() == ['tile.pat'], f'the list after a reload: {s.listed()}')
     check(s.files.get('tile.pat') == written, 'the file changed over the reload')
+    s.restart_browser()
+    s.open()
+    check(s.files.get('tile.pat') == written, 'the file changed over a browser restart')
     s.type(['c', 'y'])
     s.compare(what='after the all-clear')
     s.type(load_keys('tile.pat'))
