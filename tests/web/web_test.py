@@ -6,7 +6,8 @@ headless render of the same keys (web_compare).
     web_test.py MODE SITE WEB_COMPARE PATEDIT_PNG
 
 MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the page
-                       says so, and its button starts a fresh one
+                       says so, and its button starts a fresh one; so does the end of
+                       input at the file-name line
       layout           crisp whole-number scales at other window sizes and device pixel
                        ratios, following resizes
       files            a save, a reload, a browser restart, an all-clear and a load back;
@@ -279,6 +280,16 @@ def test_keys(s):
     s.compare(what='a restarted editor')
     s.type(['Down', 'Enter'])
     s.compare(what='keys in the restarted editor')
+    # The end of input while a file name is typed: InputEnded thrown through the
+    # suspended wait ends the editor as Esc does, and nothing is saved.
+    s.type(save_keys('x')[:-1])
+    s.browser.evaluate('Module.page.endInput()')
+    s.browser.wait_for('!Module.page.running()')
+    check(s.visible('ended'), 'no end message at the end of input')
+    check(s.stored() == {}, f'a file was saved at the end of input: {list(s.stored())}')
+    s.browser.evaluate("document.getElementById('ended').style.visibility = 'hidden'")
+    s.keys = [(27, 0)]  # both layers cleared, as a headless editor leaves them at Esc
+    s.compare(what='after the end of input')
 
 
 def test_layout(s):
