@@ -309,6 +309,18 @@ def test_layout(s):
         s.compare(what=f'{width}x{height} at device pixel ratio {dpr}')
     s.type(['Down', 'Enter'])
     s.compare(what='drawing after the resizes')
+    # F11 and the button put the screen's stage into full screen and take it out.
+    f11 = {'key': 'F11', 'code': 'F11', 'vk': 122}
+    s.browser.key(f11)
+    s.browser.wait_for("document.fullscreenElement === document.getElementById('stage')", 10)
+    s.compare(what='in full screen')
+    s.browser.key(f11)
+    s.browser.wait_for('document.fullscreenElement === null', 10)
+    s.browser.evaluate("document.getElementById('fullscreen').click()")
+    s.browser.wait_for("document.fullscreenElement === document.getElementById('stage')", 10)
+    s.browser.evaluate("document.getElementById('fullscreen').click()")
+    s.browser.wait_for('document.fullscreenElement === null', 10)
+    check(s.browser.evaluate('Module.page.keysTaken') == len(s.keys), 'F11 reached the editor')
 
 
 def save_keys(name):
