@@ -31,5 +31,5 @@ foreach(mode keys layout files upload random idle browser-keys startup-failure)
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/web_test.py ${mode}
       ${PATEDIT_WEB_TEST_SITE} $<TARGET_FILE:web_compare> $<TARGET_FILE:patedit-png>)
   set_tests_properties(web.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-    FIXTURES_REQUIRED web_site)
+    FIXTURES_REQUIRED web_site ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
 endforeach()

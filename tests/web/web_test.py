@@ -577,7 +577,12 @@ def main():
     if not os.path.exists(os.path.join(SITE, 'patedit.wasm')):
         print(f'the page is not built in {SITE}: skipped')
         return 77
-    work = tempfile.mkdtemp(prefix='web-test-')
+    # The browser's profile, the screenshots and the replays: under the tests' scratch
+    # folder when CTest gives one.
+    scratch = os.environ.get('PATEDIT_SCRATCH')
+    if scratch:
+        os.makedirs(scratch, exist_ok=True)
+    work = tempfile.mkdtemp(prefix='web-test-', dir=scratch)
     server = cdp.Server(SITE)
     session = None
     try:
