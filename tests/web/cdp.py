@@ -91,6 +91,10 @@ class Browser:
                                               suppress_origin=True)
         self.next_id = 0
         self.events = []
+        # Answers a JavaScript dialog (confirm) as it opens: a function of the event's
+        # parameters, true to accept. The dialogs are kept in `dialogs`.
+        self.on_dialog = None
+        self.dialogs = []
         self.call('Page.enable')
         self.call('Runtime.enable')
         self.resize(width, height)
@@ -106,7 +110,16 @@ class Browser:
                     raise CdpError(f'{method}: {message["error"]}')
                 return message.get('result', {})
             if 'method' in message:
-                self.events.append(message)
+                self._event(message)
+
+    def _event(self, message):
+        if message['method'] == 'Page.javascriptDialogOpening' and self.on_dialog:
+            self.dialogs.append(message['params'])
+            self.next_id += 1
+            self.ws.send(json.dumps({'id': self.next_id, 'method': 'Page.handleJavaScriptDialog',
+                                     'params': {'accept': bool(self.on_dialog(message['params']))}}))
+            return
+        self.events.append(message)
 
     def wait_event(self, method, timeout=30):
         deadline = time.time() + timeout
@@ -124,7 +137,7 @@ class Browser:
             finally:
                 self.ws.settimeout(60)
             if 'method' in message:
-                self.events.append(message)
+                self._event(message)
 
     def resize(self, width, height, scale=1):
         self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,

@@ -14,7 +14,8 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
                        the .pat and PNG downloads; NO FILE; SAVE ERROR when IndexedDB
                        refuses and for a name outside the storage; a kana name
       upload           the file picker and drag-and-drop copy files in, a load of one;
-                       names the editor cannot type and files over 1 MB are refused
+                       a stored name is replaced only when the user says yes; names the
+                       editor cannot type and files over 1 MB are refused
       random           1000 seeded random keys against the headless replay, and the
                        stored files against the replay's, byte for byte
       idle             nothing drawn and no timer fired in 5 s without keys
@@ -451,6 +452,20 @@ def test_upload(s):
     s.started()
     s.type(load_keys('bad.pat'))
     s.compare(what='FILE missmach for a header of 32')
+
+    # A name stored already: replaced only when the user says so.
+    s.browser.call('Page.enable')
+    again = write('picked.pat', b'16 ')
+    for accept, want in [(False, pattern), (True, b'16 ')]:
+        s.browser.dialogs.clear()
+        s.browser.on_dialog = lambda params, answer=accept: answer
+        pick(s, [again])
+        s.browser.wait_for("document.getElementById('files-message').textContent.includes('picked.pat')")
+        check(s.stored()['picked.pat'] == want, f'after answering {accept}: the stored file')
+        check(('stays' in s.text('files-message')) != accept, s.text('files-message'))
+        check(len(s.browser.dialogs) == 1 and 'picked.pat is stored already' in
+              s.browser.dialogs[0]['message'], f'the question: {s.browser.dialogs}')
+    s.browser.on_dialog = None
 
     refused = [write('emoji\U0001F600.pat', pattern), write('big.pat', b'16 ' + b' ' * (1 << 20)),
                write('ctrl\x01.pat', pattern)]

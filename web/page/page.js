@@ -122,12 +122,24 @@ Module.page = (() => {
           said.push(file.name + ' was not copied: it is larger than 1 MB.');
           continue;
         }
+        const path = STORAGE + '/' + file.name;
+        if (FS.analyzePath(path).exists &&
+            !window.confirm(file.name + ' is stored already. Replace it with the file copied in?')) {
+          said.push(file.name + ' was not copied: the stored file stays.');
+          continue;
+        }
         const bytes = new Uint8Array(await file.arrayBuffer());
         // Written whole beside its place first, so a stored file is never half a copy.
         const temp = STORAGE + '/.patedit-upload';
-        FS.writeFile(temp, bytes);
-        FS.chmod(temp, 0o644);
-        FS.rename(temp, STORAGE + '/' + file.name);
+        try {
+          FS.writeFile(temp, bytes);
+          FS.chmod(temp, 0o644);
+          FS.rename(temp, path);
+        } catch (err) {
+          if (FS.analyzePath(temp).exists) FS.unlink(temp);
+          said.push(file.name + ' was not copied (' + describe(err) + ').');
+          continue;
+        }
         if (await page.persist() === 0) said.push(file.name + ' was copied in.');
         else said.push(file.name + ' was not copied: the browser did not store it.');
       }
