@@ -2,14 +2,21 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor_fixture.h"
 #include "pattern_file.h"
@@ -44,8 +51,37 @@ class SaveLoad : public ::testing::Test {
     ::closedir(d);
     return n;
   }
-  // Paints cell (0,0) colour 4 style 1 and cell (0,1) colour 15 style 12, as the
-  // worked example of the file format does, then saves to `name`.
+  // Files that are neither regular files nor directories, made in the scratch
+  // directory (never a system path such as /dev/null): a FIFO, a socket, and a device
+  // node with the null device's numbers where this process may make one. The name
+  // and the file type of each.
+  std::vector<std::pair<std::string, mode_t>> specialFiles() const {
+    std::vector<std::pair<std::string, mode_t>> made;
+    if (::mkfifo(path("fifo").c_str(), 0644) == 0) made.emplace_back(path("fifo"), S_IFIFO);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketName = path("socket");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && socketName.size() < sizeof address.sun_path) {
+      std::memcpy(address.sun_path, socketName.c_str(), socketName.size() + 1);
+      if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        made.emplace_back(socketName, S_IFSOCK);
+      }
+    }
+    if (fd >= 0) ::close(fd);
+    if (::mknod(path("device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+      made.emplace_back(path("device"), S_IFCHR);
+    } else {
+      std::printf("no device node: mknod in the scratch directory: %s\n", std::strerror(errno));
+    }
+    return made;
+  }
+  static mode_t typeOf(const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+  }
+  // Paints cell (0,0) colour 4 style 1 and cell (0,1) colour 15 style 12, a pattern
+  // with a one- and a two-digit field of each kind, then saves to `name`.
   static std::string paintAndSave(const std::string& name) {
     return "5z\rPe" + std::string(11, 'z') + "\rsy" + name + "\r";
   }
@@ -109,9 +145,9 @@ TEST_F(SaveLoad, SaveFollowsASymbolicLink) {
 TEST_F(SaveLoad, FailedSavesSaySoAndKeepTheOldFile) {
   spit(path("keep.pat"), "16 1 1 ");
   ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
-  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
-  const std::string names[] = {"", path("missing/x.pat"), path("sub"), path("sub/"),
-                               path("fifo"), "/dev/null"};
+  const auto specials = specialFiles();
+  std::vector<std::string> names = {"", path("missing/x.pat"), path("sub"), path("sub/")};
+  for (const auto& special : specials) names.push_back(special.first);
   for (const std::string& name : names) {
     EditorRun r(paintAndSave(name));
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR") << name;
@@ -119,10 +155,9 @@ TEST_F(SaveLoad, FailedSavesSaySoAndKeepTheOldFile) {
     EXPECT_EQ(r.editor.notice, 1);
   }
   EXPECT_EQ(slurp(path("keep.pat")), "16 1 1 ");
-  EXPECT_EQ(entries(), 3) << "no temporary file is left";
-  struct stat st {};
-  ASSERT_EQ(::stat(path("fifo").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(entries(), 2 + static_cast<int>(specials.size()))
+      << "no temporary file or backup is left";
+  for (const auto& [name, type] : specials) EXPECT_EQ(typeOf(name), type) << name;
 }
 
 TEST_F(SaveLoad, MessageStaysUntilTheNextKeyWhichActs) {
@@ -212,10 +247,10 @@ TEST_F(SaveLoad, LoadPromptUsesStandardOutputRows) {
 }
 
 TEST_F(SaveLoad, LoadOfNoRegularFileSaysNoFileAndChangesNothing) {
-  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
   ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
-  for (const std::string& name : {path("none"), path("fifo"), path("sub"), std::string("/dev/zero"),
-                                  std::string("")}) {
+  std::vector<std::string> names = {path("none"), path("sub"), ""};
+  for (const auto& special : specialFiles()) names.push_back(special.first);
+  for (const std::string& name : names) {
     EditorRun r("4z\rM" "ly" + name + "\r");
     EXPECT_EQ(r.text(67, 6, 7), "NO FILE") << name;
     EXPECT_EQ(r.editor.place[0][0], 3) << name;
