@@ -160,6 +160,27 @@ TEST_F(SaveLoad, FailedSavesSaySoAndKeepTheOldFile) {
   for (const auto& [name, type] : specials) EXPECT_EQ(typeOf(name), type) << name;
 }
 
+// A name long enough to wrap past column 80 puts its tail over the left of the screen;
+// the tail belongs to the prompt and goes with it when the failure message shows.
+TEST_F(SaveLoad, FailureMessageStandsAloneWithoutTheNameOrItsTail) {
+  const std::string name = path("missing/") + std::string(60, 'x');
+  const struct {
+    std::string keys;
+    std::string message;
+  } cases[] = {{"sy" + name + "\r", "SAVE ERROR"}, {"ly" + name + "\r", "NO FILE"}};
+  for (const auto& k : cases) {
+    EditorRun r(k.keys);
+    EXPECT_EQ(r.text(67, 6, static_cast<int>(k.message.size())), k.message);
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(r.text(1, row, 66), std::string(66, ' ')) << k.message << ", row " << row;
+    }
+    for (int row = 2; row <= 5; ++row) {
+      EXPECT_EQ(r.text(67, row, 14), std::string(14, ' ')) << k.message << ", row " << row;
+    }
+    EXPECT_EQ(r.text(67, 7, 10), "  X   =  0") << k.message;
+  }
+}
+
 TEST_F(SaveLoad, MessageStaysUntilTheNextKeyWhichActs) {
   EditorRun r(paintAndSave(path("missing/x")) + "M");
   EXPECT_EQ(r.text(67, 6, 10), std::string(10, ' '));

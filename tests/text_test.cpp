@@ -114,6 +114,40 @@ TEST(Console, GetsEchoesShiftJisAndShowsTheCursorOnlyWhileTyping) {
   EXPECT_FALSE(s.text.cursorShown());
 }
 
+// The echo of a double-byte character that no longer fits on the row starts the next
+// one, leaving column 80 unused: erasing goes by the cells the echo took, not its bytes.
+TEST(Console, GetsErasesEveryCellOfAWrappedEcho) {
+  const Key a{'a', U'a'}, kana{0, U'ア'}, bs{8, 0}, esc{27, 0};
+  const std::vector<Key> thirteen(13, a);  // columns 67-79
+  const std::vector<Key> twelve(12, a);    // columns 67-78
+  const auto with = [](std::vector<Key> keys, std::initializer_list<Key> more) {
+    keys.insert(keys.end(), more);
+    return keys;
+  };
+  const struct {
+    const char* name;
+    std::vector<Key> keys;
+    std::string row5, row6;  // columns 67-80 of row 5, 1-4 of row 6
+  } cases[] = {
+      {"wrapped, then backspace", with(thirteen, {kana, bs}), std::string(13, 'a') + " ", "    "},
+      {"wrapped, then esc", with(thirteen, {kana, esc}), std::string(14, ' '), "    "},
+      {"wrapped, one more, two backspaces", with(thirteen, {kana, a, bs, bs}),
+       std::string(13, 'a') + " ", "    "},
+      {"wrapped and kept", with(thirteen, {kana}), std::string(13, 'a') + " ", "\x83\x41  "},
+      {"fits at 79-80, then backspace", with(twelve, {kana, bs}), std::string(12, 'a') + "  ",
+       "    "},
+  };
+  for (const auto& k : cases) {
+    Headless d(k.keys);
+    Screen s(d);
+    char buf[200] = {};
+    s.con.gotoxy(67, 5);
+    EXPECT_THROW(s.con.gets(buf, sizeof buf), InputEnded);
+    EXPECT_EQ(row(d.lastText(), 5, 67, 80), k.row5) << k.name;
+    EXPECT_EQ(row(d.lastText(), 6, 1, 4), k.row6) << k.name;
+  }
+}
+
 TEST(Console, GetsTakesAtMost199Bytes) {
   std::vector<Key> keys(250, Key{'x', U'x'});
   keys.push_back({0, U'ア'});
