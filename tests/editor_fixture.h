@@ -25,6 +25,8 @@ struct EditorRun {
   // Whether the interior of cell (col, row) shows `style`'s bitmap in `colour`; on
   // the cursor cell the arrow's box is left out.
   bool cellShows(int col, int row, int style, int colour) const;
+  // Whether the whole inside of the swatch's outline shows `style`'s bitmap in `colour`.
+  bool swatchShows(int style, int colour) const;
   // Whether the arrow's own pixels stand in cell (col, row) in `colour`.
   bool arrowIn(int col, int row, int colour) const;
 

@@ -105,13 +105,21 @@ TEST_F(SaveLoad, SaveWritesThePatternFileAndClearsThePrompt) {
   EXPECT_EQ(entries(), 1) << "no temporary file is left";
 }
 
-TEST_F(SaveLoad, SavePromptAndNameLine) {
-  EditorRun r("sy" + path("b"));
-  EXPECT_EQ(r.text(67, 2, 6), "SAVE??");
-  EXPECT_EQ(r.text(67, 3, 5), "Y / N");
-  EXPECT_EQ(r.text(67, 4, 10), "filename??");
-  EXPECT_EQ(r.text(67, 5, 6), path("b").substr(0, 6));
-  EXPECT_TRUE(r.display.lastText().cursorShown());
+// Both commands ask at rows 2 to 4 of the prompt area and take the name at row 5; at
+// the question, keys other than y and n are ignored.
+TEST_F(SaveLoad, PromptsAskAtRowsTwoToFourAndTakeTheNameAtRowFive) {
+  const struct {
+    std::string keys;
+    const char* ask;
+  } cases[] = {{"sY" "y" + path("b"), "SAVE??"}, {"lY" "y" + path("b"), "LOAD??"}};
+  for (const auto& k : cases) {
+    EditorRun r(k.keys);
+    EXPECT_EQ(r.text(67, 2, 6), k.ask);
+    EXPECT_EQ(r.text(67, 3, 5), "Y / N") << k.ask;
+    EXPECT_EQ(r.text(67, 4, 10), "filename??") << k.ask;
+    EXPECT_EQ(r.text(67, 5, 14), path("b").substr(0, 14)) << k.ask;
+    EXPECT_TRUE(r.display.lastText().cursorShown()) << k.ask;
+  }
 }
 
 TEST_F(SaveLoad, NoAndUpperCaseTouchNoFile) {
@@ -258,13 +266,6 @@ TEST_F(SaveLoad, LoadShowsTheFileAndKeepsCursorColourAndStyle) {
   EXPECT_TRUE(r.arrowIn(0, 1, 15));
   EXPECT_EQ(r.text(67, 12, 12), "HereCOLOR=15");
   EXPECT_EQ(r.text(67, 2, 6), std::string(6, ' '));
-}
-
-TEST_F(SaveLoad, LoadPromptUsesStandardOutputRows) {
-  EditorRun r("lY" + std::string("y"));
-  EXPECT_EQ(r.text(67, 2, 6), "LOAD??");
-  EXPECT_EQ(r.text(67, 3, 5), "Y / N");
-  EXPECT_EQ(r.text(67, 4, 10), "filename??");
 }
 
 TEST_F(SaveLoad, LoadOfNoRegularFileSaysNoFileAndChangesNothing) {
