@@ -112,6 +112,29 @@ class FewBytesAtATime : public Disk {
   }
 };
 
+// Runs `saves`, which saves until it is stopped, in a child process, and kills that
+// with SIGKILL after `delay` microseconds.
+::testing::AssertionResult killedAfter(useconds_t delay, const std::function<void()>& saves) {
+  const pid_t child = ::fork();
+  if (child < 0) return ::testing::AssertionFailure() << "fork: " << std::strerror(errno);
+  if (child == 0) {
+    saves();
+    ::_exit(0);
+  }
+  ::usleep(delay);
+  int status = 0;
+  if (::kill(child, SIGKILL) != 0 || ::waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) {
+    return ::testing::AssertionFailure() << "the saving child was not killed";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The save number of `bytes` when they are one whole save; -1 otherwise.
+int wholeSave(const std::string& bytes) {
+  const int n = generationOf(bytes);
+  return bytes == generation(n) ? n : -1;
+}
+
 TEST_F(FileFaults, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   const std::string name = path("p.pat");
   Disk disk;
@@ -122,25 +145,16 @@ TEST_F(FileFaults, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   int advanced = 0;
   int leftovers = 0;
   for (int round = 0; round < 150; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(killedAfter(delay(random), [&] {
       // Saves newer patterns until killed, every other one written in small pieces.
       FewBytesAtATime slow;
       Disk fast;
       for (int n = last + 1;; ++n) {
         replaceFile(n % 2 ? static_cast<Disk&>(slow) : fast, name.c_str(), generation(n));
       }
-    }
-    ::usleep(delay(random));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-
-    const std::string now = slurp(name);
-    const int n = generationOf(now);
-    ASSERT_EQ(now, generation(n)) << "round " << round << ": the file is not one whole save";
+    }));
+    const int n = wholeSave(slurp(name));
+    ASSERT_GE(n, 0) << "round " << round << ": the file is not one whole save";
     ASSERT_GE(n, last) << "round " << round << ": an older save came back";
     advanced += n > last;
     last = n;
@@ -726,35 +740,23 @@ TEST_F(FileFaults, InPlaceSaveKilledAtAnyMomentLeavesAWholeFileOrAWholeBackup) {
   int last = 0;
   int backups = 0;
   for (int round = 0; round < 100; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(killedAfter(delay(random), [&] {
       FewBytesAtATime slow;
       for (int n = last + 1;; ++n) replaceFile(slow, name.c_str(), generation(n));
-    }
-    ::usleep(delay(random));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-
+    }));
     ASSERT_EQ(inodeOf(name), inodeOf(twin)) << "round " << round;
     const std::string backup = backupOf(name);
-    if (fs::exists(backup)) {
+    const bool backedUp = fs::exists(backup);
+    const int n = wholeSave(slurp(backedUp ? backup : name));
+    ASSERT_GE(n, 0) << "round " << round << ": " << (backedUp ? "the backup" : "the file")
+                    << " is not one whole save";
+    ASSERT_GE(n, last) << "round " << round << ": an older save came back";
+    last = n;
+    if (backedUp) {
       // The user's way back: the backup's bytes into the file, then the backup away.
-      const std::string old = slurp(backup);
-      const int n = generationOf(old);
-      ASSERT_EQ(old, generation(n)) << "round " << round << ": the backup is not one whole save";
-      ASSERT_GE(n, last) << "round " << round;
-      spit(name, old);
+      spit(name, slurp(backup));
       fs::remove(backup);
-      last = n;
       ++backups;
-    } else {
-      const std::string now = slurp(name);
-      const int n = generationOf(now);
-      ASSERT_EQ(now, generation(n)) << "round " << round << ": the file is not one whole save";
-      ASSERT_GE(n, last) << "round " << round;
-      last = n;
     }
     removeTemporaryFiles();
   }

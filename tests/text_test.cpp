@@ -188,17 +188,29 @@ TEST(Console, GetsTakesAtMost199Bytes) {
   EXPECT_EQ(std::string(buf), std::string(199, 'x'));
 }
 
-TEST(Compose, TextIsWhiteOverTheGraphicsAndBlankCellsShowThrough) {
+// A screen whose graphics are colour 2 all over, and the frame compose makes of it
+// with the text layer.
+struct OverColourTwo {
+  OverColourTwo() {
+    int16_t gd = 0, gm = 0;
+    s.gfx.initgraph(&gd, &gm, "");
+    s.gfx.setfillstyle(1, 2);
+    s.gfx.bar(0, 0, 639, 399);
+  }
+  std::vector<uint8_t> composed() const {
+    std::vector<uint8_t> out(kScreenWidth * kScreenHeight);
+    compose(s.gfx, s.text, out.data());
+    return out;
+  }
   Headless d;
-  Screen s(d);
-  int16_t gd = 0, gm = 0;
-  s.gfx.initgraph(&gd, &gm, "");
-  s.gfx.setfillstyle(1, 2);
-  s.gfx.bar(0, 0, 639, 399);
-  s.text.gotoxy(2, 1);
-  s.text.write("\\~A");
-  std::vector<uint8_t> out(kScreenWidth * kScreenHeight);
-  compose(s.gfx, s.text, out.data());
+  Screen s{d};
+};
+
+TEST(Compose, TextIsWhiteOverTheGraphicsAndBlankCellsShowThrough) {
+  OverColourTwo screen;
+  screen.s.text.gotoxy(2, 1);
+  screen.s.text.write("\\~A");
+  const std::vector<uint8_t> out = screen.composed();
   // Column 1 is blank; columns 2-4 show the yen sign, the tilde and A.
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 8; ++x) ASSERT_EQ(out[y * kScreenWidth + x], 2);
@@ -223,16 +235,10 @@ TEST(Compose, TextCursorIsTheBottomTwoRowsOfItsCell) {
     bool shown;
   } cases[] = {{1, 1, true}, {67, 5, true}, {80, 25, true}, {40, 12, false}};
   for (const auto& k : cases) {
-    Headless d;
-    Screen s(d);
-    int16_t gd = 0, gm = 0;
-    s.gfx.initgraph(&gd, &gm, "");
-    s.gfx.setfillstyle(1, 2);
-    s.gfx.bar(0, 0, 639, 399);
-    s.text.gotoxy(k.col, k.row);
-    s.text.showCursor(k.shown);
-    std::vector<uint8_t> out(kScreenWidth * kScreenHeight);
-    compose(s.gfx, s.text, out.data());
+    OverColourTwo screen;
+    screen.s.text.gotoxy(k.col, k.row);
+    screen.s.text.showCursor(k.shown);
+    const std::vector<uint8_t> out = screen.composed();
     const int left = (k.col - 1) * 8;
     const int top = (k.row - 1) * 16;
     int white = 0;
