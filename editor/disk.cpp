@@ -256,7 +256,9 @@ Outcome replaceWhole(Disk& disk, const Place& at, int old, const struct stat& st
   std::string temp;
   // Private until it has the old file's mode: others may not open it in between.
   Fd fd(createTemporary(at.dirFd.get(), 0600, temp));
-  if (!fd) return isAny(errno, {EACCES, EPERM}) ? Outcome::kInPlace : Outcome::kFailed;
+  // No file can be made beside it: a directory the user may not write, or one on a
+  // read-only file system while the file (bind-mounted) is not.
+  if (!fd) return isAny(errno, {EACCES, EPERM, EROFS}) ? Outcome::kInPlace : Outcome::kFailed;
   if (!keepWhatTheFileWas(disk, old, fd.get(), st)) {
     fd.close();
     ::unlinkat(at.dirFd.get(), temp.c_str(), 0);

@@ -625,24 +625,53 @@ TEST_F(AsOrdinaryUser, InPlaceSaveWithoutRoomForABackupPutsTheOldBytesBack) {
   EXPECT_EQ(slurp(file), savedBytes());
 }
 
+// A file bind-mounted onto another cannot be renamed over (EBUSY); in a directory on a
+// read-only file system no file can be made beside it (EROFS), not even a backup.
 TEST_F(FileFaults, BindMountedFileIsWrittenInPlace) {
-  if (::geteuid() != 0) GTEST_SKIP() << "bind mounts need root";
-  const std::string source = path("source.pat");
-  const std::string mounted = path("mounted.pat");
-  spit(source, generation(3));
-  spit(mounted, generation(4));
-  if (::mount(source.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-    GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+  if (::geteuid() != 0) GTEST_SKIP() << "mounts need root";
+  // Whatever fails, nothing stays mounted: the later mounts first.
+  struct Unmount {
+    std::vector<std::string> points;
+    ~Unmount() {
+      for (auto p = points.rbegin(); p != points.rend(); ++p) ::umount2(p->c_str(), MNT_DETACH);
+    }
+  } unmount;
+  for (const bool readOnlyDirectory : {false, true}) {
+    SCOPED_TRACE(readOnlyDirectory ? "in a read-only directory" : "in a writable directory");
+    const std::string source = path("source.pat");
+    const std::string sub = path(readOnlyDirectory ? "ro" : "rw");
+    const std::string mounted = sub + "/mounted.pat";
+    ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+    if (readOnlyDirectory &&
+        ::mount("patedit-test", sub.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
+      GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    if (readOnlyDirectory) unmount.points.push_back(sub);
+    spit(source, generation(3));
+    spit(mounted, generation(4));
+    if (::mount(source.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    }
+    unmount.points.push_back(mounted);
+    if (readOnlyDirectory) {
+      ASSERT_EQ(::mount(nullptr, sub.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+          << std::strerror(errno);
+    }
+    const EditorRun r(saveKeys(mounted));
+    const std::string seen = slurp(mounted);
+    const int names = entries(sub);
+    ASSERT_EQ(::umount2(mounted.c_str(), MNT_DETACH), 0);
+    unmount.points.pop_back();
+    EXPECT_FALSE(sawSaveError(r));
+    EXPECT_EQ(seen, savedBytes());
+    EXPECT_EQ(slurp(source), savedBytes()) << "the mounted file itself got the bytes";
+    EXPECT_EQ(slurp(mounted), generation(4)) << "the file under the mount is untouched";
+    EXPECT_EQ(names, 1) << "no temporary file or backup is left";
+    if (readOnlyDirectory) {
+      ASSERT_EQ(::umount2(sub.c_str(), MNT_DETACH), 0);
+      unmount.points.pop_back();
+    }
   }
-  const EditorRun r(saveKeys(mounted));
-  const std::string seen = slurp(mounted);
-  const int names = entries(dir);
-  ASSERT_EQ(::umount2(mounted.c_str(), MNT_DETACH), 0);
-  EXPECT_FALSE(sawSaveError(r)) << "the rename over a mount point fails with EBUSY";
-  EXPECT_EQ(seen, savedBytes());
-  EXPECT_EQ(slurp(source), savedBytes()) << "the mounted file itself got the bytes";
-  EXPECT_EQ(slurp(mounted), generation(4)) << "the file under the mount is untouched";
-  EXPECT_EQ(names, 2) << "no temporary file or backup is left";
 }
 
 // Faults that a real file system gives only rarely, through the disk seam: when the
