@@ -131,8 +131,8 @@ int createTemporary(int dirFd, mode_t mode, std::string& name) {
     }
     name = ".patedit-";
     for (const unsigned char b : raw) name += kLetters[b % (sizeof kLetters - 1)];
-    const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            mode);
+    const int fd =
+        ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;

@@ -62,7 +62,8 @@ TEST(StartUp, WithoutADisplayEndsWithStatus255) {
   std::rewind(out);
   char buf[128] = {};
   const size_t n = std::fread(buf, 1, sizeof buf - 1, out);
-  EXPECT_EQ(std::string(buf, n), "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n");
+  EXPECT_EQ(std::string(buf, n),
+            "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n");
   std::fclose(out);
 }
 

@@ -123,7 +123,8 @@ class FewBytesAtATime : public Disk {
   }
   ::usleep(delay);
   int status = 0;
-  if (::kill(child, SIGKILL) != 0 || ::waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) {
+  if (::kill(child, SIGKILL) != 0 || ::waitpid(child, &status, 0) != child ||
+      !WIFSIGNALED(status)) {
     return ::testing::AssertionFailure() << "the saving child was not killed";
   }
   return ::testing::AssertionSuccess();
@@ -311,7 +312,9 @@ std::string describe(const std::string& path, bool withInode) {
     std::string value(65536, '\0');
     const ssize_t m = ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
     out << ", " << name << "=";
-    for (ssize_t i = 0; i < m; ++i) out << std::hex << (static_cast<unsigned>(value[i]) & 0xFF) << ".";
+    for (ssize_t i = 0; i < m; ++i) {
+      out << std::hex << (static_cast<unsigned>(value[i]) & 0xFF) << ".";
+    }
     out << std::dec;
   }
   return out.str();
@@ -514,7 +517,9 @@ class AsOrdinaryUser : public FileFaults {
  protected:
   void SetUp() override {
     FileFaults::SetUp();
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can become another user and own files of others";
+    if (::geteuid() != 0) {
+      GTEST_SKIP() << "only root can become another user and give files to others";
+    }
     user = unusedIds(0);
     other = unusedIds(1);
     ASSERT_NE(user.uid, 0U);
@@ -547,7 +552,7 @@ class AsOrdinaryUser : public FileFaults {
 // nothing new beside it: either refused, or given the new bytes in place.
 TEST_F(AsOrdinaryUser, SaveNeverTakesAFileOverAndWritesOnlyWhereItMay) {
   enum Owner { kUser, kRoot };
-  enum Extra { kNothing, kAclForUser, kSecurityAttribute, kForeignGroup };
+  enum Extra { kNothing, kAclForUser, kSecurityAttribute, kForeignGroup, kSecondLink };
   const struct {
     const char* what;
     Owner dirOwner;
@@ -572,6 +577,10 @@ TEST_F(AsOrdinaryUser, SaveNeverTakesAFileOverAndWritesOnlyWhereItMay) {
       {"the user's file in root's directory", kRoot, 0755, kUser, 0644, kNothing, true},
       {"an attribute the user cannot set", kUser, 0755, kUser, 0644, kSecurityAttribute, true},
       {"a group the user is not in", kUser, 0755, kUser, 0664, kForeignGroup, true},
+      {"a second link", kUser, 0755, kUser, 0644, kSecondLink, true},
+      // Written in place, its old bytes could not be put back.
+      {"a second link to a file the user may write but not read", kUser, 0755, kUser, 0200,
+       kSecondLink, false},
   };
   int index = 0;
   for (const auto& k : cases) {
@@ -581,7 +590,8 @@ TEST_F(AsOrdinaryUser, SaveNeverTakesAFileOverAndWritesOnlyWhereItMay) {
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
     spit(file, generation(7));
     const uid_t fileUid = k.fileOwner == kUser ? user.uid : 0;
-    const gid_t fileGid = k.extra == kForeignGroup ? other.gid : k.fileOwner == kUser ? user.gid : 0;
+    const gid_t ownGid = k.fileOwner == kUser ? user.gid : 0;
+    const gid_t fileGid = k.extra == kForeignGroup ? other.gid : ownGid;
     ASSERT_EQ(::chown(file.c_str(), fileUid, fileGid), 0);
     ASSERT_EQ(::chmod(file.c_str(), k.fileMode), 0);
     if (k.extra == kAclForUser) {
@@ -589,6 +599,9 @@ TEST_F(AsOrdinaryUser, SaveNeverTakesAFileOverAndWritesOnlyWhereItMay) {
     }
     if (k.extra == kSecurityAttribute) {
       ASSERT_TRUE(setAttribute(file, "security.patedit", "kept"));
+    }
+    if (k.extra == kSecondLink) {
+      ASSERT_EQ(::link(file.c_str(), (sub + "/twin.pat").c_str()), 0);
     }
     if (k.dirOwner == kUser) {
       ASSERT_EQ(::chown(sub.c_str(), user.uid, user.gid), 0);
@@ -599,7 +612,8 @@ TEST_F(AsOrdinaryUser, SaveNeverTakesAFileOverAndWritesOnlyWhereItMay) {
     EXPECT_EQ(saveAsUser(file), k.saved ? 0 : 1);
     EXPECT_EQ(slurp(file), k.saved ? savedBytes() : generation(7));
     EXPECT_EQ(describe(file, true), before);
-    EXPECT_EQ(entries(sub), 1) << "no temporary file or backup is left";
+    EXPECT_EQ(entries(sub), k.extra == kSecondLink ? 2 : 1)
+        << "no temporary file or backup is left";
   }
 }
 
