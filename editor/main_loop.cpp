@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "editor.h"
+#include "key_codes.h"
 #include "texts.h"
 
 namespace patedit {
@@ -104,25 +105,25 @@ void Editor::move(int16_t& coordinate, int step, int limit) {
 
 bool Editor::dispatch() {
   switch (s) {
-    case 11:  // cursor up
-    case 72:  // H, or the second code of an IBM PC cursor key
+    case keys::kUp:
+    case 'H':  // also the second code of an IBM PC cursor key
       move(sy, -1, 0);
       break;
-    case 10:  // cursor down
-    case 80:  // P
+    case keys::kDown:
+    case 'P':
       move(sy, +1, 15);
       break;
-    case 8:   // cursor left
-    case 75:  // K
+    case keys::kLeft:  // also Backspace and Ctrl+H
+    case 'K':
       move(sx, -1, 0);
       break;
-    case 12:  // cursor right
-    case 77:  // M
+    case keys::kRight:
+    case 'M':
       move(sx, +1, 15);
       break;
-    case 27:  // Esc
+    case keys::kEsc:
       return false;
-    case 13:  // Enter: paint the cursor cell
+    case keys::kEnter:  // paint the cursor cell
       fill();
       yajirusi();
       break;

@@ -104,7 +104,7 @@ std::string checkPatternBytes(std::string_view bytes) {
   return "";
 }
 
-std::vector<Key> keysOf(std::string_view bytes) {
+std::vector<Key> fuzzKeysOf(std::string_view bytes) {
   // Beyond ASCII: kana, a kanji, a half-width kana, the yen sign and the ideographic
   // space, which the screen can show, and two characters the name line refuses.
   constexpr char32_t kBeyondAscii[8] = {U'\u30d1', U'\u6f22', U'\uff71', U'\u00a5',
@@ -262,7 +262,7 @@ std::string stateFault(const Editor& editor, const Graphics& graphics) {
 
 std::string checkKeyStream(std::string_view bytes) {
   const ScratchDirectory scratch;
-  std::vector<Key> keys = keysOf(bytes);
+  std::vector<Key> keys = fuzzKeysOf(bytes);
   const int keyCount = static_cast<int>(keys.size());
   Headless display(std::move(keys));
   Screen screen(display);

@@ -21,7 +21,7 @@ std::string checkPatternBytes(std::string_view bytes);
 // The keys a fuzz input stands for, one a byte: the byte is the key code, printable
 // ASCII types itself and bytes from 0x80 type a few characters beyond ASCII. No key
 // types '/', so a typed file name is a single entry of the current directory.
-std::vector<Key> keysOf(std::string_view bytes);
+std::vector<Key> fuzzKeysOf(std::string_view bytes);
 
 // What must hold whenever the editor waits for a key: the cursor and the cell the
 // arrow left lie in the grid, repaint mode is off, no pattern file is open, and every
@@ -32,7 +32,7 @@ std::vector<Key> keysOf(std::string_view bytes);
 // holds, else what does not.
 std::string stateFault(const Editor& editor, const Graphics& graphics);
 
-// Runs the editor on the headless screen with keysOf(bytes), in a fresh scratch
+// Runs the editor on the headless screen with fuzzKeysOf(bytes), in a fresh scratch
 // directory that is the current one for the run, and checks stateFault at every wait
 // for a key. Returns "" when it always held, else what failed and at which wait.
 std::string checkKeyStream(std::string_view bytes);

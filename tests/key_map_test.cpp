@@ -6,6 +6,8 @@
 
 #include <SDL_syswm.h>
 
+#include "key_codes.h"
+
 #include <cstring>
 #include <deque>
 #include <ostream>
@@ -20,6 +22,8 @@ void PrintTo(const Key& k, std::ostream* os) {
 }
 
 namespace {
+
+using namespace keys;
 
 SDL_Event down(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod = KMOD_NONE,
                bool repeat = false) {
@@ -98,60 +102,73 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CursorKeys",
              {down(SDL_SCANCODE_UP, SDLK_UP), down(SDL_SCANCODE_DOWN, SDLK_DOWN),
               down(SDL_SCANCODE_LEFT, SDLK_LEFT), down(SDL_SCANCODE_RIGHT, SDLK_RIGHT)},
-             {{11, 0}, {10, 0}, {8, 0}, {12, 0}}},
+             {{kUp, 0}, {kDown, 0}, {kLeft, 0}, {kRight, 0}}},
         Case{"EnterEscBackspace",
              {down(SDL_SCANCODE_RETURN, SDLK_RETURN), down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER),
               down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE)},
-             {{13, 0}, {13, 0}, {27, 0}, {8, 0}}},
+             {{kEnter, 0}, {kEnter, 0}, {kEsc, 0}, {kBackspace, 0}}},
         Case{"KeypadCursorKeysWithoutNumLock",
              {down(SDL_SCANCODE_KP_8, SDLK_KP_8), down(SDL_SCANCODE_KP_6, SDLK_KP_6)},
-             {{11, 0}, {12, 0}}},
+             {{kUp, 0}, {kRight, 0}}},
         Case{"KeypadDigitWithNumLockTypesItself",
              {down(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), text("8")},
              {{'8', U'8'}}},
         Case{"CtrlHJKLMoveAsTheCursorKeys",
              {down(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL), down(SDL_SCANCODE_J, SDLK_j, KMOD_LCTRL),
               down(SDL_SCANCODE_K, SDLK_k, KMOD_RCTRL), down(SDL_SCANCODE_L, SDLK_l, KMOD_LCTRL)},
-             {{8, 0}, {10, 0}, {11, 0}, {12, 0}}},
+             {{kBackspace, 0}, {kDown, 0}, {kUp, 0}, {kRight, 0}}},
         Case{"CtrlZAndCtrlD",
              {down(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL), down(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL)},
-             {{26, 0}, {4, 0}}},
+             {{kCtrlZ, 0}, {kCtrlD, 0}}},
         Case{"CtrlLetterOnALayoutWithoutLatinLetters",
              {down(SDL_SCANCODE_Z, 0x044F /* я */, KMOD_LCTRL)},
-             {{26, 0}}},
+             {{kCtrlZ, 0}}},
         Case{"CtrlLetterWithATextEventCountsOnce",
              {down(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), text("a")},
-             {{1, 0}}},
+             {{ctrlOf('a'), 0}}},
         // Typing keys: the pair of key and text event is one key.
         Case{"LetterWithItsTextCountsOnce", {kA, text("a")}, {{'a', U'a'}}},
-        Case{"ShiftedLettersAsTheLayoutTypesThem",
-             {down(SDL_SCANCODE_H, SDLK_h, KMOD_LSHIFT), text("H"),
-              down(SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT), text("!")},
-             {{'H', U'H'}, {'!', U'!'}}},
+        Case{"ShiftedLetterAsTheLayoutTypesIt",
+             {down(SDL_SCANCODE_H, SDLK_h, KMOD_LSHIFT), text("H")},
+             {{'H', U'H'}}},
+        // The number row gives its colour keys by place, with Shift or on a French
+        // layout too; the character stays what the layout typed.
+        Case{"ShiftedDigit", {down(SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT), text("!")}, {{'1', U'!'}}},
+        Case{"NumberRowOnAFrenchLayout",
+             {down(SDL_SCANCODE_1, SDLK_1), text("&"), down(SDL_SCANCODE_6, SDLK_6), text("-"),
+              down(SDL_SCANCODE_0, SDLK_0), text("\u00e0"),
+              down(SDL_SCANCODE_MINUS, SDLK_RIGHTPAREN), text(")")},
+             {{'1', U'&'}, {'6', U'-'}, {'0', U'\u00e0'}, {'-', U')'}}},
+        Case{"MinusKeyOnAGermanLayout",
+             {down(SDL_SCANCODE_MINUS, 0xDF), text("\u00df")},
+             {{'-', U'\u00df'}}},
+        Case{"LettersByCharacterOnAFrenchLayout",
+             {down(SDL_SCANCODE_A, SDLK_q), text("q"), down(SDL_SCANCODE_Q, SDLK_a), text("a")},
+             {{'q', U'q'}, {'a', U'a'}}},
         Case{"DigitsAndMinus",
              {down(SDL_SCANCODE_1, SDLK_1), text("1"), down(SDL_SCANCODE_0, SDLK_0), text("0"),
               down(SDL_SCANCODE_MINUS, SDLK_MINUS), text("-")},
              {{'1', U'1'}, {'0', U'0'}, {'-', U'-'}}},
         // The key after minus gives ^ whatever it prints, the character stays its own.
-        Case{"EqualsKeyOnUsLayout", {kEquals, text("=")}, {{94, U'='}}},
+        Case{"EqualsKeyOnUsLayout", {kEquals, text("=")}, {{kCaret, U'='}}},
         Case{
-            "CaretKeyOnJpLayout", {down(SDL_SCANCODE_EQUALS, SDLK_CARET), text("^")}, {{94, U'^'}}},
+            "CaretKeyOnJpLayout", {down(SDL_SCANCODE_EQUALS, SDLK_CARET), text("^")}, {{kCaret, U'^'}}},
         Case{"ShiftedEqualsKey",
              {down(SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LSHIFT), text("+")},
-             {{94, U'+'}}},
+             {{kCaret, U'+'}}},
         // The yen key and the backslash key both give the backslash code.
         Case{"YenKeyOnJpLayout",
              {down(SDL_SCANCODE_INTERNATIONAL3, 0xA5), text("\u00a5")},
-             {{92, U'\u00a5'}}},
+             {{kBackslash, U'\u00a5'}}},
         Case{"YenKeyTypingBackslash",
              {down(SDL_SCANCODE_INTERNATIONAL3, SDLK_BACKSLASH), text("\\")},
-             {{92, U'\\'}}},
+             {{kBackslash, U'\\'}}},
         Case{"BackslashKeyOnUsLayout",
              {down(SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH), text("\\")},
-             {{92, U'\\'}}},
+             {{kBackslash, U'\\'}}},
         Case{"ShiftedBackslashKey",
              {down(SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, KMOD_LSHIFT), text("|")},
-             {{92, U'|'}}},
+             {{kBackslash, U'|'}}},
         // Characters beyond ASCII reach the line input; as commands they are nothing.
         Case{"KanaFromAnInputMethod", {text("\u3042")}, {{0, U'\u3042'}}},
         Case{"TwoCharactersInOneText", {text("\u3042a")}, {{0, U'\u3042'}, {'a', U'a'}}},
@@ -166,14 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HeldCursorKeyRepeats",
              {down(SDL_SCANCODE_RIGHT, SDLK_RIGHT), down(SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, true),
               down(SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, true)},
-             {{12, 0}, {12, 0}, {12, 0}}},
+             {{kRight, 0}, {kRight, 0}, {kRight, 0}}},
         Case{"HeldEqualsKeyRepeats",
              {kEquals, text("="), down(SDL_SCANCODE_EQUALS, SDLK_EQUALS, 0, true), text("=")},
-             {{94, U'='}, {94, U'='}}},
+             {{kCaret, U'='}, {kCaret, U'='}}},
         // A key whose text never comes still counts, from its key event.
         Case{"DeadKeyThenLetter",
              {down(SDL_SCANCODE_EQUALS, 0x40000000 /* no character */), kA, text("a")},
-             {{94, 0}, {'a', U'a'}}},
+             {{kCaret, 0}, {'a', U'a'}}},
         Case{"LetterWithoutText", {kA}, {{'a', U'a'}}},
         // Keys that give nothing.
         Case{"ModifiersFunctionKeysAndReleases",
@@ -194,14 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
               xEvent(KeyRelease, ControlMask), up(SDL_SCANCODE_K, SDLK_k),
               xEvent(KeyRelease, ControlMask), xEvent(KeyPress),
               down(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL), text("d")},
-             {{11, 0}, {'d', U'd'}}},
+             {{kUp, 0}, {'d', U'd'}}},
         // Ctrl+L while the pointer enters the window: SDL let Ctrl go at the keyboard's
         // state of the moment, before the queued press of L.
         Case{"CtrlUpThatSdlTookEarly",
              {xEvent(KeyPress), down(SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL),
               xEvent(KeymapNotify), up(SDL_SCANCODE_LCTRL, SDLK_LCTRL),
               xEvent(KeyPress, ControlMask), down(SDL_SCANCODE_L, SDLK_l)},
-             {{12, 0}}},
+             {{kRight, 0}}},
         // Only the key event right after an X key press is its own.
         Case{"KeyEventWithoutAnXPressOfItsOwn",
              {xEvent(KeyPress, ControlMask), xEvent(KeymapNotify),
@@ -233,20 +250,47 @@ TEST(KeyMap, KeyHeldDownRepeatsButNotAfterAnotherPress) {
 TEST(KeyMap, TextArrivingAfterAFlushIsNotASecondKey) {
   KeyMap map;
   map.feed(kEquals);
-  EXPECT_EQ(map.flush(), (std::optional<Key>{Key{94, U'='}}));
+  EXPECT_EQ(map.flush(), (std::optional<Key>{Key{kCaret, U'='}}));
   EXPECT_TRUE(map.feed(text("=")).empty());
   // The next press types again.
   map.feed(kA);
   EXPECT_EQ(map.feed(text("a")), (std::vector<Key>{{'a', U'a'}}));
 }
 
-TEST(KeyMap, CodeOfChar) {
+TEST(KeyMap, ScancodesAreTheTablesKeys) {
   const struct {
-    char32_t ch;
-    int code;
-  } cases[] = {{U' ', 32},      {U'~', 126}, {U'^', 94},     {U'\\', 92},
-               {U'\u00a5', 92}, {0x7F, 0},   {U'\u3042', 0}, {U'\t', 0}};
-  for (const auto& c : cases) EXPECT_EQ(codeOfChar(c.ch), c.code) << static_cast<uint32_t>(c.ch);
+    SDL_Scancode scancode;
+    PhysicalKey key;
+  } cases[] = {
+      {SDL_SCANCODE_A, PhysicalKey::KeyA},
+      {SDL_SCANCODE_Z, PhysicalKey::KeyZ},
+      {SDL_SCANCODE_1, PhysicalKey::Digit1},
+      {SDL_SCANCODE_0, PhysicalKey::Digit0},
+      {SDL_SCANCODE_MINUS, PhysicalKey::Minus},
+      {SDL_SCANCODE_EQUALS, PhysicalKey::Equal},
+      {SDL_SCANCODE_BACKSLASH, PhysicalKey::Backslash},
+      {SDL_SCANCODE_NONUSHASH, PhysicalKey::Backslash},
+      {SDL_SCANCODE_INTERNATIONAL1, PhysicalKey::IntlRo},
+      {SDL_SCANCODE_INTERNATIONAL3, PhysicalKey::IntlYen},
+      {SDL_SCANCODE_RETURN, PhysicalKey::Enter},
+      {SDL_SCANCODE_RETURN2, PhysicalKey::Enter},
+      {SDL_SCANCODE_KP_ENTER, PhysicalKey::NumpadEnter},
+      {SDL_SCANCODE_ESCAPE, PhysicalKey::Escape},
+      {SDL_SCANCODE_BACKSPACE, PhysicalKey::Backspace},
+      {SDL_SCANCODE_UP, PhysicalKey::ArrowUp},
+      {SDL_SCANCODE_LEFT, PhysicalKey::ArrowLeft},
+      {SDL_SCANCODE_KP_8, PhysicalKey::Numpad8},
+      {SDL_SCANCODE_KP_0, PhysicalKey::Numpad0},
+      {SDL_SCANCODE_F1, PhysicalKey::F1},
+      {SDL_SCANCODE_F11, PhysicalKey::F11},
+      {SDL_SCANCODE_F12, PhysicalKey::F12},
+      {SDL_SCANCODE_LCTRL, PhysicalKey::ControlLeft},
+      {SDL_SCANCODE_UNKNOWN, PhysicalKey::Unknown},
+      {SDL_SCANCODE_MUTE, PhysicalKey::Unknown},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(physicalKeyOf(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);
+  }
 }
 
 }  // namespace

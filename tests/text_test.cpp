@@ -7,6 +7,7 @@
 #include "compose.h"
 #include "font/font.h"
 #include "headless.h"
+#include "key_codes.h"
 #include "screen.h"
 
 namespace patedit {
@@ -107,8 +108,9 @@ struct LineCase {
 };
 
 TEST(Console, GetsEditsTheLine) {
-  const Key enter{13, 0}, bs{8, 0}, esc{27, 0}, ctrlZ{26, 0}, ctrlD{4, 0};
-  const Key a{'a', U'a'}, b{'b', U'b'}, kana{0, U'ア'}, emoji{0, U'\U0001F600'}, yen{92, U'¥'};
+  const Key enter{keys::kEnter, 0}, bs{keys::kBackspace, 0}, esc{keys::kEsc, 0},
+      ctrlZ{keys::kCtrlZ, 0}, ctrlD{keys::kCtrlD, 0};
+  const Key a{'a', U'a'}, b{'b', U'b'}, kana{0, U'ア'}, emoji{0, U'\U0001F600'}, yen{keys::kBackslash, U'¥'};
   const LineCase cases[] = {
       {"plain", {a, b, enter}, "ab"},
       {"backspace", {a, b, bs, enter}, "a"},
@@ -133,7 +135,7 @@ TEST(Console, GetsEditsTheLine) {
 }
 
 TEST(Console, GetsEchoesShiftJisAndShowsTheCursorOnlyWhileTyping) {
-  Headless d({{'a', U'a'}, {0, U'ア'}, {'b', U'b'}, {8, 0}});
+  Headless d({{'a', U'a'}, {0, U'ア'}, {'b', U'b'}, {keys::kBackspace, 0}});
   Screen s(d);
   char buf[200] = {};
   s.con.gotoxy(67, 5);
@@ -180,7 +182,7 @@ TEST(Console, GetsErasesEveryCellOfAWrappedEcho) {
 TEST(Console, GetsTakesAtMost199Bytes) {
   std::vector<Key> keys(250, Key{'x', U'x'});
   keys.push_back({0, U'ア'});
-  keys.push_back({13, 0});
+  keys.push_back({patedit::keys::kEnter, 0});
   Headless d(keys);
   Screen s(d);
   char buf[200];

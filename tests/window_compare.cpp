@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,29 +17,12 @@
 #include "editor.h"
 #include "headless.h"
 #include "screen.h"
+#include "xdotool_keys.h"
 
 namespace {
 
 using patedit::kScreenHeight;
 using patedit::kScreenWidth;
-
-// The key an xdotool key name gives the editor on a US layout, as the window maps it.
-std::optional<patedit::Key> keyOf(const std::string& name) {
-  const std::map<std::string, patedit::Key> named = {
-      {"Up", {11, 0}},        {"Down", {10, 0}},          {"Left", {8, 0}},
-      {"Right", {12, 0}},     {"Return", {13, 0}},        {"KP_Enter", {13, 0}},
-      {"Escape", {27, 0}},    {"BackSpace", {8, 0}},      {"minus", {'-', U'-'}},
-      {"equal", {94, U'='}},  {"backslash", {92, U'\\'}}, {"space", {' ', U' '}},
-      {"period", {'.', U'.'}}};
-  if (const auto it = named.find(name); it != named.end()) return it->second;
-  if (name.size() == 6 && name.rfind("ctrl+", 0) == 0 && name[5] >= 'a' && name[5] <= 'z') {
-    return patedit::Key{name[5] - 'a' + 1, 0};
-  }
-  if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) {
-    return patedit::Key{name[0], static_cast<char32_t>(name[0])};
-  }
-  return std::nullopt;
-}
 
 struct Capture {
   int width = 0;
@@ -130,7 +112,7 @@ int main(int argc, char** argv) {
   }
   std::vector<patedit::Key> keys;
   for (size_t i = 1; i < args.size(); ++i) {
-    const auto k = keyOf(args[i]);
+    const auto k = patedit::keyOfXdotoolName(args[i]);
     if (!k) {
       std::fprintf(stderr, "window_compare: no key named %s\n", args[i].c_str());
       return 2;

@@ -29,28 +29,24 @@
 #include "headless.h"
 #include "pattern_file.h"
 #include "screen.h"
+#include "xdotool_keys.h"
 
 namespace {
 
 struct Named {
-  const char* name;  // xdotool's name of the key
-  patedit::Key key;  // what the window hands the editor for it on a US layout
+  const char* name;  // xdotool's name of the key (xdotool_keys.h gives the editor's Key)
   int weight;        // how often it comes, relative to the others
 };
 
 // Moves and Enter come most, so that the cursor wanders and paints much of the grid.
 const std::vector<Named> kAlphabet = {
-    {"Up", {11, 0}, 5},          {"Down", {10, 0}, 5},       {"Left", {8, 0}, 5},
-    {"Right", {12, 0}, 5},       {"Return", {13, 0}, 7},     {"z", {'z', U'z'}, 3},
-    {"r", {'r', U'r'}, 1},       {"d", {'d', U'd'}, 2},      {"1", {'1', U'1'}, 1},
-    {"2", {'2', U'2'}, 1},       {"3", {'3', U'3'}, 1},      {"4", {'4', U'4'}, 1},
-    {"5", {'5', U'5'}, 1},       {"6", {'6', U'6'}, 1},      {"7", {'7', U'7'}, 1},
-    {"8", {'8', U'8'}, 1},       {"9", {'9', U'9'}, 1},      {"0", {'0', U'0'}, 1},
-    {"minus", {'-', U'-'}, 1},   {"equal", {94, U'='}, 1},   {"backslash", {92, U'\\'}, 1},
-    {"q", {'q', U'q'}, 1},       {"w", {'w', U'w'}, 1},      {"e", {'e', U'e'}, 1},
-    {"H", {'H', U'H'}, 1},       {"K", {'K', U'K'}, 1},      {"M", {'M', U'M'}, 1},
-    {"P", {'P', U'P'}, 1},       {"BackSpace", {8, 0}, 1},   {"ctrl+h", {8, 0}, 1},
-    {"ctrl+j", {10, 0}, 1},      {"ctrl+k", {11, 0}, 1},     {"ctrl+l", {12, 0}, 1},
+    {"Up", 5},     {"Down", 5},   {"Left", 5},      {"Right", 5},     {"Return", 7},
+    {"z", 3},      {"r", 1},      {"d", 2},         {"1", 1},         {"2", 1},
+    {"3", 1},      {"4", 1},      {"5", 1},         {"6", 1},         {"7", 1},
+    {"8", 1},      {"9", 1},      {"0", 1},         {"minus", 1},     {"equal", 1},
+    {"backslash", 1}, {"q", 1},   {"w", 1},         {"e", 1},         {"H", 1},
+    {"K", 1},      {"M", 1},      {"P", 1},         {"BackSpace", 1}, {"ctrl+h", 1},
+    {"ctrl+j", 1}, {"ctrl+k", 1}, {"ctrl+l", 1},
 };
 
 const char* const kOperations[] = {"minimise activate", "focus", "minimise map"};
@@ -120,7 +116,13 @@ int main(int argc, char** argv) {
   std::vector<patedit::Key> keys;
   for (const Step& step : plan) {
     for (const Named* n : step.keys) {
-      if (n) keys.push_back(n->key);
+      if (!n) continue;  // F11 never reaches the editor
+      const auto key = patedit::keyOfXdotoolName(n->name);
+      if (!key) {
+        std::fprintf(stderr, "window_stress: no key named %s\n", n->name);
+        return 2;
+      }
+      keys.push_back(*key);
     }
   }
   patedit::Headless headless(keys);

@@ -10,6 +10,9 @@
 #       close               closing the window in the main loop ends the program
 #       close-at-file-name  so does closing it while a file name is being typed
 #       files               a prompt answered n, a save, an all-clear and a load back
+#       layout-us, -jp, -fr, -de  under that keyboard layout (setxkbmap), the number row
+#                           typed by keycode gives colours 0-12 without Shift, and
+#                           letters go by what the layout types
 # Exits with 77 (skipped) when Xvfb is not installed. On a failure the capture and
 # the expected screen are left in the current directory.
 set -u
@@ -29,6 +32,7 @@ xvfb_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "${keeper_pid:-}" ] && kill "$keeper_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -50,6 +54,22 @@ done
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
+
+case "$mode" in
+  layout-*)
+    command -v setxkbmap >/dev/null || { echo "FAIL: setxkbmap is not installed"; exit 1; }
+    # Xvfb goes back to its own keymap whenever its last client leaves: one stays.
+    xdotool sleep 600 &
+    keeper_pid=$!
+    layout=${mode#layout-}
+    has_layout() { setxkbmap -query | grep -q "^layout: *$layout\$"; }
+    for _ in $(seq 50); do
+      setxkbmap "$layout" && has_layout && break
+      sleep 0.1
+    done
+    has_layout || fail "cannot set the layout $layout"
+    ;;
+esac
 
 # The program runs in a directory of its own, to see that it writes no file there.
 mkdir "$work/run" "$work/replay"
@@ -136,6 +156,29 @@ case "$mode" in
     type_keys "${keys[@]}"
     shows "${keys[@]}" || fail "the window differs from the headless render"
     cmp "$work/run/a.pat" "$work/replay/a.pat" || fail "the saved file differs from the headless save"
+    type_keys Escape
+    ends_with 0
+    ;;
+  layout-*)
+    # The number row by its X keycodes (evdev): 1 ... 0, the two keys right of 0, then
+    # the yen key on JIS layouts and the backslash key on the others, whatever they
+    # type there. Each colour goes into a cell of its own; 1 comes again at the end,
+    # painting black over a coloured cell. Letters by keysym: on French layouts q and
+    # w are where a and z are on US ones, on German ones z is where y is.
+    row=(10 11 12 13 14 15 16 17 18 19 20 21)
+    if [ "$mode" = layout-jp ]; then row+=(132); else row+=(51); fi
+    names=(1 2 3 4 5 6 7 8 9 0 minus equal backslash)
+    typed=(z) expected=(z)
+    for i in "${!row[@]}"; do
+      typed+=("${row[i]}" Return Right)
+      expected+=("${names[i]}" Return Right)
+    done
+    tail=(Down q Return Right w Return Right e z Return ctrl+k ctrl+h)
+    typed+=(Left Left 10 Return "${tail[@]}")
+    expected+=(Left Left 1 Return "${tail[@]}")
+    has_layout || fail "the layout is no longer $layout"
+    type_keys "${typed[@]}"
+    shows "${expected[@]}" || fail "the window differs from the headless render"
     type_keys Escape
     ends_with 0
     ;;

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "graphics.h"
+#include "key_codes.h"
 #include "sdl_window.h"
 #include "text_layer.h"
 
@@ -64,8 +65,8 @@ int main() {
   const patedit::Key second = window.waitKey(graphics, text);
   window.close();  // destroys the window under the grab, then closes SDL's connections
 
-  if (first.code != 12 || second.code != 12) {
-    std::fprintf(stderr, "x_late_wakeup: keys %d and %d, not 12 and 12\n", first.code,
+  if (first.code != patedit::keys::kRight || second.code != patedit::keys::kRight) {
+    std::fprintf(stderr, "x_late_wakeup: keys %d and %d, not two cursor rights\n", first.code,
                  second.code);
     return 1;
   }

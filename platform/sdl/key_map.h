@@ -1,11 +1,13 @@
 #pragma once
-// SDL's keyboard events turned into the key codes the editor reads.
+// SDL's keyboard events turned into the key codes the editor reads. A header of the
+// window's own: SDL's types are in it.
 #include <SDL.h>
 
 #include <optional>
 #include <vector>
 
 #include "display.h"
+#include "key_table.h"
 
 namespace patedit {
 
@@ -14,6 +16,8 @@ namespace patedit {
 // held until its text arrives, so the code can come from the physical key (the
 // number-row keys that must work on every layout) and the character from the text.
 // Keys that type nothing (cursor keys, Enter, Ctrl+letter) give their code at once.
+// Which is which, and the codes, are the key table's (key_table.h): KeyMap only turns
+// SDL's scancodes into its physical keys and pairs SDL's events.
 //
 // SDL's own modifier state lags or leads under X11 when keys come fast: it drops a
 // key-up that it takes for key repeat when the same key is pressed again within 2 ms,
@@ -43,7 +47,7 @@ class KeyMap {
 
  private:
   struct Held {
-    int code;     // the code the physical key gives, or -1 when the text decides
+    PhysicalKey key;
     char32_t ch;  // what the key event says the key types, used if no text comes
   };
 
@@ -59,8 +63,7 @@ class KeyMap {
   SDL_Scancode lastDown_ = SDL_SCANCODE_UNKNOWN;  // the key of the last key-down event
 };
 
-// The code a typed character gives: printable ASCII its own, the yen sign that of
-// backslash (the byte the screen shows as a yen sign), anything else 0.
-int codeOfChar(char32_t ch);
+// The physical key of an SDL scancode (a USB HID usage, as the key table's keys).
+PhysicalKey physicalKeyOf(SDL_Scancode scancode);
 
 }  // namespace patedit

@@ -13,7 +13,7 @@
 #include <deque>
 #include <vector>
 
-#include "compose.h"
+#include "frame_diff.h"
 #include "graphics.h"
 #include "key_map.h"
 #include "text_layer.h"
@@ -22,20 +22,7 @@ namespace patedit {
 
 namespace {
 
-constexpr int kBandHeight = 16;           // pixel rows of one text row
-constexpr int kBands = TextLayer::kRows;  // the screen in bands of one text row
-constexpr int kGroup = 8;                 // pixels compared at once when diffing
-constexpr int kGroups = kScreenWidth / kGroup;
 constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
-constexpr size_t kBandPixels = static_cast<size_t>(kScreenWidth) * kBandHeight;
-// Unchanged groups between two changed ones that still go into the same rectangle:
-// one update of a few more pixels costs less than two updates.
-constexpr int kMergeGap = 2;
-
-// A rectangle of the 640x400 screen.
-struct Area {
-  int x, y, w, h;
-};
 
 bool isRealDriver(const char* name) {
   return name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0;
@@ -100,29 +87,21 @@ struct SdlWindow::State {
   int visibleHeight = kScreenHeight;
 
   bool ended = false;  // the window was closed: no key will come any more
-  bool drawn = false;  // `shown` holds what the window shows
+  bool drawn = false;  // the window shows the frame of `shown`
   KeyMap keys;
   std::deque<Key> ready;  // keys already read from SDL, not yet handed out
 
-  // What the window shows, the frame being composed, and the two layers as they
-  // stood at the last present, to find the bands that changed.
-  std::vector<uint8_t> shown = std::vector<uint8_t>(kPixels);
-  std::vector<uint8_t> frame = std::vector<uint8_t>(kPixels);
-  std::vector<uint8_t> graphicsSeen = std::vector<uint8_t>(kPixels);
-  std::array<uint8_t, TextLayer::kCols * TextLayer::kRows> textSeen{};
-  int cursorSeen = -1;  // cell index of the text cursor, -1 while hidden
+  FrameDiff shown;  // what the window shows, and where it changed at the last present
 
   std::vector<uint32_t> texturePixels;  // the renderer's copy of the screen
-  std::vector<Area> changed;
   std::vector<SDL_Rect> updates;
 
   void layout();
   void mapColours();
   bool resurface();
-  void diffBand(int band);
   Area visible(const Area& a) const;
   void draw(const Area& a);
-  void presentChanged();
+  void presentChanged(const std::vector<Area>& changed);
   void redraw();
   void present(const Graphics& graphics, const TextLayer& text);
   void handle(const SDL_Event& e);
@@ -166,42 +145,6 @@ bool SdlWindow::State::resurface() {
   return true;
 }
 
-// Adds the rectangles of band `band` where `frame` differs from `shown`.
-void SdlWindow::State::diffBand(int band) {
-  std::array<int, kGroups> first;
-  std::array<int, kGroups> last;
-  first.fill(-1);
-  last.fill(-1);
-  const int y0 = band * kBandHeight;
-  for (int y = y0; y < y0 + kBandHeight; ++y) {
-    const uint8_t* f = &frame[static_cast<size_t>(y * kScreenWidth)];
-    const uint8_t* s = &shown[static_cast<size_t>(y * kScreenWidth)];
-    if (std::memcmp(f, s, kScreenWidth) == 0) continue;
-    for (int g = 0; g < kGroups; ++g) {
-      if (std::memcmp(f + g * kGroup, s + g * kGroup, kGroup) == 0) continue;
-      if (first[static_cast<size_t>(g)] < 0) first[static_cast<size_t>(g)] = y;
-      last[static_cast<size_t>(g)] = y;
-    }
-  }
-  for (int g = 0; g < kGroups;) {
-    if (first[static_cast<size_t>(g)] < 0) {
-      ++g;
-      continue;
-    }
-    int top = first[static_cast<size_t>(g)];
-    int bottom = last[static_cast<size_t>(g)];
-    int end = g + 1;  // one past the last changed group of this run
-    for (int n = end; n < kGroups && n <= end + kMergeGap; ++n) {
-      if (first[static_cast<size_t>(n)] < 0) continue;
-      top = std::min(top, first[static_cast<size_t>(n)]);
-      bottom = std::max(bottom, last[static_cast<size_t>(n)]);
-      end = n + 1;
-    }
-    changed.push_back({g * kGroup, top, (end - g) * kGroup, bottom - top + 1});
-    g = end;
-  }
-}
-
 // The part of `a` that the window shows: all of it unless the window is smaller than
 // the screen; empty (w 0) when none.
 Area SdlWindow::State::visible(const Area& a) const {
@@ -210,18 +153,19 @@ Area SdlWindow::State::visible(const Area& a) const {
   return {a.x, a.y, std::max(0, x1 - a.x), std::max(0, y1 - a.y)};
 }
 
-// Scales `area` of `shown`, which the window must show whole, into the surface or the
+// Scales `area` of the frame shown, which the window must show whole, into the surface or the
 // renderer's texture.
 void SdlWindow::State::draw(const Area& area) {
   const int x0 = area.x;
   const int x1 = area.x + area.w;
   const int y0 = area.y;
   const int y1 = area.y + area.h;
+  const uint8_t* frame = shown.frame();
   if (!surface) {
     for (int y = y0; y < y1; ++y) {
       const size_t row = static_cast<size_t>(y * kScreenWidth);
       for (size_t x = static_cast<size_t>(x0); x < static_cast<size_t>(x1); ++x) {
-        texturePixels[row + x] = colours[shown[row + x] & 15];
+        texturePixels[row + x] = colours[frame[row + x] & 15];
       }
     }
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
@@ -234,7 +178,7 @@ void SdlWindow::State::draw(const Area& area) {
   const size_t scaledBytes = static_cast<size_t>((x1 - x0) * scale * bpp);
   auto* base = static_cast<uint8_t*>(surface->pixels);
   for (int y = y0; y < y1; ++y) {
-    const uint8_t* src = &shown[static_cast<size_t>(y * kScreenWidth + x0)];
+    const uint8_t* src = frame + static_cast<size_t>(y * kScreenWidth + x0);
     uint8_t* dst = base + static_cast<ptrdiff_t>(top + y * scale) * pitch +
                    static_cast<ptrdiff_t>(left + x0 * scale) * bpp;
     if (bpp == 4) {
@@ -258,7 +202,7 @@ void SdlWindow::State::draw(const Area& area) {
 }
 
 // Shows the rectangles in `changed`.
-void SdlWindow::State::presentChanged() {
+void SdlWindow::State::presentChanged(const std::vector<Area>& changed) {
   if (changed.empty()) return;
   const bool lock = surface && SDL_MUSTLOCK(surface);
   if (lock) SDL_LockSurface(surface);
@@ -320,27 +264,9 @@ void SdlWindow::State::toggleFullscreen() {
 // Composes only the bands whose graphics, text or cursor changed since the last
 // present, then presents only the pixels that differ from what the window shows.
 void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) {
-  changed.clear();
-  const int cursor =
-      text.cursorShown() ? (text.wherey() - 1) * TextLayer::kCols + text.wherex() - 1 : -1;
-  const auto cursorBand = [](int cell) { return cell < 0 ? -1 : cell / TextLayer::kCols; };
-  for (int band = 0; band < kBands; ++band) {
-    const size_t at = static_cast<size_t>(band) * kBandPixels;
-    const size_t cells = static_cast<size_t>(band * TextLayer::kCols);
-    const bool dirty =
-        !drawn || std::memcmp(graphics.pixels() + at, &graphicsSeen[at], kBandPixels) != 0 ||
-        std::memcmp(text.cells() + cells, &textSeen[cells], TextLayer::kCols) != 0 ||
-        (cursor != cursorSeen && (cursorBand(cursor) == band || cursorBand(cursorSeen) == band));
-    if (!dirty) continue;
-    std::memcpy(&graphicsSeen[at], graphics.pixels() + at, kBandPixels);
-    std::memcpy(&textSeen[cells], text.cells() + cells, TextLayer::kCols);
-    composeRows(graphics, text, frame.data(), band, band + 1);
-    if (drawn) diffBand(band);
-    std::memcpy(&shown[at], &frame[at], kBandPixels);
-  }
-  cursorSeen = cursor;
+  const std::vector<Area>& changed = shown.update(graphics, text);
   if (drawn) {
-    presentChanged();
+    presentChanged(changed);
     return;
   }
   if (!surface) draw(visible({0, 0, kScreenWidth, kScreenHeight}));
@@ -470,6 +396,7 @@ bool SdlWindow::open() {
   s.layout();
   s.ended = false;
   s.drawn = false;
+  s.shown.forget();
   SDL_StartTextInput();
   return true;
 }

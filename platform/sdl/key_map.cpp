@@ -2,76 +2,25 @@
 
 #include <SDL_syswm.h>
 
-#include "key_codes.h"
 #include "utf8.h"
 
 namespace patedit {
 
 namespace {
 
-using namespace keys;
+// SDL numbers its scancodes by the USB HID usages, as the key table numbers its keys.
+static_assert(SDL_SCANCODE_A == static_cast<int>(PhysicalKey::KeyA));
+static_assert(SDL_SCANCODE_0 == static_cast<int>(PhysicalKey::Digit0));
+static_assert(SDL_SCANCODE_EQUALS == static_cast<int>(PhysicalKey::Equal));
+static_assert(SDL_SCANCODE_F12 == static_cast<int>(PhysicalKey::F12));
+static_assert(SDL_SCANCODE_UP == static_cast<int>(PhysicalKey::ArrowUp));
+static_assert(SDL_SCANCODE_KP_ENTER == static_cast<int>(PhysicalKey::NumpadEnter));
+static_assert(SDL_SCANCODE_INTERNATIONAL3 == static_cast<int>(PhysicalKey::IntlYen));
+static_assert(SDL_SCANCODE_RGUI == static_cast<int>(PhysicalKey::MetaRight));
 
-// The code of a key that types nothing, given at its key event; nullopt for others.
-std::optional<int> codeOfKey(const SDL_Keysym& k) {
-  switch (k.sym) {
-    case SDLK_UP:
-      return kUp;
-    case SDLK_DOWN:
-      return kDown;
-    case SDLK_LEFT:
-      return kLeft;
-    case SDLK_RIGHT:
-      return kRight;
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-      return kEnter;
-    case SDLK_ESCAPE:
-      return kEsc;
-    case SDLK_BACKSPACE:
-      return kBackspace;
-    case SDLK_TAB:
-      return kTab;
-    default:
-      break;
-  }
-  // Without Num Lock the keypad's 8, 2, 4 and 6 are its cursor keys.
-  if (!(k.mod & KMOD_NUM)) {
-    switch (k.sym) {
-      case SDLK_KP_8:
-        return kUp;
-      case SDLK_KP_2:
-        return kDown;
-      case SDLK_KP_4:
-        return kLeft;
-      case SDLK_KP_6:
-        return kRight;
-      default:
-        break;
-    }
-  }
-  if (k.mod & KMOD_CTRL) {
-    if (k.sym >= SDLK_a && k.sym <= SDLK_z) return k.sym - SDLK_a + 1;
-    // On layouts without Latin letters the physical key decides.
-    if (k.scancode >= SDL_SCANCODE_A && k.scancode <= SDL_SCANCODE_Z)
-      return k.scancode - SDL_SCANCODE_A + 1;
-  }
-  return std::nullopt;
-}
-
-// The code a key gives whatever the layout makes it type: the key after minus and
-// the yen and backslash keys, so the number row's colour keys work on JP and US
-// layouts alike. -1 for every other key.
-int codeOfPhysicalKey(SDL_Scancode s) {
-  switch (s) {
-    case SDL_SCANCODE_EQUALS:
-      return kCaret;
-    case SDL_SCANCODE_INTERNATIONAL3:
-    case SDL_SCANCODE_BACKSLASH:
-      return kBackslash;
-    default:
-      return -1;
-  }
+// The press a key event reports, for the key table.
+Press pressOf(const SDL_Keysym& k, char32_t ch) {
+  return {physicalKeyOf(k.scancode), ch, (k.mod & KMOD_CTRL) != 0, (k.mod & KMOD_NUM) != 0};
 }
 
 // The character a key event's keycode stands for, 0 when it is no character.
@@ -83,10 +32,10 @@ char32_t charOfKeycode(SDL_Keycode sym) {
 
 }  // namespace
 
-int codeOfChar(char32_t ch) {
-  if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
-  if (ch == 0xA5) return kBackslash;
-  return 0;
+PhysicalKey physicalKeyOf(SDL_Scancode scancode) {
+  // The second Return of some keyboards, which the W3C does not name.
+  if (scancode == SDL_SCANCODE_RETURN2) return PhysicalKey::Enter;
+  return physicalKeyFromUsage(scancode);
 }
 
 std::optional<Key> KeyMap::flush() {
@@ -94,7 +43,7 @@ std::optional<Key> KeyMap::flush() {
   const Held h = *held_;
   held_.reset();
   dropText_ = true;
-  return Key{h.code >= 0 ? h.code : codeOfChar(h.ch), h.ch};
+  return typedKey(h.key, h.ch);
 }
 
 bool KeyMap::isPress(const SDL_KeyboardEvent& down) {
@@ -139,14 +88,13 @@ std::vector<Key> KeyMap::feed(const SDL_Event& event) {
     if (auto k = flush()) keys.push_back(*k);
     dropText_ = false;
     const SDL_Keysym k = asPressed(event.key.keysym);
-    if (const auto code = codeOfKey(k)) {
+    const Press press = pressOf(k, charOfKeycode(k.sym));
+    if (const auto code = commandCode(press)) {
       keys.push_back({*code, 0});
       dropText_ = true;
       return keys;
     }
-    const int physical = codeOfPhysicalKey(k.scancode);
-    const char32_t ch = charOfKeycode(k.sym);
-    if (physical >= 0 || ch != 0) held_ = Held{physical, ch};
+    if (givesByPlace(press.key) || press.ch != 0) held_ = Held{press.key, press.ch};
   } else if (event.type == SDL_TEXTINPUT) {
     if (dropText_) {
       dropText_ = false;
@@ -154,7 +102,7 @@ std::vector<Key> KeyMap::feed(const SDL_Event& event) {
     }
     for (const char32_t ch : decodeUtf8(event.text.text)) {
       if (held_) {
-        keys.push_back({held_->code >= 0 ? held_->code : codeOfChar(ch), ch});
+        keys.push_back(typedKey(held_->key, ch));
         held_.reset();
       } else {
         keys.push_back({codeOfChar(ch), ch});

@@ -1,0 +1,69 @@
+#pragma once
+// Which parts of the screen changed from one frame to the next, for a frontend that
+// presents only those: the bands (text rows) to compose again, and the rectangles of
+// the composed frame that differ from the frame shown before. No window system here,
+// so every frontend shares it.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "graphics.h"
+#include "text_layer.h"
+
+namespace patedit {
+
+// A rectangle of the 640x400 screen, in screen pixels.
+struct Area {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool operator==(const Area&) const = default;
+};
+
+inline constexpr int kBandHeight = 16;           // pixel rows of one text row
+inline constexpr int kBands = TextLayer::kRows;  // the screen in bands of one text row
+inline constexpr int kDiffGroup = 8;             // pixels compared at once
+// Unchanged groups between two changed ones that still go into the same rectangle:
+// one update of a few more pixels costs less than two updates.
+inline constexpr int kMergeGap = 2;
+
+// Appends to `out` the rectangles of band `band` where the 640x400 frame `now`
+// differs from `before`: each spans whole groups of kDiffGroup pixels and the rows
+// from the first to the last that differ in them, and changed groups at most
+// kMergeGap groups apart share one. No rectangle leaves its band.
+void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<Area>& out);
+
+// The frame a frontend shows, kept up to date with the two layers.
+class FrameDiff {
+ public:
+  // Composes again the bands whose graphics, text or cursor changed since the last
+  // update, and gives the rectangles where the frame now differs from the one before.
+  // The first update, and the first after forget(), composes every band and gives
+  // the whole screen.
+  const std::vector<Area>& update(const Graphics& graphics, const TextLayer& text);
+
+  // Forgets the frame shown (a new window, a lost surface): the next update is whole.
+  void forget() { known_ = false; }
+
+  // The bands the last update composed again.
+  const std::array<bool, kBands>& bands() const { return bands_; }
+  // The frame: 640x400 colour numbers 0-15, row by row.
+  const uint8_t* frame() const { return shown_.data(); }
+
+ private:
+  static constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+
+  bool known_ = false;  // shown_ and the copies below hold the last update
+  std::vector<uint8_t> shown_ = std::vector<uint8_t>(kPixels);
+  std::vector<uint8_t> next_ = std::vector<uint8_t>(kPixels);  // bands being composed
+  // The two layers as they stood at the last update.
+  std::vector<uint8_t> graphicsSeen_ = std::vector<uint8_t>(kPixels);
+  std::array<uint8_t, TextLayer::kCols * TextLayer::kRows> textSeen_{};
+  int cursorSeen_ = -1;  // cell index of the text cursor, -1 while hidden
+  std::array<bool, kBands> bands_{};
+  std::vector<Area> changed_;
+
+};
+
+}  // namespace patedit

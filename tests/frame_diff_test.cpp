@@ -1,0 +1,249 @@
+// The frame diff: which bands are composed again, and which rectangles of the frame
+// differ from the one before, read from frames built here.
+#include "frame_diff.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "compose.h"
+#include "headless.h"
+
+namespace patedit {
+
+void PrintTo(const Area& a, std::ostream* os) {
+  *os << "{" << a.x << ", " << a.y << ", " << a.w << ", " << a.h << "}";
+}
+
+namespace {
+
+constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+
+struct BandCase {
+  const char* name;
+  std::vector<std::pair<int, int>> changed;  // pixels that differ, as (x, y)
+  int band;
+  std::vector<Area> areas;
+};
+
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
+
+class DiffBand : public testing::TestWithParam<BandCase> {};
+
+TEST_P(DiffBand, GivesTheRectangles) {
+  const BandCase& c = GetParam();
+  const std::vector<uint8_t> before(kPixels, 1);
+  std::vector<uint8_t> now = before;
+  for (const auto& [x, y] : c.changed) now[static_cast<size_t>(y * kScreenWidth + x)] = 9;
+  std::vector<Area> areas;
+  diffBand(before.data(), now.data(), c.band, areas);
+  EXPECT_EQ(areas, c.areas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, DiffBand,
+    testing::Values(
+        BandCase{"Unchanged", {}, 0, {}},
+        BandCase{"OnePixelAtTheTopLeft", {{0, 0}}, 0, {{0, 0, 8, 1}}},
+        BandCase{"OnePixelAtTheBottomRight", {{639, 399}}, 24, {{632, 399, 8, 1}}},
+        BandCase{"BothSidesOfAGroupEdge", {{7, 3}, {8, 3}}, 0, {{0, 3, 16, 1}}},
+        BandCase{"FirstToLastRowOfAGroup", {{10, 18}, {12, 25}}, 1, {{8, 18, 8, 8}}},
+        BandCase{"TopAndBottomRowsOfABand", {{100, 32}, {100, 47}}, 2, {{96, 32, 8, 16}}},
+        // Two unchanged groups between changed ones still merge; three do not.
+        BandCase{"GapOfTwoGroupsMerges", {{0, 0}, {24, 5}}, 0, {{0, 0, 32, 6}}},
+        BandCase{"GapOfThreeGroupsSplits", {{0, 0}, {32, 5}}, 0, {{0, 0, 8, 1}, {32, 5, 8, 1}}},
+        BandCase{"MergesAlongAChain", {{0, 1}, {24, 2}, {48, 3}}, 0, {{0, 1, 56, 3}}},
+        BandCase{"AChainThenAGap",
+                 {{0, 1}, {24, 2}, {56, 3}},
+                 0,
+                 {{0, 1, 32, 2}, {56, 3, 8, 1}}},
+        BandCase{"MergesUpToTheRightEdge", {{608, 60}, {639, 50}}, 3, {{608, 50, 32, 11}}},
+        // Another band's pixels are not this band's.
+        BandCase{"PixelJustBelowTheBand", {{0, 16}}, 0, {}},
+        BandCase{"PixelJustAboveTheBand", {{0, 15}}, 1, {}},
+        BandCase{"EveryPixelOfTheBand",
+                 [] {
+                   std::vector<std::pair<int, int>> all;
+                   for (int y = 48; y < 64; ++y) {
+                     for (int x = 0; x < kScreenWidth; ++x) all.emplace_back(x, y);
+                   }
+                   return all;
+                 }(),
+                 3,
+                 {{0, 48, 640, 16}}}),
+    [](const testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
+
+// Two layers on a headless screen, and the frame they compose to.
+struct Layers {
+  Headless display;
+  Graphics graphics{display};
+  TextLayer text;
+
+  Layers() {
+    int16_t gd = 0;
+    int16_t gm = 0;
+    graphics.initgraph(&gd, &gm, "");
+  }
+  void dot(int x, int y, int colour) {
+    graphics.setcolor(colour);
+    graphics.line(x, y, x, y);
+  }
+  std::vector<uint8_t> composed() const {
+    std::vector<uint8_t> out(kPixels);
+    compose(graphics, text, out.data());
+    return out;
+  }
+};
+
+std::vector<uint8_t> frameOf(const FrameDiff& diff) {
+  return {diff.frame(), diff.frame() + kPixels};
+}
+
+std::vector<int> bandsOf(const FrameDiff& diff) {
+  std::vector<int> bands;
+  for (int b = 0; b < kBands; ++b) {
+    if (diff.bands()[static_cast<size_t>(b)]) bands.push_back(b);
+  }
+  return bands;
+}
+
+TEST(FrameDiff, FirstUpdateIsTheWholeScreen) {
+  Layers l;
+  l.dot(3, 5, 4);
+  l.text.write("A");
+  FrameDiff diff;
+  EXPECT_EQ(diff.update(l.graphics, l.text), (std::vector<Area>{{0, 0, 640, 400}}));
+  EXPECT_EQ(bandsOf(diff).size(), static_cast<size_t>(kBands));
+  EXPECT_EQ(frameOf(diff), l.composed());
+  // Nothing changed since: nothing composed, nothing to present.
+  EXPECT_TRUE(diff.update(l.graphics, l.text).empty());
+  EXPECT_TRUE(bandsOf(diff).empty());
+  // Forgotten, the frame is presented whole again.
+  diff.forget();
+  EXPECT_EQ(diff.update(l.graphics, l.text), (std::vector<Area>{{0, 0, 640, 400}}));
+}
+
+// One pixel drawn in each band in turn: that band alone is composed, and the pixel's
+// group presented; at each band's first row, its last row and between.
+class EveryBand : public testing::TestWithParam<int> {};
+
+TEST_P(EveryBand, ComposesAndPresentsTheChangedBand) {
+  const int band = GetParam();
+  Layers l;
+  FrameDiff diff;
+  diff.update(l.graphics, l.text);
+  for (const int row : {0, 7, kBandHeight - 1}) {
+    const int y = band * kBandHeight + row;
+    const int x = (band * 37 + row * 11) % kScreenWidth;
+    l.dot(x, y, 2 + row % 13);
+    EXPECT_EQ(diff.update(l.graphics, l.text),
+              (std::vector<Area>{{x / kDiffGroup * kDiffGroup, y, kDiffGroup, 1}}))
+        << "row " << row;
+    EXPECT_EQ(bandsOf(diff), std::vector<int>{band});
+    EXPECT_EQ(frameOf(diff), l.composed());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, EveryBand, testing::Range(0, kBands));
+
+TEST(FrameDiff, ChangedTextComposesItsRow) {
+  Layers l;
+  FrameDiff diff;
+  diff.update(l.graphics, l.text);
+  l.text.gotoxy(11, 25);  // columns 80-87, the last band
+  l.text.write("A");
+  const std::vector<Area> areas = diff.update(l.graphics, l.text);
+  EXPECT_EQ(bandsOf(diff), std::vector<int>{24});
+  ASSERT_EQ(areas.size(), 1U);
+  EXPECT_EQ(areas[0].x, 80);
+  EXPECT_EQ(areas[0].w, 8);
+  EXPECT_GE(areas[0].y, 384);
+  EXPECT_EQ(frameOf(diff), l.composed());
+  // The same character written again composes nothing and presents nothing.
+  l.text.gotoxy(1, 3);
+  l.text.write("A");
+  diff.update(l.graphics, l.text);
+  l.text.gotoxy(1, 3);
+  l.text.write("A");
+  EXPECT_TRUE(diff.update(l.graphics, l.text).empty());
+  EXPECT_TRUE(bandsOf(diff).empty());
+}
+
+TEST(FrameDiff, MovedCursorComposesBothRows) {
+  Layers l;
+  l.text.showCursor(true);
+  l.text.gotoxy(5, 4);
+  FrameDiff diff;
+  diff.update(l.graphics, l.text);
+  l.text.gotoxy(9, 8);
+  const std::vector<Area> areas = diff.update(l.graphics, l.text);
+  EXPECT_EQ(bandsOf(diff), (std::vector<int>{3, 7}));
+  ASSERT_EQ(areas.size(), 2U);
+  EXPECT_EQ(areas[0].x, 32);
+  EXPECT_EQ(areas[0].y / kBandHeight, 3);
+  EXPECT_EQ(areas[1].x, 64);
+  EXPECT_EQ(areas[1].y / kBandHeight, 7);
+  EXPECT_EQ(frameOf(diff), l.composed());
+  // Hidden, its row alone again.
+  l.text.showCursor(false);
+  diff.update(l.graphics, l.text);
+  EXPECT_EQ(bandsOf(diff), std::vector<int>{7});
+  EXPECT_EQ(frameOf(diff), l.composed());
+}
+
+// Seeded random dots and text: after every update the frame is the composed screen,
+// every pixel that changed lies in a rectangle, and no rectangle leaves its band or
+// holds an unchanged group at either end.
+TEST(FrameDiff, RandomChangesAreAllPresented) {
+  std::mt19937 random(20261220);
+  Layers l;
+  FrameDiff diff;
+  diff.update(l.graphics, l.text);
+  std::vector<uint8_t> before = frameOf(diff);
+  for (int step = 0; step < 300; ++step) {
+    const int dots = static_cast<int>(random() % 6);
+    for (int i = 0; i < dots; ++i) {
+      l.dot(static_cast<int>(random() % kScreenWidth), static_cast<int>(random() % kScreenHeight),
+            static_cast<int>(random() % 16));
+    }
+    if (random() % 4 == 0) {
+      l.text.gotoxy(static_cast<int>(random() % 80) + 1, static_cast<int>(random() % 25) + 1);
+      l.text.write(random() % 2 ? "x" : " ");
+    }
+    const std::vector<Area> areas = diff.update(l.graphics, l.text);
+    const std::vector<uint8_t> now = frameOf(diff);
+    ASSERT_EQ(now, l.composed()) << "step " << step;
+    std::vector<bool> covered(kPixels);
+    for (const Area& a : areas) {
+      ASSERT_EQ(a.y / kBandHeight, (a.y + a.h - 1) / kBandHeight) << "step " << step;
+      for (int y = a.y; y < a.y + a.h; ++y) {
+        for (int x = a.x; x < a.x + a.w; ++x) covered[static_cast<size_t>(y * kScreenWidth + x)] = true;
+      }
+      const auto groupChanged = [&](int gx) {
+        for (int y = a.y; y < a.y + a.h; ++y) {
+          for (int x = gx; x < gx + kDiffGroup; ++x) {
+            const size_t i = static_cast<size_t>(y * kScreenWidth + x);
+            if (before[i] != now[i]) return true;
+          }
+        }
+        return false;
+      };
+      EXPECT_TRUE(groupChanged(a.x)) << "step " << step;
+      EXPECT_TRUE(groupChanged(a.x + a.w - kDiffGroup)) << "step " << step;
+    }
+    for (size_t i = 0; i < kPixels; ++i) {
+      if (before[i] != now[i]) {
+        ASSERT_TRUE(covered[i]) << "pixel " << i % kScreenWidth << ", " << i / kScreenWidth
+                                << " at step " << step;
+      }
+    }
+    before = now;
+  }
+}
+
+}  // namespace
+}  // namespace patedit

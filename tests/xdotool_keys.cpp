@@ -1,0 +1,46 @@
+#include "xdotool_keys.h"
+
+#include <utility>
+
+#include "key_codes.h"
+
+namespace patedit {
+
+namespace {
+
+using namespace keys;
+
+// Keys whose xdotool name is not the character they type.
+constexpr std::pair<std::string_view, Key> kNamed[] = {
+    {"Up", {kUp, 0}},
+    {"Down", {kDown, 0}},
+    {"Left", {kLeft, 0}},
+    {"Right", {kRight, 0}},
+    {"Return", {kEnter, 0}},
+    {"KP_Enter", {kEnter, 0}},
+    {"Escape", {kEsc, 0}},
+    {"BackSpace", {kBackspace, 0}},
+    {"minus", {'-', U'-'}},
+    // The key after minus and the backslash key give ^ and the yen key's code.
+    {"equal", {kCaret, U'='}},
+    {"backslash", {kBackslash, U'\\'}},
+    {"space", {' ', U' '}},
+    {"period", {'.', U'.'}},
+};
+
+}  // namespace
+
+std::optional<Key> keyOfXdotoolName(std::string_view name) {
+  for (const auto& [n, key] : kNamed) {
+    if (n == name) return key;
+  }
+  if (name.size() == 6 && name.substr(0, 5) == "ctrl+" && name[5] >= 'a' && name[5] <= 'z') {
+    return Key{ctrlOf(name[5]), 0};
+  }
+  if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) {
+    return Key{name[0], static_cast<char32_t>(name[0])};
+  }
+  return std::nullopt;
+}
+
+}  // namespace patedit
