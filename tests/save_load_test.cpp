@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "key_codes.h"
 #include "pattern_file.h"
 
 namespace patedit::test {
@@ -317,7 +318,7 @@ TEST_F(SaveLoad, WideNumbersTakeTheirColumns) {
 
 TEST_F(SaveLoad, EndOfInputAtTheNameUsesTheNameBefore) {
   spit(path("first.pat"), examplePattern());
-  const Key ctrlZ{26, 0};
+  const Key ctrlZ{patedit::keys::kCtrlZ, 0};
   std::vector<Key> keys = Headless::keysOf("ly" + path("first.pat") + "\rcyly");
   keys.push_back(ctrlZ);
   EditorRun r(keys);
@@ -335,7 +336,7 @@ TEST_F(SaveLoad, SavedFileLoadsBackAfterAClear) {
 TEST_F(SaveLoad, NonAsciiNamesAreKeptAsUtf8) {
   std::vector<Key> keys = Headless::keysOf("sy" + path(""));
   for (char32_t ch : {U'パ', U'タ', U'ー', U'ン'}) keys.push_back({0, ch});
-  keys.push_back({13, 0});
+  keys.push_back({patedit::keys::kEnter, 0});
   EditorRun r(keys);
   EXPECT_EQ(slurp(path("\xe3\x83\x91\xe3\x82\xbf\xe3\x83\xbc\xe3\x83\xb3")),
             writePattern(r.editor.place, r.editor.placestyle));

@@ -148,7 +148,7 @@ TEST(Console, GetsEchoesShiftJisAndShowsTheCursorOnlyWhileTyping) {
 // The echo of a double-byte character that no longer fits on the row starts the next
 // one, leaving column 80 unused: erasing goes by the cells the echo took, not its bytes.
 TEST(Console, GetsErasesEveryCellOfAWrappedEcho) {
-  const Key a{'a', U'a'}, kana{0, U'ア'}, bs{8, 0}, esc{27, 0};
+  const Key a{'a', U'a'}, kana{0, U'ア'}, bs{keys::kBackspace, 0}, esc{keys::kEsc, 0};
   const std::vector<Key> thirteen(13, a);  // columns 67-79
   const std::vector<Key> twelve(12, a);    // columns 67-78
   const auto with = [](std::vector<Key> keys, std::initializer_list<Key> more) {
