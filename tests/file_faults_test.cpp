@@ -346,8 +346,17 @@ std::string aclGranting(uid_t uid) {
   return acl;
 }
 
+// Sets the extended attribute `name` of `path`. False where the scratch directory's
+// file system has no attributes of that kind (user.* on an older tmpfs), which the
+// log notes and the caller skips; any other refusal fails the test.
 bool setAttribute(const std::string& path, const char* name, const std::string& value) {
-  return ::lsetxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+  if (::lsetxattr(path.c_str(), name, value.data(), value.size(), 0) == 0) return true;
+  if (errno != ENOTSUP) {
+    ADD_FAILURE() << "cannot set " << name << " of " << path << ": " << std::strerror(errno);
+  } else {
+    std::printf("skipped: this file system has no %s\n", name);
+  }
+  return false;
 }
 
 // A user and group id that no account or group of this machine has: an ordinary user
@@ -420,11 +429,12 @@ TEST_F(FileFaults, SaveKeepsOwnerModeAclsAttributesAndLinks) {
       {"mode, an ACL and attributes of every namespace", false,
        [&](const std::string& f) {
          ASSERT_EQ(::chmod(f.c_str(), 0640), 0);
-         ASSERT_TRUE(setAttribute(f, "user.patedit", "kept"));
-         ASSERT_TRUE(setAttribute(f, "system.posix_acl_access", aclGranting(other.uid)));
+         // Whichever the file system has; the save must keep all of those.
+         setAttribute(f, "user.patedit", "kept");
+         setAttribute(f, "system.posix_acl_access", aclGranting(other.uid));
          if (root) {
-           ASSERT_TRUE(setAttribute(f, "security.patedit", "kept"));
-           ASSERT_TRUE(setAttribute(f, "trusted.patedit", "kept"));
+           setAttribute(f, "security.patedit", "kept");
+           setAttribute(f, "trusted.patedit", "kept");
          }
        },
        false},
@@ -480,7 +490,7 @@ TEST_F(FileFaults, NewFileGetsWhatAPlainCreateGives) {
       {"plain directory", [](const std::string&) {}},
       {"directory with a default ACL",
        [&](const std::string& d) {
-         ASSERT_TRUE(setAttribute(d, "system.posix_acl_default", aclGranting(other.uid)));
+         setAttribute(d, "system.posix_acl_default", aclGranting(other.uid));
        }},
       {"set-group-id directory of another group",
        [&](const std::string& d) {
@@ -594,12 +604,11 @@ TEST_F(AsOrdinaryUser, SaveNeverTakesAFileOverAndWritesOnlyWhereItMay) {
     const gid_t fileGid = k.extra == kForeignGroup ? other.gid : ownGid;
     ASSERT_EQ(::chown(file.c_str(), fileUid, fileGid), 0);
     ASSERT_EQ(::chmod(file.c_str(), k.fileMode), 0);
-    if (k.extra == kAclForUser) {
-      ASSERT_TRUE(setAttribute(file, "system.posix_acl_access", aclGranting(user.uid)));
+    if (k.extra == kAclForUser &&
+        !setAttribute(file, "system.posix_acl_access", aclGranting(user.uid))) {
+      continue;
     }
-    if (k.extra == kSecurityAttribute) {
-      ASSERT_TRUE(setAttribute(file, "security.patedit", "kept"));
-    }
+    if (k.extra == kSecurityAttribute && !setAttribute(file, "security.patedit", "kept")) continue;
     if (k.extra == kSecondLink) {
       ASSERT_EQ(::link(file.c_str(), (sub + "/twin.pat").c_str()), 0);
     }
@@ -704,7 +713,8 @@ TEST_F(FileFaults, SaveWritesInPlaceWhenReplacingWouldFailOrLose) {
     SCOPED_TRACE(k.what);
     const std::string file = path("f.pat");
     spit(file, generation(7));
-    ASSERT_TRUE(setAttribute(file, "user.patedit", "kept"));
+    const bool attribute = setAttribute(file, "user.patedit", "kept");
+    if (!attribute && k.op == FaultyDisk::kSetAttribute) continue;
     const std::string before = describe(file, true);
     FaultyDisk disk(k.op, 1, true, k.error);
     const EditorRun r(saveKeys(file), &disk);
