@@ -118,7 +118,10 @@ class FewBytesAtATime : public Disk {
   const pid_t child = ::fork();
   if (child < 0) return ::testing::AssertionFailure() << "fork: " << std::strerror(errno);
   if (child == 0) {
-    saves();
+    try {
+      saves();
+    } catch (...) {
+    }
     ::_exit(0);
   }
   ::usleep(delay);
@@ -547,8 +550,13 @@ class AsOrdinaryUser : public FileFaults {
         ::_exit(3);
       }
       ::umask(022);
-      const EditorRun r(saveKeys(name), disk);
-      ::_exit(sawSaveError(r) ? 1 : 0);
+      // The child must end here, whatever happens: never run on as the test program.
+      try {
+        const EditorRun r(saveKeys(name), disk);
+        ::_exit(sawSaveError(r) ? 1 : 0);
+      } catch (...) {
+        ::_exit(4);
+      }
     }
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
