@@ -39,6 +39,8 @@ class Editor {
   void yajirusi();
   // The grid lines.
   void flame();
+  // Paints every cell that is not empty as the pattern holds it, as a load does.
+  void repaintAll();
 
  private:
   void reset();
@@ -53,7 +55,6 @@ class Editor {
   void loadCommand();
   void save();
   void load();
-  void repaintAll();
   void shutDown();
 
   Graphics& gfx;

@@ -2,7 +2,7 @@
 # The hardening checks that CI runs after the ordinary tests, each in a build directory
 # of its own: every test again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/), the libFuzzer targets for a bounded time (build-fuzz/), and clang-tidy
-# over editor/, platform/ and app/. Any report fails the script.
+# over editor/, platform/, app/ and tools/. Any report fails the script.
 #   PATEDIT_FUZZ_SECONDS   time for each fuzz target, default 60
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,9 +52,9 @@ for target in pattern_reader key_stream; do
     sed "s/^/$target: /"
 done
 
-echo "== clang-tidy (.clang-tidy) on editor/, platform/ and app/"
+echo "== clang-tidy (.clang-tidy) on editor/, platform/, app/ and tools/"
 # The generated font table lives in the build directory, so it is not among these.
 # clang-tidy counts the warnings it hid in system headers on stderr: only noise.
-find editor platform app -name '*.cpp' -print0 |
+find editor platform app tools -name '*.cpp' -print0 |
   xargs -0 -n 1 -P "$jobs" clang-tidy -p build-asan --quiet 2> >(grep -v 'warnings\? generated\.$' >&2)
 echo "hardening: all clean"

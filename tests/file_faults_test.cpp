@@ -61,22 +61,22 @@ int entries(const std::string& dir) {
 // The pattern file of save number `n`: every field follows from n, so a file that
 // mixed two saves, or stopped short, is none of them.
 std::string generation(int n) {
-  int16_t place[16][16]{}, style[16][16]{};
+  Pattern p;
   for (int c = 0; c < 16; ++c) {
     for (int cc = 0; cc < 16; ++cc) {
-      place[c][cc] = static_cast<int16_t>(n + c);
-      style[c][cc] = static_cast<int16_t>(n - cc);
+      p.place[c][cc] = static_cast<int16_t>(n + c);
+      p.placestyle[c][cc] = static_cast<int16_t>(n - cc);
     }
   }
-  return writePattern(place, style);
+  return writePattern(p);
 }
 
 // The save number a file holds if it is whole: that of its first field.
 int generationOf(const std::string& bytes) {
-  int16_t place[16][16]{}, style[16][16]{};
+  Pattern p;
   PatternReader reader(fromBytes(bytes));
-  if (readPattern(reader, place, style) == ReadResult::kRefused) return -1;
-  return place[0][0];
+  if (readPattern(reader, p) == ReadResult::kRefused) return -1;
+  return p.place[0][0];
 }
 
 class FileFaults : public ::testing::Test {
@@ -854,11 +854,11 @@ TEST_F(FileFaults, AwkwardNamesSaveAndLoadBack) {
       // A character that no longer fits whole is not taken.
       {wide + "\xe3\x83\x91", wide},
   };
-  int16_t place[16][16]{}, style[16][16]{};
-  place[0][0] = 2;
-  style[0][0] = 1;
-  place[0][1] = 14;
-  style[0][1] = 1;
+  Pattern saved;
+  saved.place[0][0] = 2;
+  saved.placestyle[0][0] = 1;
+  saved.place[0][1] = 14;
+  saved.placestyle[0][1] = 1;
   for (const auto& name : names) {
     // Colour 2 solid in cell (0, 0), colour 14 below it; save; clear; load back.
     std::vector<Key> keys = Headless::keysOf("3z\rPw\rsy");
@@ -868,7 +868,7 @@ TEST_F(FileFaults, AwkwardNamesSaveAndLoadBack) {
     type(keys, name.typed);
     keys.push_back({kEnter, 0});
     const EditorRun r(keys);
-    EXPECT_EQ(slurp(name.saved), writePattern(place, style)) << name.saved;
+    EXPECT_EQ(slurp(name.saved), writePattern(saved)) << name.saved;
     EXPECT_EQ(std::string(r.editor.filename), name.saved);
     EXPECT_EQ(r.editor.place[0][1], 14) << "loaded back: " << name.saved;
     EXPECT_EQ(r.text(67, 6, 10), std::string(10, ' ')) << name.saved;

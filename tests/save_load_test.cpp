@@ -90,12 +90,12 @@ class SaveLoad : public ::testing::Test {
 };
 
 std::string examplePattern() {
-  int16_t place[16][16]{}, style[16][16]{};
-  place[0][0] = 4;
-  style[0][0] = 1;
-  place[0][1] = 15;
-  style[0][1] = 12;
-  return writePattern(place, style);
+  Pattern p;
+  p.place[0][0] = 4;
+  p.placestyle[0][0] = 1;
+  p.place[0][1] = 15;
+  p.placestyle[0][1] = 12;
+  return writePattern(p);
 }
 
 TEST_F(SaveLoad, SaveWritesThePatternFileAndClearsThePrompt) {
