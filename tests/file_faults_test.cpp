@@ -284,10 +284,10 @@ std::string saveKeys(const std::string& name) { return "3z\rsy" + name + "\r"; }
 
 // The file those keys save.
 std::string savedBytes() {
-  int16_t place[16][16]{}, style[16][16]{};
-  place[0][0] = 2;
-  style[0][0] = 1;
-  return writePattern(place, style);
+  Pattern p;
+  p.place[0][0] = 2;
+  p.placestyle[0][0] = 1;
+  return writePattern(p);
 }
 
 bool sawSaveError(const EditorRun& r) { return r.text(67, 6, 10) == "SAVE ERROR"; }
