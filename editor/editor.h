@@ -18,6 +18,12 @@ class Editor {
   // the end of input. Returns the exit status.
   int main();
 
+  // Has main() load the named file once it shows the empty pattern, as the L command
+  // does after the name is typed (the file named on the command line). The name stays
+  // in `filename`; one of 200 bytes or more is not a name the editor can hold, and loads
+  // nothing but the NO FILE message.
+  void loadAfterStart(const char* name);
+
   // The pattern, indexed [column][row].
   int16_t place[16][16]{};
   int16_t placestyle[16][16]{};
@@ -55,7 +61,10 @@ class Editor {
   void loadCommand();
   void save();
   void load();
+  void loadNamed();
   void shutDown();
+
+  bool loadOnStart{};  // loadAfterStart() was called
 
   Graphics& gfx;
   Console& con;

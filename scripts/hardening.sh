@@ -7,10 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# clang with its sanitizer and libFuzzer runtimes, and clang-tidy; what the ordinary
-# build needs comes from scripts/setup.sh.
-packages=(clang clang-tidy libclang-rt-14-dev)
-scripts/install.sh "${packages[@]}"
+# clang with its sanitizer and libFuzzer runtimes, and clang-tidy, besides what the
+# program and its tests need (scripts/packages.sh).
+. scripts/packages.sh
+scripts/install.sh "${program_packages[@]}" "${test_packages[@]}" "${hardening_packages[@]}"
 
 jobs="$(nproc)"
 root="$PWD"
@@ -30,7 +30,7 @@ LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
 
 echo "== Fuzzing, ${PATEDIT_FUZZ_SECONDS:-60} s a target"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPATEDIT_WERROR=ON -DPATEDIT_FUZZ=ON -DPATEDIT_TESTS=OFF -DPATEDIT_BENCH=OFF >/dev/null
+  -DPATEDIT_WERROR=ON -DPATEDIT_FUZZ=ON -DBUILD_TESTING=OFF -DPATEDIT_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target pattern_reader_fuzz key_stream_fuzz
 # Longer than the reader's 4096-byte buffer, so that refills are fuzzed; key streams
 # long enough for a save, a 199-byte name and a load.

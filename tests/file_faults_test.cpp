@@ -2,7 +2,6 @@
 // read-only file system, a directory that vanishes during the save; files a save must
 // leave as they were (owner, mode, ACLs, attributes, links) or may not write at all,
 // as root and as an ordinary user; and names that other programs find awkward.
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -20,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -29,34 +27,12 @@
 #include "editor_fixture.h"
 #include "utf8.h"
 #include "pattern_file.h"
+#include "test_files.h"
 
 namespace patedit::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void spit(const std::string& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-// Entries of a directory other than . and ..; -1 when it cannot be read.
-int entries(const std::string& dir) {
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return -1;
-  int n = 0;
-  while (const dirent* e = ::readdir(d)) {
-    n += std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0;
-  }
-  ::closedir(d);
-  return n;
-}
 
 // The pattern file of save number `n`: every field follows from n, so a file that
 // mixed two saves, or stopped short, is none of them.
@@ -95,8 +71,8 @@ class FileFaults : public ::testing::Test {
   // Removes the temporary files that killed saves left behind; how many there were.
   int removeTemporaryFiles() const {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir)) {
-      if (e.path().filename().string().rfind(".patedit-", 0) == 0) n += fs::remove(e.path());
+    for (const std::string& name : listDirectory(dir)) {
+      if (name.rfind(".patedit-", 0) == 0) n += fs::remove(path(name));
     }
     return n;
   }
@@ -157,7 +133,7 @@ TEST_F(FileFaults, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
         replaceFile(n % 2 ? static_cast<Disk&>(slow) : fast, name.c_str(), generation(n));
       }
     }));
-    const int n = wholeSave(slurp(name));
+    const int n = wholeSave(readFile(name));
     ASSERT_GE(n, 0) << "round " << round << ": the file is not one whole save";
     ASSERT_GE(n, last) << "round " << round << ": an older save came back";
     advanced += n > last;
@@ -194,7 +170,7 @@ class SmallFileSystem : public FileFaults {
 };
 
 TEST_F(SmallFileSystem, FullDiskGivesTheSaveErrorAndKeepsTheOldFile) {
-  spit(path("old.pat"), generation(7));
+  writeFile(path("old.pat"), generation(7));
   {
     // Fill the rest of the file system.
     const int fd = ::open(path("filler").c_str(), O_WRONLY | O_CREAT, 0644);
@@ -211,12 +187,12 @@ TEST_F(SmallFileSystem, FullDiskGivesTheSaveErrorAndKeepsTheOldFile) {
     const EditorRun r = save(path(name));
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR") << name;
   }
-  EXPECT_EQ(slurp(path("old.pat")), generation(7));
-  EXPECT_EQ(entries(dir), 2) << "neither a new file nor a temporary one is left";
+  EXPECT_EQ(readFile(path("old.pat")), generation(7));
+  EXPECT_EQ(listDirectory(dir).size(), 2u) << "neither a new file nor a temporary one is left";
 }
 
 TEST_F(SmallFileSystem, ReadOnlyFileSystemGivesTheSaveErrorAndKeepsTheOldFile) {
-  spit(path("old.pat"), generation(7));
+  writeFile(path("old.pat"), generation(7));
   if (::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
     GTEST_SKIP() << "cannot remount read-only: " << std::strerror(errno);
   }
@@ -224,8 +200,8 @@ TEST_F(SmallFileSystem, ReadOnlyFileSystemGivesTheSaveErrorAndKeepsTheOldFile) {
     const EditorRun r = save(path(name));
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR") << name;
   }
-  EXPECT_EQ(slurp(path("old.pat")), generation(7));
-  EXPECT_EQ(entries(dir), 1);
+  EXPECT_EQ(readFile(path("old.pat")), generation(7));
+  EXPECT_EQ(listDirectory(dir).size(), 1u);
   // Loading from it still works.
   const EditorRun r("ly" + path("old.pat") + "\r");
   EXPECT_EQ(r.editor.place[3][0], 10);
@@ -266,12 +242,12 @@ TEST_F(FileFaults, DirectoryThatVanishesDuringTheSaveGivesTheSaveError) {
   for (const auto step : {VanishingDirectory::kWrite, VanishingDirectory::kSync,
                           VanishingDirectory::kRename}) {
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
-    spit(sub + "/old.pat", generation(7));
+    writeFile(sub + "/old.pat", generation(7));
     VanishingDirectory disk(sub, step);
     const EditorRun r("3z\rsy" + sub + "/old.pat\r", &disk);
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR") << "step " << step;
-    EXPECT_EQ(slurp(gone + "/old.pat"), generation(7)) << "step " << step;
-    EXPECT_EQ(entries(gone), 1) << "step " << step << ": no temporary file is left";
+    EXPECT_EQ(readFile(gone + "/old.pat"), generation(7)) << "step " << step;
+    EXPECT_EQ(listDirectory(gone).size(), 1u) << "step " << step << ": no temporary file is left";
     EXPECT_FALSE(fs::exists(sub)) << "step " << step << ": nothing made the directory again";
     fs::remove_all(gone);
   }
@@ -462,22 +438,22 @@ TEST_F(FileFaults, SaveKeepsOwnerModeAclsAttributesAndLinks) {
     fs::remove_all(dir);
     ASSERT_TRUE(fs::create_directory(dir));
     const std::string file = path("f.pat");
-    spit(file, generation(7));
+    writeFile(file, generation(7));
     k.setUp(file);
     const std::string before = describe(file, k.sameInode);
     const ino_t inode = inodeOf(file);
-    const int names = entries(dir);
+    const size_t names = listDirectory(dir).size();
 
     const EditorRun r(saveKeys(file));
     EXPECT_FALSE(sawSaveError(r));
-    EXPECT_EQ(slurp(file), savedBytes());
+    EXPECT_EQ(readFile(file), savedBytes());
     EXPECT_EQ(describe(file, k.sameInode), before);
     if (k.sameInode) {
-      EXPECT_EQ(slurp(path("twin")), savedBytes()) << "the other name shows the new bytes";
+      EXPECT_EQ(readFile(path("twin")), savedBytes()) << "the other name shows the new bytes";
     } else {
       EXPECT_NE(inodeOf(file), inode) << "replaced by a new file";
     }
-    EXPECT_EQ(entries(dir), names) << "no temporary file or backup is left";
+    EXPECT_EQ(listDirectory(dir).size(), names) << "no temporary file or backup is left";
   }
 }
 
@@ -516,9 +492,9 @@ TEST_F(FileFaults, NewFileGetsWhatAPlainCreateGives) {
       ASSERT_GE(fd, 0);
       ::close(fd);
       EXPECT_FALSE(sawSaveError(r));
-      EXPECT_EQ(slurp(sub + "/new.pat"), savedBytes());
+      EXPECT_EQ(readFile(sub + "/new.pat"), savedBytes());
       EXPECT_EQ(describe(sub + "/new.pat", false), describe(sub + "/plain", false));
-      EXPECT_EQ(entries(sub), 2);
+      EXPECT_EQ(listDirectory(sub).size(), 2u);
     }
   }
   ::umask(umaskBefore);
@@ -606,7 +582,7 @@ TEST_F(AsOrdinaryUser, SaveNeverTakesAFileOverAndWritesOnlyWhereItMay) {
     const std::string sub = path("d" + std::to_string(index++));
     const std::string file = sub + "/f.pat";
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
-    spit(file, generation(7));
+    writeFile(file, generation(7));
     const uid_t fileUid = k.fileOwner == kUser ? user.uid : 0;
     const gid_t ownGid = k.fileOwner == kUser ? user.gid : 0;
     const gid_t fileGid = k.extra == kForeignGroup ? other.gid : ownGid;
@@ -627,9 +603,9 @@ TEST_F(AsOrdinaryUser, SaveNeverTakesAFileOverAndWritesOnlyWhereItMay) {
     const std::string before = describe(file, true);
 
     EXPECT_EQ(saveAsUser(file), k.saved ? 0 : 1);
-    EXPECT_EQ(slurp(file), k.saved ? savedBytes() : generation(7));
+    EXPECT_EQ(readFile(file), k.saved ? savedBytes() : generation(7));
     EXPECT_EQ(describe(file, true), before);
-    EXPECT_EQ(entries(sub), k.extra == kSecondLink ? 2 : 1)
+    EXPECT_EQ(listDirectory(sub).size(), k.extra == kSecondLink ? 2u : 1u)
         << "no temporary file or backup is left";
   }
 }
@@ -640,7 +616,7 @@ TEST_F(AsOrdinaryUser, InPlaceSaveWithoutRoomForABackupPutsTheOldBytesBack) {
   const std::string sub = path("locked");
   const std::string file = sub + "/f.pat";
   ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
-  spit(file, generation(7));
+  writeFile(file, generation(7));
   ASSERT_EQ(::chown(file.c_str(), user.uid, user.gid), 0);
   ASSERT_EQ(::chown(sub.c_str(), user.uid, user.gid), 0);
   ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
@@ -648,12 +624,12 @@ TEST_F(AsOrdinaryUser, InPlaceSaveWithoutRoomForABackupPutsTheOldBytesBack) {
     SCOPED_TRACE(op);
     FaultyDisk disk(op, 1, false, EIO);
     EXPECT_EQ(saveAsUser(file, &disk), 1);
-    EXPECT_EQ(slurp(file), generation(7));
+    EXPECT_EQ(readFile(file), generation(7));
   }
-  EXPECT_EQ(entries(sub), 1);
+  EXPECT_EQ(listDirectory(sub).size(), 1u);
   // Without a fault the same save goes through.
   EXPECT_EQ(saveAsUser(file), 0);
-  EXPECT_EQ(slurp(file), savedBytes());
+  EXPECT_EQ(readFile(file), savedBytes());
 }
 
 // A file bind-mounted onto another cannot be renamed over (EBUSY); in a directory on a
@@ -678,8 +654,8 @@ TEST_F(FileFaults, BindMountedFileIsWrittenInPlace) {
       GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     }
     if (readOnlyDirectory) unmount.points.push_back(sub);
-    spit(source, generation(3));
-    spit(mounted, generation(4));
+    writeFile(source, generation(3));
+    writeFile(mounted, generation(4));
     if (::mount(source.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0) {
       GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
     }
@@ -689,15 +665,15 @@ TEST_F(FileFaults, BindMountedFileIsWrittenInPlace) {
           << std::strerror(errno);
     }
     const EditorRun r(saveKeys(mounted));
-    const std::string seen = slurp(mounted);
-    const int names = entries(sub);
+    const std::string seen = readFile(mounted);
+    const size_t names = listDirectory(sub).size();
     ASSERT_EQ(::umount2(mounted.c_str(), MNT_DETACH), 0);
     unmount.points.pop_back();
     EXPECT_FALSE(sawSaveError(r));
     EXPECT_EQ(seen, savedBytes());
-    EXPECT_EQ(slurp(source), savedBytes()) << "the mounted file itself got the bytes";
-    EXPECT_EQ(slurp(mounted), generation(4)) << "the file under the mount is untouched";
-    EXPECT_EQ(names, 1) << "no temporary file or backup is left";
+    EXPECT_EQ(readFile(source), savedBytes()) << "the mounted file itself got the bytes";
+    EXPECT_EQ(readFile(mounted), generation(4)) << "the file under the mount is untouched";
+    EXPECT_EQ(names, 1u) << "no temporary file or backup is left";
     if (readOnlyDirectory) {
       ASSERT_EQ(::umount2(sub.c_str(), MNT_DETACH), 0);
       unmount.points.pop_back();
@@ -720,7 +696,7 @@ TEST_F(FileFaults, SaveWritesInPlaceWhenReplacingWouldFailOrLose) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     const std::string file = path("f.pat");
-    spit(file, generation(7));
+    writeFile(file, generation(7));
     const bool attribute = setAttribute(file, "user.patedit", "kept");
     if (!attribute && k.op == FaultyDisk::kSetAttribute) continue;
     const std::string before = describe(file, true);
@@ -728,9 +704,9 @@ TEST_F(FileFaults, SaveWritesInPlaceWhenReplacingWouldFailOrLose) {
     const EditorRun r(saveKeys(file), &disk);
     EXPECT_TRUE(disk.struck());
     EXPECT_FALSE(sawSaveError(r));
-    EXPECT_EQ(slurp(file), savedBytes());
+    EXPECT_EQ(readFile(file), savedBytes());
     EXPECT_EQ(describe(file, true), before);
-    EXPECT_EQ(entries(dir), 1) << "no temporary file or backup is left";
+    EXPECT_EQ(listDirectory(dir).size(), 1u) << "no temporary file or backup is left";
   }
 }
 
@@ -750,24 +726,24 @@ TEST_F(FileFaults, InPlaceSaveThatFailsPutsTheOldBytesBack) {
                      (persistent ? " on" : " only"));
         fs::remove_all(dir);
         ASSERT_TRUE(fs::create_directory(dir));
-        spit(file, generation(7));
+        writeFile(file, generation(7));
         ASSERT_EQ(::link(file.c_str(), twin.c_str()), 0);
         FaultyDisk disk(op, nth, persistent, EIO);
         const EditorRun r(saveKeys(file), &disk);
         EXPECT_EQ(inodeOf(file), inodeOf(twin)) << "still one file";
         const bool backup = fs::exists(backupOf(file));
         if (!sawSaveError(r)) {
-          EXPECT_EQ(slurp(file), savedBytes());
+          EXPECT_EQ(readFile(file), savedBytes());
           EXPECT_FALSE(backup);
         } else if (backup) {
           EXPECT_TRUE(persistent) << "one fault never keeps the old bytes from coming back";
-          EXPECT_EQ(slurp(backupOf(file)), generation(7));
+          EXPECT_EQ(readFile(backupOf(file)), generation(7));
           ++backupsLeft;
         } else {
-          EXPECT_EQ(slurp(file), generation(7));
+          EXPECT_EQ(readFile(file), generation(7));
           ++restored;
         }
-        EXPECT_EQ(entries(dir), backup ? 3 : 2) << "no temporary file is left";
+        EXPECT_EQ(listDirectory(dir).size(), backup ? 3u : 2u) << "no temporary file is left";
       }
     }
   }
@@ -779,14 +755,14 @@ TEST_F(FileFaults, InPlaceSaveThatFailsPutsTheOldBytesBack) {
 // replaces it, and the file is not written while it stands.
 TEST_F(FileFaults, BackupLeftByAnInterruptedSaveIsNeverOverwritten) {
   const std::string file = path("f.pat");
-  spit(file, generation(7));
+  writeFile(file, generation(7));
   ASSERT_EQ(::link(file.c_str(), path("twin.pat").c_str()), 0);
-  spit(backupOf(file), generation(5));
+  writeFile(backupOf(file), generation(5));
   const EditorRun r(saveKeys(file));
   EXPECT_TRUE(sawSaveError(r));
-  EXPECT_EQ(slurp(file), generation(7));
-  EXPECT_EQ(slurp(backupOf(file)), generation(5));
-  EXPECT_EQ(entries(dir), 3);
+  EXPECT_EQ(readFile(file), generation(7));
+  EXPECT_EQ(readFile(backupOf(file)), generation(5));
+  EXPECT_EQ(listDirectory(dir).size(), 3u);
 }
 
 // An in-place save killed at any moment: either the file is one whole save, or the
@@ -794,7 +770,7 @@ TEST_F(FileFaults, BackupLeftByAnInterruptedSaveIsNeverOverwritten) {
 TEST_F(FileFaults, InPlaceSaveKilledAtAnyMomentLeavesAWholeFileOrAWholeBackup) {
   const std::string name = path("p.pat");
   const std::string twin = path("twin.pat");
-  spit(name, generation(0));
+  writeFile(name, generation(0));
   ASSERT_EQ(::link(name.c_str(), twin.c_str()), 0);
   std::mt19937 random(2024);
   std::uniform_int_distribution<useconds_t> delay(0, 20000);
@@ -808,14 +784,14 @@ TEST_F(FileFaults, InPlaceSaveKilledAtAnyMomentLeavesAWholeFileOrAWholeBackup) {
     ASSERT_EQ(inodeOf(name), inodeOf(twin)) << "round " << round;
     const std::string backup = backupOf(name);
     const bool backedUp = fs::exists(backup);
-    const int n = wholeSave(slurp(backedUp ? backup : name));
+    const int n = wholeSave(readFile(backedUp ? backup : name));
     ASSERT_GE(n, 0) << "round " << round << ": " << (backedUp ? "the backup" : "the file")
                     << " is not one whole save";
     ASSERT_GE(n, last) << "round " << round << ": an older save came back";
     last = n;
     if (backedUp) {
       // The user's way back: the backup's bytes into the file, then the backup away.
-      spit(name, slurp(backup));
+      writeFile(name, readFile(backup));
       fs::remove(backup);
       ++backups;
     }
@@ -868,12 +844,12 @@ TEST_F(FileFaults, AwkwardNamesSaveAndLoadBack) {
     type(keys, name.typed);
     keys.push_back({kEnter, 0});
     const EditorRun r(keys);
-    EXPECT_EQ(slurp(name.saved), writePattern(saved)) << name.saved;
+    EXPECT_EQ(readFile(name.saved), writePattern(saved)) << name.saved;
     EXPECT_EQ(std::string(r.editor.filename), name.saved);
     EXPECT_EQ(r.editor.place[0][1], 14) << "loaded back: " << name.saved;
     EXPECT_EQ(r.text(67, 6, 10), std::string(10, ' ')) << name.saved;
   }
-  EXPECT_EQ(entries("."), static_cast<int>(std::size(names)));
+  EXPECT_EQ(listDirectory(".").size(), std::size(names));
 
   ASSERT_EQ(::fchdir(previous), 0);
   ::close(previous);

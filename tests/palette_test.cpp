@@ -3,18 +3,19 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
 #include "palette.h"
 #include "png_decode.h"
 #include "png_encode.h"
+#include "test_files.h"
 
 namespace patedit {
 namespace {
 
 namespace fs = std::filesystem;
+using test::writeFile;
 
 // 16 colour lines "r g b" from a formula, each channel below `most`.
 std::string colourLines(int count, int most, const char* end = "\n") {
@@ -110,9 +111,9 @@ class PaletteFile : public ::testing::Test {
 
 TEST_F(PaletteFile, LoadsAFileAndNamesItInEveryError) {
   const fs::path good = dir / "good.gpl";
-  std::ofstream(good) << gimpPalette(defaultPalette(), "x");
+  writeFile(good, gimpPalette(defaultPalette(), "x"));
   const fs::path bad = dir / "bad.gpl";
-  std::ofstream(bad) << "GIMP Palette\nName: x\n1 2 3 4\n0 0 300\n";
+  writeFile(bad, "GIMP Palette\nName: x\n1 2 3 4\n0 0 300\n");
   Palette p;
   std::string error;
   EXPECT_TRUE(loadPalette(good.string(), p, error)) << error;
@@ -133,7 +134,7 @@ TEST_F(PaletteFile, LoadsAFileAndNamesItInEveryError) {
 
 TEST_F(PaletteFile, ReadsNoFileLargerThanAPaletteCanBe) {
   const fs::path big = dir / "big.gpl";
-  std::ofstream(big) << "GIMP Palette\n" << std::string(kMaxPaletteFile, '#');
+  writeFile(big, "GIMP Palette\n" + std::string(kMaxPaletteFile, '#'));
   Palette p;
   std::string error;
   EXPECT_FALSE(loadPalette(big.string(), p, error));

@@ -6,34 +6,23 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "png_command.h"
+#include "test_files.h"
 
 namespace patedit::test {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
+// The whole of a temporary file the command wrote to.
 inline std::string slurp(std::FILE* f) {
   std::rewind(f);
   std::string s;
   char buffer[4096];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) s.append(buffer, n);
   return s;
-}
-
-inline void spit(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 class PngCommandTest : public ::testing::Test {

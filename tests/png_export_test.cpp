@@ -8,8 +8,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +20,8 @@ namespace patedit {
 namespace {
 
 namespace fs = std::filesystem;
-using test::slurp;
+using test::readFile;
+using test::writeFile;
 
 const std::string kFixtures = PATEDIT_FIXTURES;
 const std::string kMixed = kFixtures + "/png_mixed.pat";
@@ -119,7 +118,7 @@ class PngExportTest : public test::PngCommandTest {
     const fs::path png = dir / "out.png";
     args.push_back(png.string());
     EXPECT_EQ(run(args), kExitOk) << stderrText;
-    return decode(slurp(png));
+    return decode(readFile(png));
   }
 };
 
@@ -188,7 +187,7 @@ TEST_F(PngExportTest, DefaultPixelsSpelledOut) {
 
 TEST_F(PngExportTest, GridOfAnEmptyPatternIsTheEditorsGridLines) {
   const fs::path empty = dir / "empty.pat";
-  std::ofstream(empty) << "16 ";
+  writeFile(empty, "16 ");
   const Decoded d = exportTo({"--grid", empty.string()});
   ASSERT_EQ(d.width, 385);
   ASSERT_EQ(d.height, 386);
@@ -225,13 +224,13 @@ TEST_F(PngExportTest, GridCellsMatchTheDefaultExportAndCoverTheirLines) {
 }
 
 TEST_F(PngExportTest, DashReadsStandardInputAndWritesStandardOutput) {
-  feed(slurp(fs::path(kMixed)));
+  feed(readFile(kMixed));
   ASSERT_EQ(run({"-"}), kExitOk) << stderrText;
   const Decoded fromPipe = decode(stdoutText);
   ASSERT_EQ(fromPipe.width, 128);
   EXPECT_EQ(fromPipe.pixels, exportTo({kMixed}).pixels);
 
-  feed(slurp(fs::path(kMixed)));
+  feed(readFile(kMixed));
   ASSERT_EQ(run({"--grid", "-", "-"}), kExitOk) << stderrText;
   EXPECT_EQ(decode(stdoutText).width, 385);
 }
@@ -240,7 +239,7 @@ TEST_F(PngExportTest, WithoutOutputNameWritesBesideThePattern) {
   const fs::path pattern = dir / "tiles.pat";
   fs::copy_file(kMixed, pattern);
   ASSERT_EQ(run({pattern.string()}), kExitOk) << stderrText;
-  EXPECT_EQ(decode(slurp(dir / "tiles.png")).width, 128);
+  EXPECT_EQ(decode(readFile(dir / "tiles.png")).width, 128);
   EXPECT_EQ(stdoutText, "");
 }
 
@@ -305,16 +304,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PngExportTest, EmptyFileIsRefused) {
   const fs::path empty = dir / "empty.pat";
-  std::ofstream{empty};
+  writeFile(empty, "");
   EXPECT_EQ(run({empty.string(), (dir / "out.png").string()}), kExitFailure);
   EXPECT_NE(stderrText.find("empty.pat: not a pattern file"), std::string::npos) << stderrText;
 }
 
 TEST_F(PngExportTest, RefusedPatternLeavesAnExistingImageAlone) {
   const fs::path png = dir / "keep.png";
-  std::ofstream(png) << "old";
+  writeFile(png, "old");
   EXPECT_EQ(run({kHeader32, png.string()}), kExitFailure);
-  EXPECT_EQ(slurp(png), "old");
+  EXPECT_EQ(readFile(png), "old");
 }
 
 TEST_F(PngExportTest, RefusedStandardInputIsNamedSo) {

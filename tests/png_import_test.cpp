@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -26,8 +25,8 @@ namespace patedit {
 namespace {
 
 namespace fs = std::filesystem;
-using test::slurp;
-using test::spit;
+using test::readFile;
+using test::writeFile;
 
 void appendBytes(png_structp png, png_bytep data, png_size_t size) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
@@ -136,11 +135,11 @@ TEST_F(ToolTest, ExportAtMultiplesOfEightImportsBackByteForByte) {
   for (int round = 0; round < 12; ++round) {
     const Pattern p = keptPattern(random);
     const std::string file = writePattern(p);
-    spit(path("p.pat"), file);
+    writeFile(path("p.pat"), file);
     for (const char* cell : {"8", "16", "24"}) {
       ASSERT_EQ(run({"--cell", cell, path("p.pat"), path("p.png")}), kExitOk) << stderrText;
       ASSERT_EQ(run({"--import", path("p.png"), path("back.pat")}), kExitOk) << stderrText;
-      EXPECT_EQ(slurp(path("back.pat")), file) << "round " << round << ", cell " << cell;
+      EXPECT_EQ(readFile(path("back.pat")), file) << "round " << round << ", cell " << cell;
       EXPECT_EQ(stderrText, "") << "nothing was approximated";
     }
   }
@@ -150,20 +149,20 @@ TEST_F(ToolTest, OnePixelACellGivesColoursInSolidFill) {
   std::mt19937 random(7);
   for (int round = 0; round < 5; ++round) {
     const Pattern p = keptPattern(random, true);
-    spit(path("p.pat"), writePattern(p));
+    writeFile(path("p.pat"), writePattern(p));
     ASSERT_EQ(run({"--cell", "1", path("p.pat"), path("p.png")}), kExitOk);
-    EXPECT_EQ(import(slurp(path("p.png"))), writePattern(p)) << round;
+    EXPECT_EQ(import(readFile(path("p.png"))), writePattern(p)) << round;
   }
   // A cell in another style shows its colour alone, and comes back solid.
   Pattern hatched;
   hatched.place[3][4] = 9;
   hatched.placestyle[3][4] = 7;
-  spit(path("h.pat"), writePattern(hatched));
+  writeFile(path("h.pat"), writePattern(hatched));
   ASSERT_EQ(run({"--cell", "1", path("h.pat"), path("h.png")}), kExitOk);
   Pattern solid;
   solid.place[3][4] = 9;
   solid.placestyle[3][4] = 1;
-  EXPECT_EQ(import(slurp(path("h.png"))), writePattern(solid));
+  EXPECT_EQ(import(readFile(path("h.png"))), writePattern(solid));
 }
 
 // Any cell at all, refused styles and odd colours included, comes back as the picture
@@ -304,15 +303,15 @@ TEST_F(ToolTest, IndexedPictureInTheChosenPaletteMapsByIndex) {
   // A palette with two equal colours: an index names its colour where RGB cannot.
   Palette twins = defaultPalette();
   twins[9] = twins[1];
-  spit(path("twins.gpl"), gimpPalette(twins, "twins"));
+  writeFile(path("twins.gpl"), gimpPalette(twins, "twins"));
   Pattern p;
   p.place[0][0] = 9;
   p.placestyle[0][0] = 1;
   p.place[1][0] = 1;
   p.placestyle[1][0] = 1;
-  spit(path("p.pat"), writePattern(p));
+  writeFile(path("p.pat"), writePattern(p));
   ASSERT_EQ(run({"--palette", path("twins.gpl"), path("p.pat"), path("p.png")}), kExitOk) << stderrText;
-  EXPECT_EQ(import(slurp(path("p.png")), {"--palette", path("twins.gpl")}), writePattern(p));
+  EXPECT_EQ(import(readFile(path("p.png")), {"--palette", path("twins.gpl")}), writePattern(p));
 }
 
 struct ImportError {
@@ -332,7 +331,7 @@ TEST_F(ToolTest, PictureThatIsNoPatternIsRefusedAndNothingWritten) {
       {"TooLarge", encodeRaw({4112, 1, PNG_COLOR_TYPE_GRAY, 1, {std::vector<uint8_t>(514)}, {}, {}, false}), "not a readable PNG file"},
   };
   for (const auto& k : cases) {
-    spit(path("in.png"), k.bytes);
+    writeFile(path("in.png"), k.bytes);
     EXPECT_EQ(run({"--import", path("in.png"), path("out.pat")}), kExitFailure) << k.name;
     EXPECT_NE(stderrText.find("patedit-png: " + path("in.png") + ": " + k.message), std::string::npos)
         << k.name << ": " << stderrText;
@@ -347,14 +346,14 @@ TEST_F(ToolTest, ImportWritesBesideThePictureNeverOverIt) {
   p.place[2][2] = 5;
   p.placestyle[2][2] = 3;
   const std::string png = encodeIndexedPng(renderCells(p, 8), defaultPalette());
-  spit(path("tiles.png"), png);
+  writeFile(path("tiles.png"), png);
   ASSERT_EQ(run({"--import", path("tiles.png")}), kExitOk) << stderrText;
-  EXPECT_EQ(slurp(path("tiles.pat")), writePattern(p));
+  EXPECT_EQ(readFile(path("tiles.pat")), writePattern(p));
   // A picture named like a pattern file gets a second extension.
-  spit(path("odd.pat"), png);
+  writeFile(path("odd.pat"), png);
   ASSERT_EQ(run({"--import", path("odd.pat")}), kExitOk) << stderrText;
-  EXPECT_EQ(slurp(path("odd.pat")), png);
-  EXPECT_EQ(slurp(path("odd.pat.pat")), writePattern(p));
+  EXPECT_EQ(readFile(path("odd.pat")), png);
+  EXPECT_EQ(readFile(path("odd.pat.pat")), writePattern(p));
 }
 
 // Every way of naming the input as the output is refused, and the input stays.
@@ -363,11 +362,11 @@ TEST_F(ToolTest, NoOutputIsWrittenOverAnInput) {
   p.place[0][0] = 3;
   p.placestyle[0][0] = 1;
   const std::string file = writePattern(p);
-  spit(path("t.pat"), file);
-  spit(path("t.png"), encodeIndexedPng(renderCells(p, 8), defaultPalette()));
-  const std::string png = slurp(path("t.png"));
+  writeFile(path("t.pat"), file);
+  writeFile(path("t.png"), encodeIndexedPng(renderCells(p, 8), defaultPalette()));
+  const std::string png = readFile(path("t.png"));
   const std::string palette = gimpPalette(defaultPalette(), "x");
-  spit(path("p.gpl"), palette);
+  writeFile(path("p.gpl"), palette);
   fs::create_symlink("t.pat", dir / "link.pat");
   fs::create_hard_link(dir / "t.pat", dir / "hard.pat");
   const std::vector<std::string> cases[] = {
@@ -389,9 +388,9 @@ TEST_F(ToolTest, NoOutputIsWrittenOverAnInput) {
   in = std::fopen(path("t.pat").c_str(), "rb");
   EXPECT_EQ(run({"-", path("t.pat")}), kExitFailure);
   EXPECT_NE(stderrText.find("is the input file"), std::string::npos) << stderrText;
-  EXPECT_EQ(slurp(path("t.pat")), file);
-  EXPECT_EQ(slurp(path("t.png")), png);
-  EXPECT_EQ(slurp(path("p.gpl")), palette);
+  EXPECT_EQ(readFile(path("t.pat")), file);
+  EXPECT_EQ(readFile(path("t.png")), png);
+  EXPECT_EQ(readFile(path("p.gpl")), palette);
   EXPECT_TRUE(fs::is_symlink(dir / "link.pat"));
 }
 
@@ -399,17 +398,17 @@ TEST_F(ToolTest, PaletteColoursThePictureButNotItsPixels) {
   Pattern p;
   p.place[1][1] = 6;
   p.placestyle[1][1] = 9;
-  spit(path("p.pat"), writePattern(p));
+  writeFile(path("p.pat"), writePattern(p));
   std::string pc98 = "PC-98 Palette\n";
   for (int i = 0; i < 16; ++i) pc98 += std::to_string(15 - i) + " " + std::to_string(i) + " 3\n";
-  spit(path("mine.p98"), pc98);
+  writeFile(path("mine.p98"), pc98);
   ASSERT_EQ(run({"--palette", path("mine.p98"), path("p.pat"), path("mine.png")}), kExitOk) << stderrText;
   ASSERT_EQ(run({path("p.pat"), path("bgi.png")}), kExitOk) << stderrText;
   DecodedPng mine;
   DecodedPng bgi;
   std::string error;
-  ASSERT_TRUE(decodePng(slurp(path("mine.png")), 4096, mine, error)) << error;
-  ASSERT_TRUE(decodePng(slurp(path("bgi.png")), 4096, bgi, error)) << error;
+  ASSERT_TRUE(decodePng(readFile(path("mine.png")), 4096, mine, error)) << error;
+  ASSERT_TRUE(decodePng(readFile(path("bgi.png")), 4096, bgi, error)) << error;
   EXPECT_EQ(mine.indices, bgi.indices);
   ASSERT_EQ(mine.palette.size(), 16U);
   EXPECT_EQ(mine.palette[0], (Rgb{255, 0, 51}));
@@ -429,12 +428,12 @@ TEST_F(ToolTest, WritePaletteWritesTheEditorsColours) {
   ASSERT_TRUE(parsePalette(written, p, error)) << error;
   EXPECT_EQ(p, defaultPalette());
   ASSERT_EQ(run({"--write-palette=" + path("bgi.gpl")}), kExitOk) << stderrText;
-  EXPECT_EQ(slurp(path("bgi.gpl")), written);
+  EXPECT_EQ(readFile(path("bgi.gpl")), written);
 }
 
 TEST_F(ToolTest, BadPaletteIsReportedWithItsLineAndNothingWritten) {
-  spit(path("p.pat"), writePattern(Pattern{}));
-  spit(path("short.gpl"), "GIMP Palette\n0 0 0\n");
+  writeFile(path("p.pat"), writePattern(Pattern{}));
+  writeFile(path("short.gpl"), "GIMP Palette\n0 0 0\n");
   EXPECT_EQ(run({"--palette", path("short.gpl"), path("p.pat"), path("p.png")}), kExitFailure);
   EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 2: the palette ends after 1 colour: it must have exactly 16\n");
   EXPECT_FALSE(fs::exists(path("p.png")));
@@ -484,10 +483,10 @@ TEST_F(ToolTest, CSourceCompilesAndHoldsThePatternAndItsPicture) {
   p.placestyle[0][0] = 32767;
   p.place[15][15] = 13;
   p.placestyle[15][15] = 12;
-  spit(path("my tiles-1.pat"), writePattern(p));
+  writeFile(path("my tiles-1.pat"), writePattern(p));
   ASSERT_EQ(run({"--format", "c", path("my tiles-1.pat")}), kExitOk) << stderrText;
   ASSERT_TRUE(fs::exists(path("my tiles-1.c")));
-  spit(path("main.c"),
+  writeFile(path("main.c"),
        "#include <stdio.h>\n#include \"my tiles-1.c\"\n"
        "int main(void) {\n"
        "  for (int c = 0; c < 16; ++c) for (int r = 0; r < 16; ++r)\n"
@@ -503,7 +502,7 @@ TEST_F(ToolTest, CSourceCompilesAndHoldsThePatternAndItsPicture) {
                               path("dump") + "' '" + path("main.c") + "' && '" + path("dump") + "' > '" +
                               path("dump.txt") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::istringstream dump(slurp(path("dump.txt")));
+  std::istringstream dump(readFile(path("dump.txt")));
   for (int c = 0; c < 16; ++c) {
     for (int cc = 0; cc < 16; ++cc) {
       int colour = 0;
@@ -513,11 +512,11 @@ TEST_F(ToolTest, CSourceCompilesAndHoldsThePatternAndItsPicture) {
       ASSERT_EQ(style, p.placestyle[c][cc]) << c << "," << cc;
     }
   }
-  spit(path("p.pat"), writePattern(p));
+  writeFile(path("p.pat"), writePattern(p));
   ASSERT_EQ(run({path("p.pat"), path("p.png")}), kExitOk);
   DecodedPng png;
   std::string error;
-  ASSERT_TRUE(decodePng(slurp(path("p.png")), 4096, png, error)) << error;
+  ASSERT_TRUE(decodePng(readFile(path("p.png")), 4096, png, error)) << error;
   int mismatches = 0;
   for (size_t i = 0; i < png.indices.size(); ++i) {
     int v = -1;
