@@ -22,6 +22,7 @@
 #include "editor_fixture.h"
 #include "utf8.h"
 #include "pattern_file.h"
+#include "scratch_test.h"
 #include "test_files.h"
 
 namespace patedit::test {
@@ -50,19 +51,8 @@ int generationOf(const std::string& bytes) {
   return p.place[0][0];
 }
 
-class FileFaults : public ::testing::Test {
+class FileFaults : public ScratchTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/patedit-faults-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-
   // Removes the temporary files that killed saves left behind; how many there were.
   int removeTemporaryFiles() const {
     int n = 0;
@@ -71,8 +61,6 @@ class FileFaults : public ::testing::Test {
     }
     return n;
   }
-
-  std::string dir;
 };
 
 // Writes 16 bytes a call, so that many kills land inside the writing.

@@ -25,6 +25,7 @@
 
 #include "editor_fixture.h"
 #include "pattern_file.h"
+#include "scratch_test.h"
 #include "test_files.h"
 
 namespace patedit::test {
@@ -40,21 +41,7 @@ std::string patternOf(int n) {
   return writePattern(p);
 }
 
-class SaveKeeps : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/patedit-keeps-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-
-  std::string dir;
-};
+using SaveKeeps = ScratchTest;
 
 // Keys that paint cell (0, 0) in colour 2, style 1 and save to `name`.
 std::string saveKeys(const std::string& name) { return "3z\rsy" + name + "\r"; }

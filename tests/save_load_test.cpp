@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -18,21 +17,14 @@
 #include "editor_fixture.h"
 #include "key_codes.h"
 #include "pattern_file.h"
+#include "scratch_test.h"
 #include "test_files.h"
 
 namespace patedit::test {
 namespace {
 
-class SaveLoad : public ::testing::Test {
+class SaveLoad : public ScratchTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/patedit-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-  std::string path(const std::string& name) const { return dir + "/" + name; }
   // Files that are neither regular files nor directories, made in the scratch
   // directory (never a system path such as /dev/null): a FIFO, a socket, and a device
   // node with the null device's numbers where this process may make one. The name
@@ -67,7 +59,6 @@ class SaveLoad : public ::testing::Test {
   static std::string paintAndSave(const std::string& name) {
     return "5z\rPe" + std::string(11, 'z') + "\rsy" + name + "\r";
   }
-  std::string dir;
 };
 
 std::string examplePattern() {
