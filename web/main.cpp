@@ -32,8 +32,9 @@ extern "C" {
 // Runs one editor until Esc (or the end of input) and returns its exit status. The
 // editor suspends at each wait for a key, so the page calls this asynchronously.
 EMSCRIPTEN_KEEPALIVE int patedit_run() {
-  // emscripten's processes start with umask 0777, which would save every new file with
-  // no permission bits, unreadable after a reload; 022 is what a shell would give.
+  // emscripten's processes start with umask 0777: code that applies the umask itself
+  // would save files with no permission bits, which FS.readFile then refuses (the
+  // downloads). 022 is what a shell would give.
   ::umask(022);
   if (::chdir(kStorage) != 0) return 1;
   auto display = std::make_unique<patedit::CanvasDisplay>();

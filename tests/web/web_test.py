@@ -341,6 +341,10 @@ def test_files(s):
     with open(os.path.join(replay, 'tile.pat'), 'rb') as f:
         written = f.read()
     check(s.stored().get('tile.pat') == written, 'the stored file is not the writer\'s bytes')
+    # Readable and writable: emscripten's processes start with umask 0777, which code
+    # that applies the umask itself would turn into a file of mode 0.
+    mode = s.browser.evaluate("FS.stat('/patterns/tile.pat').mode & 0o777")
+    check(mode & 0o600 == 0o600, f'the saved file has mode {mode:o}')
     name, got = download(s, 'tile.pat', 'pat')
     check(name == 'tile.pat', 'the .pat download is named ' + name)
     check(got == written, 'the downloaded .pat differs from the writer\'s bytes')
