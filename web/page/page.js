@@ -23,8 +23,12 @@ Module.page = (() => {
     keysTaken: 0,
 
     openCanvas(rgba) {
+      // Made here, not at the browser check: a first 2D context takes the browser a while.
       ctx = canvas.getContext('2d', { alpha: false });
-      if (!ctx) return 0;
+      if (!ctx) {
+        window.pateditFailed('This browser cannot run patedit: it cannot draw on a canvas.');
+        return 0;
+      }
       image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4), 640, 400);
       return 1;
     },
@@ -150,9 +154,10 @@ Module.page = (() => {
       $('ended').hidden = true;
       running = true;
       queue.length = 0;
-      await Module.ccall('patedit_run', 'number', [], [], { async: true });
+      const status = await Module.ccall('patedit_run', 'number', [], [], { async: true });
       running = false;
       waiter = null;
+      if (status === 255) return;  // no graphics: the page says why instead
       $('ended').hidden = false;
       $('restart').focus();
     },
