@@ -32,23 +32,16 @@ for f in "$patedit" "$bare" "$probe"; do
   [ -x "$f" ] || { echo "$f is missing: build first (cmake --build $build)"; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
+# Each screen, its scratch home and the files of the run live in the build tree.
+export PATEDIT_SCRATCH=${PATEDIT_SCRATCH:-$build/scratch}
+. tests/xvfb.sh
 app_pid=""
 cleanup() {
   set +e
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
+  [ -n "$app_pid" ] && { kill -KILL "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; }
+  xvfb_stop
 }
 trap cleanup EXIT
-
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11 DBUS_SESSION_BUS_ADDRESS=disabled:
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/run"
-chmod 700 "$XDG_RUNTIME_DIR"
 
 # Two pattern files of solid cells, every cell's colour differing between them.
 pattern() {
@@ -57,8 +50,6 @@ pattern() {
     for (c = 0; c < 16; c++) for (r = 0; r < 16; r++) printf "%d 1 ", (c + r * k) % 15 + 1
   }' >"$work/run/$2"
 }
-pattern 1 a
-pattern 2 b
 
 # Cursor moves over the whole grid with an Enter at each end of a row: down the grid,
 # then up again.
@@ -99,7 +90,7 @@ cpu_per() {
   shift
   local n0 n1
   n0=$(settled_ns "$app_pid")
-  xdotool key --delay 5 "$@"
+  xvfb_key --delay 5 "$@"
   n1=$(settled_ns "$app_pid")
   awk -v ns=$((n1 - n0)) -v n="$count" 'BEGIN {printf "%.3f", ns / n / 1e6}'
 }
@@ -122,7 +113,7 @@ measure() {
   fi
   local key fill load
   key=$(cpu_per ${#keys[@]} "${keys[@]}")
-  xdotool key z  # the solid fill, for the editor
+  xvfb_key z  # the solid fill, for the editor
   fill=$(cpu_per $ops "${fills[@]}")
   load=$(cpu_per $ops "${loads[@]}")
   local hwm
@@ -133,6 +124,8 @@ measure() {
   kill -KILL "$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
+  # The next program on this screen must not find a key held down.
+  xvfb_release_keys >&2
   printf "%s\t%s\t%s\t%s\t%s\t%.1f\t%d\n" "$name" "$key" "$fill" "$load" "$startup" \
     "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')" $((t1 - t0))
 }
@@ -142,11 +135,13 @@ printf "%-10s %-22s %8s %8s %8s %9s %8s %5s\n" screen program "key ms" "fill ms"
 for screen in "${screens[@]}"; do
   w=${screen%x*} h=${screen#*x}
   scale=$(((w / 640) < (h / 400) ? (w / 640) : (h / 400)))
-  rm -f "$work/display" "$work"/startup.*
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$work/display")"
+  xvfb_start measure_window "${screen}x24"
+  work=$xvfb_work
+  # Neither program finds a session bus; none is started.
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
+  mkdir -p "$work/run"
+  pattern 1 a
+  pattern 2 b
   # Start-up of both programs in turns, so that a change in the machine's load falls
   # on both alike. The probe's pixel is the bottom end of the grid's right edge.
   for _ in $(seq 9); do
@@ -174,8 +169,6 @@ for screen in "${screens[@]}"; do
       printf "%-10s %-22s %8.2f %8.2f %8.2f %9.2f %8.1f\n", "", "patedit / bare", \
         k[1] / k[2], f[1] / f[2], l[1] / l[2], s[1] / s[2], m[1] - m[2]
     }' "$work/results"
-  kill "$xvfb_pid"
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
+  xvfb_stop
 done
 echo "targets: key <= 1.00, all-fill and load <= 1.20, start-up <= 1.2, memory <= bare + 8 MB, idle 0-1"

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "palette.h"
+
 namespace patedit {
 
 class Display;
@@ -15,8 +17,6 @@ constexpr int kScreenHeight = 400;
 inline constexpr int kBandHeight = 16;                        // pixel rows of one text row
 inline constexpr int kBands = kScreenHeight / kBandHeight;  // the screen in bands of one text row
 
-// The standard 16 colours of BGI programs, as 0xRRGGBB.
-extern const std::array<uint32_t, 16> kPalette;
 // The 8x8 bitmaps of fill styles 0-11, a byte a row from the top, bit 7 leftmost.
 extern const std::array<std::array<uint8_t, 8>, 12> kFillPatterns;
 

@@ -1,95 +1,112 @@
 // The S and L commands: files on disk, the messages, and the faults a save must survive.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor_fixture.h"
+#include "key_codes.h"
 #include "pattern_file.h"
+#include "scratch_test.h"
+#include "test_files.h"
 
 namespace patedit::test {
 namespace {
 
-class SaveLoad : public ::testing::Test {
+class SaveLoad : public ScratchTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/patedit-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+  // Files that are neither regular files nor directories, made in the scratch
+  // directory (never a system path such as /dev/null): a FIFO, a socket, and a device
+  // node with the null device's numbers where this process may make one. The name
+  // and the file type of each.
+  std::vector<std::pair<std::string, mode_t>> specialFiles() const {
+    std::vector<std::pair<std::string, mode_t>> made;
+    if (::mkfifo(path("fifo").c_str(), 0644) == 0) made.emplace_back(path("fifo"), S_IFIFO);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketName = path("socket");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && socketName.size() < sizeof address.sun_path) {
+      std::memcpy(address.sun_path, socketName.c_str(), socketName.size() + 1);
+      if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        made.emplace_back(socketName, S_IFSOCK);
+      }
+    }
+    if (fd >= 0) ::close(fd);
+    if (::mknod(path("device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+      made.emplace_back(path("device"), S_IFCHR);
+    } else {
+      std::printf("no device node: mknod in the scratch directory: %s\n", std::strerror(errno));
+    }
+    return made;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+  static mode_t typeOf(const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
   }
-  static void spit(const std::string& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  // Entries of the directory other than . and ..
-  int entries() const {
-    int n = 0;
-    DIR* d = ::opendir(dir.c_str());
-    while (dirent* e = ::readdir(d)) n += e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.');
-    ::closedir(d);
-    return n;
-  }
-  // Paints cell (0,0) colour 4 style 1 and cell (0,1) colour 15 style 12, as the
-  // worked example of the file format does, then saves to `name`.
+  // Paints cell (0,0) colour 4 style 1 and cell (0,1) colour 15 style 12, a pattern
+  // with a one- and a two-digit field of each kind, then saves to `name`.
   static std::string paintAndSave(const std::string& name) {
     return "5z\rPe" + std::string(11, 'z') + "\rsy" + name + "\r";
   }
-  std::string dir;
 };
 
 std::string examplePattern() {
-  int16_t place[16][16]{}, style[16][16]{};
-  place[0][0] = 4;
-  style[0][0] = 1;
-  place[0][1] = 15;
-  style[0][1] = 12;
-  return writePattern(place, style);
+  Pattern p;
+  p.place[0][0] = 4;
+  p.placestyle[0][0] = 1;
+  p.place[0][1] = 15;
+  p.placestyle[0][1] = 12;
+  return writePattern(p);
 }
 
 TEST_F(SaveLoad, SaveWritesThePatternFileAndClearsThePrompt) {
   EditorRun r(paintAndSave(path("a.pat")));
-  EXPECT_EQ(slurp(path("a.pat")), examplePattern());
+  EXPECT_EQ(readFile(path("a.pat")), examplePattern());
   EXPECT_EQ(r.text(67, 2, 10), std::string(10, ' '));
   EXPECT_EQ(r.text(67, 7, 10), "  X   =  0");
-  EXPECT_EQ(entries(), 1) << "no temporary file is left";
+  EXPECT_EQ(listDirectory(dir).size(), 1u) << "no temporary file is left";
 }
 
-TEST_F(SaveLoad, SavePromptAndNameLine) {
-  EditorRun r("sy" + path("b"));
-  EXPECT_EQ(r.text(67, 2, 6), "SAVE??");
-  EXPECT_EQ(r.text(67, 3, 5), "Y / N");
-  EXPECT_EQ(r.text(67, 4, 10), "filename??");
-  EXPECT_EQ(r.text(67, 5, 6), path("b").substr(0, 6));
-  EXPECT_TRUE(r.display.lastText().cursorShown());
+// Both commands ask at rows 2 to 4 of the prompt area and take the name at row 5; at
+// the question, keys other than y and n are ignored.
+TEST_F(SaveLoad, PromptsAskAtRowsTwoToFourAndTakeTheNameAtRowFive) {
+  const struct {
+    std::string keys;
+    const char* ask;
+  } cases[] = {{"sY" "y" + path("b"), "SAVE??"}, {"lY" "y" + path("b"), "LOAD??"}};
+  for (const auto& k : cases) {
+    EditorRun r(k.keys);
+    EXPECT_EQ(r.text(67, 2, 6), k.ask);
+    EXPECT_EQ(r.text(67, 3, 5), "Y / N") << k.ask;
+    EXPECT_EQ(r.text(67, 4, 10), "filename??") << k.ask;
+    EXPECT_EQ(r.text(67, 5, 14), path("b").substr(0, 14)) << k.ask;
+    EXPECT_TRUE(r.display.lastText().cursorShown()) << k.ask;
+  }
 }
 
 TEST_F(SaveLoad, NoAndUpperCaseTouchNoFile) {
   EditorRun r("snS\rMsn");
-  EXPECT_EQ(entries(), 0);
+  EXPECT_EQ(listDirectory(dir).size(), 0u);
   EXPECT_EQ(r.editor.sx, 1);
   EXPECT_EQ(r.text(67, 2, 6), std::string(6, ' '));
 }
 
 TEST_F(SaveLoad, SaveReplacesAnExistingFileKeepingItsMode) {
-  spit(path("d.pat"), "old contents");
+  writeFile(path("d.pat"), "old contents");
   ASSERT_EQ(::chmod(path("d.pat").c_str(), 0640), 0);
   EditorRun r(paintAndSave(path("d.pat")));
-  EXPECT_EQ(slurp(path("d.pat")), examplePattern());
+  EXPECT_EQ(readFile(path("d.pat")), examplePattern());
   struct stat st {};
   ASSERT_EQ(::stat(path("d.pat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -97,32 +114,52 @@ TEST_F(SaveLoad, SaveReplacesAnExistingFileKeepingItsMode) {
 
 TEST_F(SaveLoad, SaveFollowsASymbolicLink) {
   ASSERT_EQ(::mkdir(path("real").c_str(), 0755), 0);
-  spit(path("real/t.pat"), "old");
+  writeFile(path("real/t.pat"), "old");
   ASSERT_EQ(::symlink("real/t.pat", path("link").c_str()), 0);
   EditorRun r(paintAndSave(path("link")));
-  EXPECT_EQ(slurp(path("real/t.pat")), examplePattern());
+  EXPECT_EQ(readFile(path("real/t.pat")), examplePattern());
   struct stat st {};
   ASSERT_EQ(::lstat(path("link").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
 }
 
 TEST_F(SaveLoad, FailedSavesSaySoAndKeepTheOldFile) {
-  spit(path("keep.pat"), "16 1 1 ");
+  writeFile(path("keep.pat"), "16 1 1 ");
   ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
-  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
-  const std::string names[] = {"", path("missing/x.pat"), path("sub"), path("sub/"),
-                               path("fifo"), "/dev/null"};
+  const auto specials = specialFiles();
+  std::vector<std::string> names = {"", path("missing/x.pat"), path("sub"), path("sub/")};
+  for (const auto& special : specials) names.push_back(special.first);
   for (const std::string& name : names) {
     EditorRun r(paintAndSave(name));
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR") << name;
     EXPECT_EQ(r.text(67, 7, 10), "  X   =  0") << "the editor goes on: " << name;
     EXPECT_EQ(r.editor.notice, 1);
   }
-  EXPECT_EQ(slurp(path("keep.pat")), "16 1 1 ");
-  EXPECT_EQ(entries(), 3) << "no temporary file is left";
-  struct stat st {};
-  ASSERT_EQ(::stat(path("fifo").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(readFile(path("keep.pat")), "16 1 1 ");
+  EXPECT_EQ(listDirectory(dir).size(), 2 + specials.size())
+      << "no temporary file or backup is left";
+  for (const auto& [name, type] : specials) EXPECT_EQ(typeOf(name), type) << name;
+}
+
+// A name long enough to wrap past column 80 puts its tail over the left of the screen;
+// the tail belongs to the prompt and goes with it when the failure message shows.
+TEST_F(SaveLoad, FailureMessageStandsAloneWithoutTheNameOrItsTail) {
+  const std::string name = path("missing/") + std::string(60, 'x');
+  const struct {
+    std::string keys;
+    std::string message;
+  } cases[] = {{"sy" + name + "\r", "SAVE ERROR"}, {"ly" + name + "\r", "NO FILE"}};
+  for (const auto& k : cases) {
+    EditorRun r(k.keys);
+    EXPECT_EQ(r.text(67, 6, static_cast<int>(k.message.size())), k.message);
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(r.text(1, row, 66), std::string(66, ' ')) << k.message << ", row " << row;
+    }
+    for (int row = 2; row <= 5; ++row) {
+      EXPECT_EQ(r.text(67, row, 14), std::string(14, ' ')) << k.message << ", row " << row;
+    }
+    EXPECT_EQ(r.text(67, 7, 10), "  X   =  0") << k.message;
+  }
 }
 
 TEST_F(SaveLoad, MessageStaysUntilTheNextKeyWhichActs) {
@@ -171,11 +208,11 @@ TEST_F(SaveLoad, SaveThatFailsHalfWayKeepsTheOldFileWhole) {
   FailingSync sync;
   FailingRename rename;
   for (Disk* disk : std::initializer_list<Disk*>{&full, &empty, &sync, &rename}) {
-    spit(path("old.pat"), examplePattern());
+    writeFile(path("old.pat"), examplePattern());
     EditorRun r("M\rsy" + path("old.pat") + "\r", disk);
-    EXPECT_EQ(slurp(path("old.pat")), examplePattern());
+    EXPECT_EQ(readFile(path("old.pat")), examplePattern());
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR");
-    EXPECT_EQ(entries(), 1) << "the temporary file is removed";
+    EXPECT_EQ(listDirectory(dir).size(), 1u) << "the temporary file is removed";
   }
 }
 
@@ -185,11 +222,11 @@ TEST_F(SaveLoad, NameIsCutAt199Bytes) {
   // The directory's path counts against the 199 bytes too.
   const std::string kept = (path("") + longName).substr(0, 199);
   EXPECT_EQ(std::string(r.editor.filename), kept);
-  EXPECT_EQ(slurp(kept), writePattern(r.editor.place, r.editor.placestyle));
+  EXPECT_EQ(readFile(kept), writePattern(r.editor.place, r.editor.placestyle));
 }
 
 TEST_F(SaveLoad, LoadShowsTheFileAndKeepsCursorColourAndStyle) {
-  spit(path("e.pat"), examplePattern());
+  writeFile(path("e.pat"), examplePattern());
   EditorRun r("MP3zz\r" "ly" + path("e.pat") + "\rK");
   EXPECT_EQ(r.editor.place[0][0], 4);
   EXPECT_EQ(r.editor.placestyle[0][1], 12);
@@ -204,18 +241,11 @@ TEST_F(SaveLoad, LoadShowsTheFileAndKeepsCursorColourAndStyle) {
   EXPECT_EQ(r.text(67, 2, 6), std::string(6, ' '));
 }
 
-TEST_F(SaveLoad, LoadPromptUsesStandardOutputRows) {
-  EditorRun r("lY" + std::string("y"));
-  EXPECT_EQ(r.text(67, 2, 6), "LOAD??");
-  EXPECT_EQ(r.text(67, 3, 5), "Y / N");
-  EXPECT_EQ(r.text(67, 4, 10), "filename??");
-}
-
 TEST_F(SaveLoad, LoadOfNoRegularFileSaysNoFileAndChangesNothing) {
-  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
   ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
-  for (const std::string& name : {path("none"), path("fifo"), path("sub"), std::string("/dev/zero"),
-                                  std::string("")}) {
+  std::vector<std::string> names = {path("none"), path("sub"), ""};
+  for (const auto& special : specialFiles()) names.push_back(special.first);
+  for (const std::string& name : names) {
     EditorRun r("4z\rM" "ly" + name + "\r");
     EXPECT_EQ(r.text(67, 6, 7), "NO FILE") << name;
     EXPECT_EQ(r.editor.place[0][0], 3) << name;
@@ -226,7 +256,7 @@ TEST_F(SaveLoad, LoadOfNoRegularFileSaysNoFileAndChangesNothing) {
 }
 
 TEST_F(SaveLoad, RefusedFileKeepsAndShowsThePattern) {
-  spit(path("bad.pat"), "32 1 1 1 1 ");
+  writeFile(path("bad.pat"), "32 1 1 1 1 ");
   EditorRun r("4z\rM" "ly" + path("bad.pat") + "\r");
   EXPECT_EQ(r.text(1, 1, 13), "FILE missmach");
   EXPECT_EQ(r.editor.place[0][0], 3);
@@ -241,7 +271,7 @@ TEST_F(SaveLoad, RefusedFileKeepsAndShowsThePattern) {
 }
 
 TEST_F(SaveLoad, ShortFileKeepsTheRestOfThePattern) {
-  spit(path("short.pat"), "16\n7 2\n");
+  writeFile(path("short.pat"), "16\n7 2\n");
   EditorRun r("MP5z\r" "ly" + path("short.pat") + "\r");
   EXPECT_EQ(r.editor.place[0][0], 7);
   EXPECT_EQ(r.editor.placestyle[0][0], 2);
@@ -251,7 +281,7 @@ TEST_F(SaveLoad, ShortFileKeepsTheRestOfThePattern) {
 }
 
 TEST_F(SaveLoad, WideNumbersTakeTheirColumns) {
-  spit(path("w.pat"), "16 -32768 999 ");
+  writeFile(path("w.pat"), "16 -32768 999 ");
   EditorRun r("ly" + path("w.pat") + "\r");
   EXPECT_EQ(r.text(67, 12, 14), "HereCOLOR=-327");
   EXPECT_EQ(r.text(1, 13, 3), "68 ");
@@ -259,8 +289,8 @@ TEST_F(SaveLoad, WideNumbersTakeTheirColumns) {
 }
 
 TEST_F(SaveLoad, EndOfInputAtTheNameUsesTheNameBefore) {
-  spit(path("first.pat"), examplePattern());
-  const Key ctrlZ{26, 0};
+  writeFile(path("first.pat"), examplePattern());
+  const Key ctrlZ{patedit::keys::kCtrlZ, 0};
   std::vector<Key> keys = Headless::keysOf("ly" + path("first.pat") + "\rcyly");
   keys.push_back(ctrlZ);
   EditorRun r(keys);
@@ -278,9 +308,9 @@ TEST_F(SaveLoad, SavedFileLoadsBackAfterAClear) {
 TEST_F(SaveLoad, NonAsciiNamesAreKeptAsUtf8) {
   std::vector<Key> keys = Headless::keysOf("sy" + path(""));
   for (char32_t ch : {U'パ', U'タ', U'ー', U'ン'}) keys.push_back({0, ch});
-  keys.push_back({13, 0});
+  keys.push_back({patedit::keys::kEnter, 0});
   EditorRun r(keys);
-  EXPECT_EQ(slurp(path("\xe3\x83\x91\xe3\x82\xbf\xe3\x83\xbc\xe3\x83\xb3")),
+  EXPECT_EQ(readFile(path("\xe3\x83\x91\xe3\x82\xbf\xe3\x83\xbc\xe3\x83\xb3")),
             writePattern(r.editor.place, r.editor.placestyle));
 }
 

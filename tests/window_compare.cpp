@@ -17,6 +17,7 @@
 #include "editor.h"
 #include "headless.h"
 #include "screen.h"
+#include "screen_png.h"
 #include "xdotool_keys.h"
 
 namespace {
