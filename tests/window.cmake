@@ -76,6 +76,15 @@ if(NOT window_missing)
       ENVIRONMENT "${xvfb_environment}")
   endforeach()
 
+  # A size the window cannot draw at, and a desktop without a session bus.
+  foreach(mode huge memory-limit no-session-bus)
+    add_test(NAME window.edges.${mode}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_edges.sh ${mode}
+        $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare>)
+    set_tests_properties(window.edges.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+      ENVIRONMENT "${xvfb_environment}")
+  endforeach()
+
   # Thousands of keys typed as fast as xdotool goes while the window is resized,
   # minimised, unfocused and made full screen, under openbox.
   if(NOT stress_missing)
@@ -103,11 +112,4 @@ patedit_test(no_display_test SOURCES no_display_test.cpp LIBS patedit_platform)
 target_compile_definitions(no_display_test PRIVATE PATEDIT_PROGRAM="$<TARGET_FILE:patedit>")
 add_dependencies(no_display_test patedit)
 
-# A size the window cannot draw at, and a desktop without a session bus.
-foreach(mode huge memory-limit no-session-bus)
-  add_test(NAME window.edges.${mode}
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_edges.sh ${mode}
-      $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare>)
-  set_tests_properties(window.edges.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-endforeach()
 patedit_test(session_bus_test SOURCES session_bus_test.cpp LIBS patedit_sdl_inside)

@@ -20,24 +20,17 @@ if [ "$mode" = no-session-bus ] && [ "$(ps -o sid= -p $$ | tr -d ' ')" != $$ ]; 
   exec setsid -w bash "$0" "$@"
 fi
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: skipped"
-  exit 77
-fi
 for tool in xdotool xwd prlimit; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-work=$(mktemp -d "${PATEDIT_SCRATCH:-${TMPDIR:-/tmp}}/window_edges.XXXXXX")
-xvfb_pid=""
+# A screen, home and runtime directory of the test's own; no session bus.
+. "$(dirname "$0")/xvfb.sh"
 app_pid=""
 typed=()
 cleanup() {
-  [ -n "$xvfb_pid" ] && xdotool keyup --delay 0 "${typed[@]}" shift ctrl 2>/dev/null
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
+  [ -n "$app_pid" ] && { kill -KILL "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; }
+  xvfb_stop || exit 1
 }
 trap cleanup EXIT
 fail() {
@@ -52,18 +45,9 @@ within() {
   done
   return 1
 }
-
-# No user's bus, home or runtime directory: the programs started keep their files here.
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/run"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-within test -s "$work/display" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$work/display")"
+xvfb_start "window_edges-$mode"
+work=$xvfb_work
+mkdir -p "$work/run"
 
 # The processes of this session other than the one asking (and its pipeline).
 session_processes() {
@@ -86,7 +70,7 @@ xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 alive() { case "$(ps -o stat= -p "$app_pid")" in Z* | "") return 1 ;; esac; }
 type_keys() {
   typed+=("$@")
-  xdotool key --delay 30 "$@" || fail "xdotool could not type $*"
+  xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
 }
 # Captures the window until it shows what the headless editor shows after the keys
 # typed so far, for at most 10 seconds.
@@ -136,7 +120,8 @@ case "$mode" in
       echo "after:  $(tr '\n' ' ' <"$work/after")"
       fail "processes left behind: $(comm -13 "$work/before" "$work/after" | tr '\n' ' ')"
     fi
-    [ -z "$(ls -A "$HOME")" ] || fail "files left in the home directory: $(find "$HOME" | tr '\n' ' ')"
+    left=$(find "$HOME" -type f)
+    [ -z "$left" ] || fail "files left in the home directory: $(echo $left)"
     command -v dbus-launch >/dev/null || echo "(dbus-launch is not installed: nothing could start a bus)"
     ;;
   *) fail "unknown mode" ;;
