@@ -71,7 +71,7 @@ class Graphics {
   // `since` wrote to; false when they were more than the last kColumnLog drawings, and
   // the whole band is to be looked at.
   bool bandColumns(int band, uint32_t since, int* left, int* right) const;
-  static constexpr uint32_t kColumnLog = 8;
+  static constexpr uint32_t kColumnLog = 64;
   // How often the whole screen has been cleared (initgraph, cleardevice).
   uint32_t clears() const { return clears_; }
   int graphresult() const { return result_; }
