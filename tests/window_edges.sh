@@ -20,6 +20,14 @@ if [ "$mode" = no-session-bus ] && [ "$(ps -o sid= -p $$ | tr -d ' ')" != $$ ]; 
   exec setsid -w bash "$0" "$@"
 fi
 
+# Under AddressSanitizer a failed allocation is SDL's to handle, as it is without, and
+# no address space limit leaves room for the sanitizer's shadow memory.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1"
+if [ "$mode" = memory-limit ] && grep -q __asan_init "$patedit"; then
+  echo "built with AddressSanitizer, which cannot start in 200 MB of address space: skipped"
+  exit 77
+fi
+
 for tool in xdotool xwd prlimit; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
