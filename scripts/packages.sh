@@ -7,6 +7,9 @@ program_packages=(g++ cmake make libsdl2-dev libpng-dev unifont)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev xvfb xdotool x11-apps
                x11-utils openbox desktop-file-utils appstream shared-mime-info
                libglib2.0-bin x11-xkb-utils xkb-data)
+# dbus-launch, which libdbus runs to start a session bus: window.edges.no-session-bus
+# checks that the editor never lets it.
+test_packages+=(dbus-x11)
 
 # The hardening checks (scripts/hardening.sh), besides the tests': clang with its
 # sanitizer and libFuzzer runtimes, and clang-tidy.
