@@ -25,7 +25,9 @@ void Editor::save() {
     con.gotoxy(67, 6);
     con.printf(texts::kSaveError);
     notice = 1;
+    return;
   }
+  gfx.display().showFileName(filename);
 }
 
 void Editor::loadCommand() {
@@ -76,6 +78,7 @@ void Editor::load() {
     }
   }
   allfill = 0;
+  gfx.display().showFileName(filename);
 }
 
 }  // namespace patedit

@@ -22,6 +22,8 @@ class SdlWindow : public Display {
   // Presents what changed since the last frame, then sleeps in SDL's event wait until
   // a key comes; throws InputEnded once the window is closed.
   Key waitKey(const Graphics& graphics, const TextLayer& text) override;
+  // Shows the file in the title: "patedit — NAME".
+  void showFileName(const char* name) override;
 
  private:
   struct State;

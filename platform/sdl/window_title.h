@@ -1,0 +1,25 @@
+#pragma once
+// The window's title: "patedit", or "patedit — NAME" once a pattern file has been
+// loaded or saved, and for a few seconds a note (where a screenshot went) in its place.
+#include <string>
+
+namespace patedit {
+
+class WindowTitle {
+ public:
+  // The file last loaded or saved.
+  void setFile(const std::string& name) { file_ = name; }
+  // A note shown instead of the file until clearNote.
+  void setNote(const std::string& note) { note_ = note; }
+  void clearNote() { note_.clear(); }
+  bool hasNote() const { return !note_.empty(); }
+
+  // The title as it now stands, UTF-8.
+  std::string text() const;
+
+ private:
+  std::string file_;
+  std::string note_;
+};
+
+}  // namespace patedit
