@@ -10,6 +10,7 @@
 #include "key_card.h"
 #include "preedit.h"
 #include "screenshot.h"
+#include "window_name.h"
 
 namespace patedit {
 
@@ -49,7 +50,7 @@ void WindowExtras::detach() {
 }
 
 void WindowExtras::showTitle() {
-  if (window_) SDL_SetWindowTitle(window_, title_.text().c_str());
+  if (window_) setWindowName(window_, title_.text());
 }
 
 void WindowExtras::setFile(const std::string& name) {

@@ -1,0 +1,13 @@
+#pragma once
+// The window's title in UTF-8 whatever the locale. SDL 2.26's X11 driver converts the
+// title through the C library's locale, so under the C locale an em dash or a kana file
+// name never reaches _NET_WM_NAME; here X11's two title properties get the UTF-8 bytes.
+#include <SDL.h>
+
+#include <string>
+
+namespace patedit {
+
+void setWindowName(SDL_Window* window, const std::string& utf8);
+
+}  // namespace patedit
