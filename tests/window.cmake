@@ -1,7 +1,8 @@
 # The program in a real window under Xvfb, and without any display at all.
 find_package(X11 REQUIRED)
-add_executable(window_compare window_compare.cpp xdotool_keys.cpp)
-target_link_libraries(window_compare PRIVATE patedit_editor patedit_headless)
+add_executable(window_compare window_compare.cpp xdotool_keys.cpp indexed_png_read.cpp)
+target_link_libraries(window_compare PRIVATE patedit_editor patedit_headless
+  patedit_window_pictures)
 add_executable(x_close x_close.cpp)
 target_link_libraries(x_close PRIVATE X11::X11)
 foreach(mode keys resize close close-at-file-name files layout-us layout-jp layout-fr layout-de)
@@ -30,3 +31,12 @@ set_tests_properties(window.late-wakeup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 6
 patedit_test(no_display_test SOURCES no_display_test.cpp LIBS patedit_platform)
 target_compile_definitions(no_display_test PRIVATE PATEDIT_PROGRAM="$<TARGET_FILE:patedit>")
 add_dependencies(no_display_test patedit)
+
+# What the window does beside the editor: title, key card, screenshot, full screen
+# without a window manager, compose sequences.
+foreach(mode title key-card screenshot screenshot-fails fullscreen-bare compose)
+  add_test(NAME window.desktop-${mode}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.sh ${mode}
+      $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare>)
+  set_tests_properties(window.desktop-${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endforeach()

@@ -3,7 +3,11 @@
 // screen. The keys are named as xdotool names them, so the test script passes one
 // list to both. Exit status: 0 the same, 1 different, 2 bad arguments or file.
 //
-//   window_compare [--expected-png FILE] CAPTURE.xwd [KEY...]
+//   window_compare [--expected-png FILE] [--key-card] [--png] CAPTURE [KEY...]
+//
+// --key-card  the window shows F1's key card over the editor's screen
+// --png       CAPTURE is F12's picture: an indexed PNG of the screen at scale 1, whose
+//             palette must be the editor's and whose pixels the colour numbers
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +20,8 @@
 #include "disk.h"
 #include "editor.h"
 #include "headless.h"
+#include "indexed_png_read.h"
+#include "key_card.h"
 #include "screen.h"
 #include "xdotool_keys.h"
 
@@ -97,6 +103,25 @@ std::optional<Capture> readXwd(const std::string& path, std::string& error) {
   return c;
 }
 
+// F12's picture as a capture at scale 1; nullopt unless it is an indexed PNG in the
+// editor's palette.
+std::optional<Capture> readScreenshot(const std::string& path, std::string& error) {
+  const patedit::Picture p = patedit::readIndexedPng(path);
+  if (p.pixels.empty()) {
+    error = "not an indexed-colour PNG";
+    return std::nullopt;
+  }
+  if (p.palette != std::vector<uint32_t>(patedit::kPalette.begin(), patedit::kPalette.end())) {
+    error = "the palette is not the editor's";
+    return std::nullopt;
+  }
+  Capture c;
+  c.width = p.width;
+  c.height = p.height;
+  for (const uint8_t index : p.pixels) c.rgb.push_back(p.palette[index & 15]);
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,8 +131,16 @@ int main(int argc, char** argv) {
     expectedPng = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
+  bool keyCard = false;
+  bool png = false;
+  while (!args.empty() && (args[0] == "--key-card" || args[0] == "--png")) {
+    (args[0] == "--png" ? png : keyCard) = true;
+    args.erase(args.begin());
+  }
   if (args.empty()) {
-    std::fprintf(stderr, "usage: window_compare [--expected-png FILE] CAPTURE.xwd [KEY...]\n");
+    std::fprintf(stderr,
+                 "usage: window_compare [--expected-png FILE] [--key-card] [--png] CAPTURE "
+                 "[KEY...]\n");
     return 2;
   }
   std::vector<patedit::Key> keys;
@@ -120,7 +153,7 @@ int main(int argc, char** argv) {
     keys.push_back(*k);
   }
   std::string error;
-  const auto capture = readXwd(args[0], error);
+  const auto capture = png ? readScreenshot(args[0], error) : readXwd(args[0], error);
   if (!capture) {
     std::fprintf(stderr, "window_compare: %s: %s\n", args[0].c_str(), error.c_str());
     return 2;
@@ -131,7 +164,8 @@ int main(int argc, char** argv) {
   patedit::Disk disk;
   patedit::Editor editor(screen, disk);
   editor.main();
-  const std::vector<uint8_t>& frame = headless.frame();
+  std::vector<uint8_t> frame = headless.frame();
+  if (keyCard) patedit::drawKeyCard(frame);
   if (!expectedPng.empty()) patedit::writeScreenPng(expectedPng, frame);
 
   // The screen sits as the window places it: the largest whole scale, centred.

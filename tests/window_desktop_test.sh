@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# What the window does beside the editor, under Xvfb with keys typed by xdotool; the
+# window is read back with xwd and compared with the headless render (window_compare).
+#
+#   window_desktop_test.sh MODE PATEDIT WINDOW_COMPARE
+#
+# MODE  title        "patedit", then "patedit — NAME" after a save and after a load; a
+#                    load that finds no file leaves it
+#       key-card     F1 shows the key card over the screen; the next key only closes it;
+#                    the editor sees neither
+#       screenshot   F12 writes the screen as an indexed PNG into $XDG_PICTURES_DIR, the
+#                    title says where for a few seconds; the editor never sees F12
+#       screenshot-fails  with the working directory gone, the title says why not
+#       fullscreen-bare   F11 with no window manager is refused in the title, and the
+#                    screen stays whole and centred
+#       compose      Compose s s (X's own input method) opens no save prompt, and Compose x x
+#                    types × at the file name, after a Backspace too
+# Exits with 77 (skipped) when Xvfb is not installed.
+set -u
+
+mode=$1 patedit=$2 compare=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -f "$here/xvfb.sh" ]; then
+  . "$here/xvfb.sh"
+else
+  # Until the shared Xvfb script is here: a screen and a scratch home of its own.
+  xvfb_start() {
+    command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+    xvfb_work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || exit 1
+    export HOME="$xvfb_work/home" XDG_CONFIG_HOME="$xvfb_work/home/.config"
+    mkdir -p "$XDG_CONFIG_HOME"
+    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XDG_PICTURES_DIR
+    export SDL_VIDEODRIVER=x11
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$xvfb_work/display" \
+      >"$xvfb_work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 200); do [ -s "$xvfb_work/display" ] && break; sleep 0.1; done
+    [ -s "$xvfb_work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+    export DISPLAY=":$(cat "$xvfb_work/display")"
+  }
+  xvfb_key() { xdotool key "$@"; }
+  xvfb_stop() {
+    [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
+    xvfb_pid=""
+    [ -n "${xvfb_work:-}" ] && rm -rf "$xvfb_work"
+    xvfb_work=""
+  }
+fi
+
+app_pid=""
+keeper_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && { kill "$app_pid"; wait "$app_pid"; } 2>/dev/null
+  [ -n "$keeper_pid" ] && { kill "$keeper_pid"; wait "$keeper_pid"; } 2>/dev/null
+  xvfb_stop || exit 1
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($mode): $*"
+  [ -s "${work:-/nonexistent}/out" ] && cat "$work/out"
+  exit 1
+}
+for tool in xdotool xwd xprop; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+xvfb_start "window-desktop.$mode"
+work=$xvfb_work
+mkdir -p "$work/run" "$work/replay" "$work/pictures"
+unset XDG_PICTURES_DIR
+
+case "$mode" in
+  compose)
+    command -v setxkbmap >/dev/null || fail "setxkbmap is not installed"
+    # Xvfb goes back to its own keymap whenever its last client leaves: one stays.
+    xdotool sleep 600 &
+    keeper_pid=$!
+    setxkbmap us -option compose:ralt || fail "cannot set a compose key"
+    # X's compose tables are by locale; C.UTF-8 has one.
+    export LC_ALL=C.UTF-8
+    ;;
+  screenshot)
+    export XDG_PICTURES_DIR="$work/pictures"
+    ;;
+esac
+
+(cd "$work/run" && exec "$patedit") >"$work/out" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit$' | head -n1)
+[ -n "$window" ] || fail "no patedit window"
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+
+# Captures the window until window_compare (with the options and keys given) says it
+# matches, for at most 10 seconds.
+shows() {
+  local status=1
+  for _ in $(seq 100); do
+    if xwd -silent -id "$window" -out "$work/capture.xwd" 2>"$work/xwd.log"; then
+      (cd "$work/replay" && "$compare" "$@") >"$work/compare.log" 2>&1
+      status=$?
+      [ "$status" -eq 1 ] || break
+    fi
+    sleep 0.1
+  done
+  [ "$status" -eq 0 ] && return 0
+  cat "$work/xwd.log" "$work/compare.log"
+  return 1
+}
+window_shows() {
+  local options=()
+  while [ $# -gt 0 ] && [[ $1 == --* ]]; do options+=("$1"); shift; done
+  shows "${options[@]}" "$work/capture.xwd" "$@"
+}
+
+type_keys() {
+  [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
+}
+
+title() { xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+
+# Waits at most 10 seconds for the title to match the extended regular expression.
+title_becomes() {
+  for _ in $(seq 100); do
+    title | grep -Eq "$1" && return 0
+    sleep 0.1
+  done
+  echo "title: $(title)"
+  return 1
+}
+
+window_shows || fail "the first frame is not the empty pattern"
+[ "$(title)" = "patedit" ] || fail "the title at start is '$(title)'"
+
+case "$mode" in
+  title)
+    keys=(Right 5 z Return s y a period p a t Return)
+    type_keys "${keys[@]}"
+    title_becomes '^patedit — a\.pat$' || fail "no file name in the title after the save"
+    [ -f "$work/run/a.pat" ] || fail "nothing saved"
+    # A load that finds no file leaves the title as it was; one that loads changes it.
+    cp "$work/run/a.pat" "$work/run/b.pat"
+    more=(l y n o period p a t Return)
+    type_keys "${more[@]}"
+    window_shows "${keys[@]}" "${more[@]}" || fail "the window differs after NO FILE"
+    [ "$(title)" = "patedit — a.pat" ] || fail "the title after NO FILE is '$(title)'"
+    last=(space l y b period p a t Return)
+    type_keys "${last[@]}"
+    title_becomes '^patedit — b\.pat$' || fail "no file name in the title after the load"
+    ;;
+  key-card)
+    keys=(Right Down 5 z Return)
+    type_keys "${keys[@]}" F1
+    window_shows --key-card "${keys[@]}" || fail "the key card is not shown over the screen"
+    # The key that closes the card does nothing else; F1 reached the editor neither.
+    type_keys s
+    window_shows "${keys[@]}" || fail "the screen is not back as it was after the card"
+    type_keys F1 Escape
+    window_shows "${keys[@]}" || fail "Esc after F1 did more than close the card"
+    type_keys F1
+    window_shows --key-card "${keys[@]}" || fail "the card is not shown a second time"
+    type_keys F1 c
+    window_shows "${keys[@]}" c || fail "keys after the card do not reach the editor"
+    type_keys n
+    ;;
+  screenshot)
+    keys=(Right Right 7 z z Return Down 3 Return)
+    type_keys "${keys[@]}" F12
+    title_becomes "^patedit — screenshot saved to $work/pictures/patedit-[0-9]{8}-[0-9]{6}\\.png\$" ||
+      fail "the title does not say where the picture went"
+    picture=$(title | sed 's/^patedit — screenshot saved to //')
+    [ -f "$picture" ] || fail "no picture at $picture"
+    shows --png "$picture" "${keys[@]}" || fail "the picture is not the screen"
+    [ "$(ls -A "$work/pictures" | wc -l)" -eq 1 ] || fail "files left: $(ls -A "$work/pictures")"
+    [ -z "$(ls -A "$work/run")" ] || fail "files in the working directory: $(ls -A "$work/run")"
+    window_shows "${keys[@]}" || fail "F12 reached the editor"
+    title_becomes '^patedit$' || fail "the note stays in the title"
+    ;;
+  screenshot-fails)
+    rmdir "$work/run" || fail "cannot remove the working directory"
+    type_keys F12
+    title_becomes '^patedit — screenshot not saved: No such file or directory$' ||
+      fail "the title does not say that the picture was not saved"
+    window_shows || fail "the window changed"
+    ;;
+  fullscreen-bare)
+    keys=(Right 5 z Return)
+    type_keys "${keys[@]}" F11
+    title_becomes '^patedit — full screen needs a window manager$' || fail "F11 is not refused"
+    window_shows "${keys[@]}" || fail "the screen is not whole and centred after F11"
+    type_keys Down Return
+    window_shows "${keys[@]}" Down Return || fail "keys after F11 are lost"
+    ;;
+  compose)
+    type_keys Right Multi_key s s
+    # ß is no command: the save prompt must not open.
+    window_shows Right || fail "Compose s s acted as a command"
+    # × (Compose x x) has a Shift-JIS code, so the file name keeps it.
+    name=(s y a b BackSpace Multi_key x x period p a t Return)
+    type_keys "${name[@]}"
+    for _ in $(seq 100); do [ -f "$work/run/a×.pat" ] && break; sleep 0.1; done
+    [ -f "$work/run/a×.pat" ] || fail "no file a×.pat: $(ls -A "$work/run")"
+    title_becomes '^patedit — a×\.pat$' || fail "the title does not name a×.pat"
+    ;;
+  *)
+    fail "unknown mode"
+    ;;
+esac
+type_keys Escape
+for _ in $(seq 100); do
+  case "$(ps -o stat= -p "$app_pid")" in Z* | "") break ;; esac
+  sleep 0.1
+done
+kill "$app_pid" 2>/dev/null
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "PASS ($mode)"
