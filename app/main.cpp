@@ -1,13 +1,31 @@
-// patedit: the pattern editor in an SDL2 window. It takes no arguments.
+// patedit: the pattern editor in an SDL2 window, `patedit [OPTION]... [FILE]`.
+#include <cstdio>
+
+#include "arguments.h"
 #include "disk.h"
 #include "editor.h"
 #include "screen.h"
 #include "sdl_window.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const patedit::Arguments args = patedit::parseArguments(argc, argv);
+  switch (args.action) {
+    case patedit::Arguments::Action::kHelp:
+      std::fputs(patedit::usageText().c_str(), stdout);
+      return 0;
+    case patedit::Arguments::Action::kVersion:
+      std::fputs(patedit::versionText().c_str(), stdout);
+      return 0;
+    case patedit::Arguments::Action::kUsageError:
+      std::fprintf(stderr, "patedit: %s\n%s", args.error.c_str(), patedit::usageText().c_str());
+      return patedit::kExitUsage;
+    case patedit::Arguments::Action::kRun:
+      break;
+  }
   patedit::SdlWindow window;
   patedit::Screen screen(window);
   patedit::Disk disk;
   patedit::Editor editor(screen, disk);
+  if (args.file) editor.loadAfterStart(args.file->c_str());
   return editor.main();
 }

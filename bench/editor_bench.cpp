@@ -43,30 +43,28 @@ void BM_EditorKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorKeys)->Arg(1)->Arg(1000);
 
-struct Sample {
-  int16_t place[16][16]{};
-  int16_t style[16][16]{};
-  Sample() {
-    for (int c = 0; c < 16; ++c)
-      for (int cc = 0; cc < 16; ++cc) {
-        place[c][cc] = static_cast<int16_t>((c * 7 + cc) % 16);
-        style[c][cc] = static_cast<int16_t>((c + cc * 3) % 13);
-      }
-  }
-};
+Pattern sample() {
+  Pattern p;
+  for (int c = 0; c < 16; ++c)
+    for (int cc = 0; cc < 16; ++cc) {
+      p.place[c][cc] = static_cast<int16_t>((c * 7 + cc) % 16);
+      p.placestyle[c][cc] = static_cast<int16_t>((c + cc * 3) % 13);
+    }
+  return p;
+}
 
 void BM_WritePattern(benchmark::State& state) {
-  Sample p;
-  for (auto _ : state) benchmark::DoNotOptimize(writePattern(p.place, p.style));
+  Pattern p = sample();
+  for (auto _ : state) benchmark::DoNotOptimize(writePattern(p));
 }
 BENCHMARK(BM_WritePattern);
 
 void BM_ReadPattern(benchmark::State& state) {
-  Sample p;
-  const std::string bytes = writePattern(p.place, p.style);
+  Pattern p = sample();
+  const std::string bytes = writePattern(p);
   for (auto _ : state) {
     PatternReader reader(fromBytes(bytes));
-    benchmark::DoNotOptimize(readPattern(reader, p.place, p.style));
+    benchmark::DoNotOptimize(readPattern(reader, p));
   }
 }
 BENCHMARK(BM_ReadPattern);
@@ -94,11 +92,11 @@ struct ScratchFile {
 };
 
 void BM_SaveFile(benchmark::State& state) {
-  Sample p;
+  Pattern p = sample();
   NoSyncDisk disk;
   ScratchFile file;
   for (auto _ : state) {
-    if (!replaceFile(disk, file.name.c_str(), writePattern(p.place, p.style))) {
+    if (!replaceFile(disk, file.name.c_str(), writePattern(p))) {
       state.SkipWithError("save failed");
       break;
     }
@@ -107,17 +105,17 @@ void BM_SaveFile(benchmark::State& state) {
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadFile(benchmark::State& state) {
-  Sample p;
+  Pattern p = sample();
   NoSyncDisk disk;
   ScratchFile file;
-  if (!replaceFile(disk, file.name.c_str(), writePattern(p.place, p.style))) {
+  if (!replaceFile(disk, file.name.c_str(), writePattern(p))) {
     state.SkipWithError("save failed");
     return;
   }
   for (auto _ : state) {
     std::FILE* f = openRegular(file.name.c_str());
     PatternReader reader([f](char* b, size_t n) { return std::fread(b, 1, n, f); });
-    benchmark::DoNotOptimize(readPattern(reader, p.place, p.style));
+    benchmark::DoNotOptimize(readPattern(reader, p));
     std::fclose(f);
   }
 }
@@ -126,7 +124,7 @@ BENCHMARK(BM_LoadFile)->Unit(benchmark::kMicrosecond);
 // Whitespace before the header, streamed: time grows with the size, memory does not.
 void BM_ReadWhitespace(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(0)) << 20;
-  Sample p;
+  Pattern p = sample();
   for (auto _ : state) {
     size_t served = 0;
     bool tail = false;
@@ -142,7 +140,7 @@ void BM_ReadWhitespace(benchmark::State& state) {
       std::memcpy(b, "16 1 2 ", 7);
       return 7;
     });
-    benchmark::DoNotOptimize(readPattern(reader, p.place, p.style));
+    benchmark::DoNotOptimize(readPattern(reader, p));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }

@@ -19,24 +19,18 @@ for f in "$patedit" "$bare" "$probe"; do
   [ -x "$f" ] || { echo "$f is missing: build first (cmake --build $build)"; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
+# The screen, the scratch home and the files of the run live in the build tree.
+export PATEDIT_SCRATCH=${PATEDIT_SCRATCH:-$build/scratch}
+. tests/xvfb.sh
 app_pid=""
 cleanup() {
   set +e
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
+  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; }
+  xvfb_stop
 }
 trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+xvfb_start measure_window
+work=$xvfb_work
 
 # Cursor moves over the whole grid with an Enter at each end of a row: down the grid,
 # then up again.
@@ -86,7 +80,7 @@ measure() {
   local k0 n0 k1 n1 last
   k0=$(ticks "$app_pid")
   n0=$(runtime_ns "$app_pid")
-  xdotool key --delay 5 "${keys[@]}"
+  xvfb_key --delay 5 "${keys[@]}"
   # Done once the process has stopped spending CPU.
   last=-1
   for _ in $(seq 50); do
@@ -101,6 +95,8 @@ measure() {
   kill "$app_pid"
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
+  # The next program on this screen must not find a key held down.
+  xvfb_release_keys
 
   local n=${#keys[@]}
   local hz

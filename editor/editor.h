@@ -18,6 +18,12 @@ class Editor {
   // the end of input. Returns the exit status.
   int main();
 
+  // Has main() load the named file once it shows the empty pattern, as the L command
+  // does after the name is typed (the file named on the command line). The name stays
+  // in `filename`; one of 200 bytes or more is not a name the editor can hold, and loads
+  // nothing but the NO FILE message.
+  void loadAfterStart(const char* name);
+
   // The pattern, indexed [column][row].
   int16_t place[16][16]{};
   int16_t placestyle[16][16]{};
@@ -39,6 +45,8 @@ class Editor {
   void yajirusi();
   // The grid lines.
   void flame();
+  // Paints every cell that is not empty as the pattern holds it, as a load does.
+  void repaintAll();
 
  private:
   void reset();
@@ -53,8 +61,10 @@ class Editor {
   void loadCommand();
   void save();
   void load();
-  void repaintAll();
+  void loadNamed();
   void shutDown();
+
+  bool loadOnStart{};  // loadAfterStart() was called
 
   Graphics& gfx;
   Console& con;

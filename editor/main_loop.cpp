@@ -1,4 +1,5 @@
 // Start-up, the reset sequence, the main loop and its key commands.
+#include <cstdio>
 #include <cstring>
 
 #include "editor.h"
@@ -21,6 +22,14 @@ int Editor::main() {
     gfx.initgraph(&gd, &gm, "");
     style = 0;
     reset();
+    if (loadOnStart) {
+      loadNamed();
+      if (fp) {
+        std::fclose(fp);
+        fp = nullptr;
+      }
+      yajirusi();
+    }
     for (;;) {
       statusPanel();
       swatch();
@@ -38,6 +47,17 @@ int Editor::main() {
   }
   shutDown();
   return 0;
+}
+
+void Editor::loadAfterStart(const char* name) {
+  const size_t length = std::strlen(name);
+  // A name cut short would name another file.
+  if (length < sizeof filename) {
+    std::memcpy(filename, name, length + 1);
+  } else {
+    filename[0] = '\0';
+  }
+  loadOnStart = true;
 }
 
 void Editor::reset() {

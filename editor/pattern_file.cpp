@@ -21,6 +21,10 @@ std::string writePattern(const int16_t place[16][16], const int16_t placestyle[1
   return out;
 }
 
+std::string writePattern(const Pattern& pattern) {
+  return writePattern(pattern.place, pattern.placestyle);
+}
+
 namespace {
 
 bool isSpace(int b) { return b == ' ' || (b >= 9 && b <= 13); }
@@ -94,6 +98,10 @@ ReadResult readPattern(PatternReader& reader, int16_t place[16][16], int16_t pla
     for (int cc = 0; cc < 16; ++cc) reader.record(place[c][cc], placestyle[c][cc]);
   }
   return ReadResult::kRead;
+}
+
+ReadResult readPattern(PatternReader& reader, Pattern& pattern) {
+  return readPattern(reader, pattern.place, pattern.placestyle);
 }
 
 PatternReader::Source fromBytes(const std::string& bytes) {

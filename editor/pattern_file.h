@@ -8,8 +8,18 @@
 
 namespace patedit {
 
+// A whole pattern apart from an editor, for the tools, tests and benchmarks: colour
+// and fill style of every cell, indexed [column][row] as the editor's own arrays.
+struct Pattern {
+  int16_t place[16][16]{};
+  int16_t placestyle[16][16]{};
+
+  bool operator==(const Pattern&) const = default;
+};
+
 // The bytes of a pattern file for the pattern [column][row].
 std::string writePattern(const int16_t place[16][16], const int16_t placestyle[16][16]);
+std::string writePattern(const Pattern& pattern);
 
 // Reads numbers from a stream of bytes the way "%d" and "%d %d " of a text-mode
 // fscanf do. Whitespace is bytes 9-13 and 32; carriage returns are dropped; byte 26
@@ -44,6 +54,7 @@ enum class ReadResult { kRead, kRefused };
 // order. A header of 32, or a file with no number at its start, is refused and
 // changes nothing. Fields that cannot be read keep their values.
 ReadResult readPattern(PatternReader& reader, int16_t place[16][16], int16_t placestyle[16][16]);
+ReadResult readPattern(PatternReader& reader, Pattern& pattern);
 
 // The header test on its own, for a reader that reads the records itself.
 ReadResult readHeader(PatternReader& reader);

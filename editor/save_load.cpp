@@ -51,6 +51,11 @@ void Editor::load() {
   con.printf(texts::kFilename);
   con.gotoxy(67, 5);
   con.gets(filename, sizeof filename);
+  loadNamed();
+}
+
+// Loads `filename`, or shows why it cannot.
+void Editor::loadNamed() {
   fp = openRegular(filename);
   if (!fp) {
     con.gotoxy(67, 6);

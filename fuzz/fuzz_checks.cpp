@@ -22,16 +22,6 @@ namespace patedit::fuzz {
 
 namespace {
 
-struct Pattern {
-  int16_t place[16][16]{};
-  int16_t style[16][16]{};
-
-  bool operator==(const Pattern& o) const {
-    return std::memcmp(place, o.place, sizeof place) == 0 &&
-           std::memcmp(style, o.style, sizeof style) == 0;
-  }
-};
-
 // A pattern whose every field differs from its neighbours', so that a field the
 // reader skipped or misplaced shows.
 Pattern distinctPattern() {
@@ -39,7 +29,7 @@ Pattern distinctPattern() {
   for (int c = 0; c < 16; ++c) {
     for (int cc = 0; cc < 16; ++cc) {
       p.place[c][cc] = static_cast<int16_t>(1000 + 16 * c + cc);
-      p.style[c][cc] = static_cast<int16_t>(-1000 - 16 * c - cc);
+      p.placestyle[c][cc] = static_cast<int16_t>(-1000 - 16 * c - cc);
     }
   }
   return p;
@@ -77,7 +67,7 @@ Read readWith(std::string_view bytes, size_t chunk, const Pattern& before) {
   Feed feed{bytes, chunk};
   PatternReader reader(feed.source());
   Read r{ReadResult::kRead, before, ""};
-  r.result = readPattern(reader, r.pattern.place, r.pattern.style);
+  r.result = readPattern(reader, r.pattern);
   if (feed.askedAfterEnd) r.fault = "the reader asked for bytes after the data had ended";
   if (feed.askedForNothing) r.fault = "the reader asked for 0 bytes";
   return r;
@@ -91,16 +81,16 @@ std::string checkPatternBytes(std::string_view bytes) {
   if (!whole.fault.empty()) return whole.fault + " (read whole)";
   const Read bytewise = readWith(bytes, 1, before);
   if (!bytewise.fault.empty()) return bytewise.fault + " (read a byte at a time)";
-  if (whole.result != bytewise.result || !(whole.pattern == bytewise.pattern))
+  if (whole.result != bytewise.result || whole.pattern != bytewise.pattern)
     return "reading the bytes whole and one at a time gave different patterns";
-  if (whole.result == ReadResult::kRefused && !(whole.pattern == before))
+  if (whole.result == ReadResult::kRefused && whole.pattern != before)
     return "a refused file changed the pattern";
 
-  const std::string written = writePattern(whole.pattern.place, whole.pattern.style);
+  const std::string written = writePattern(whole.pattern);
   const Read back = readWith(written, written.size() + 1, Pattern{});
   if (!back.fault.empty()) return back.fault + " (reading back the written file)";
   if (back.result != ReadResult::kRead) return "the written file was refused";
-  if (!(back.pattern == whole.pattern)) return "the written file read back to another pattern";
+  if (back.pattern != whole.pattern) return "the written file read back to another pattern";
   return "";
 }
 

@@ -9,10 +9,6 @@
 
 namespace patedit {
 
-const std::array<uint32_t, 16> kPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
 const std::array<std::array<uint8_t, 8>, 12> kFillPatterns = {{
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // EMPTY_FILL
     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SOLID_FILL
@@ -31,7 +27,7 @@ const std::array<std::array<uint8_t, 8>, 12> kFillPatterns = {{
 namespace {
 
 // The cursor arrow as a full-width 16x16 glyph: the text font's arrow is a narrow one.
-constexpr uint8_t kArrow[32] = {
+constexpr uint8_t kArrowGlyph[32] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x08, 0x00, 0x10, 0x00,
     0x20, 0x00, 0x7F, 0xFE, 0x20, 0x00, 0x10, 0x00, 0x08, 0x00, 0x04, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
@@ -157,7 +153,7 @@ void Graphics::outtextxy(int x, int y, const char* text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   while (*p) {
     if (font::isLead(p[0]) && font::isTrail(p[1])) {
-      glyph(x, y, p[0] == 0x81 && p[1] == 0xA9 ? kArrow : font::fullGlyph(p[0], p[1]), 2);
+      glyph(x, y, p[0] == 0x81 && p[1] == 0xA9 ? kArrowGlyph : font::fullGlyph(p[0], p[1]), 2);
       x += 16;
       p += 2;
     } else {

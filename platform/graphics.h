@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "palette.h"
+
 namespace patedit {
 
 class Display;
@@ -13,8 +15,6 @@ class Display;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
 
-// The standard 16 colours of BGI programs, as 0xRRGGBB.
-extern const std::array<uint32_t, 16> kPalette;
 // The 8x8 bitmaps of fill styles 0-11, a byte a row from the top, bit 7 leftmost.
 extern const std::array<std::array<uint8_t, 8>, 12> kFillPatterns;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A display without a window, for tests and tools: keys come from a script, and the
-// screen of each wait is kept to be read back.
+// screen of the last wait is kept to be read back (screen_png.h writes it as a picture).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,9 +48,5 @@ class Headless : public Display {
   std::vector<uint8_t> frame_;
   TextLayer lastText_;
 };
-
-// Writes 640x400 colour numbers as an indexed-colour PNG with the 16-colour palette;
-// false on failure.
-bool writeScreenPng(const std::string& path, const std::vector<uint8_t>& frame);
 
 }  // namespace patedit

@@ -2,15 +2,15 @@
 # The hardening checks that CI runs after the ordinary tests, each in a build directory
 # of its own: every test again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/), the libFuzzer targets for a bounded time (build-fuzz/), and clang-tidy
-# over editor/, platform/ and app/. Any report fails the script.
+# over editor/, platform/, app/ and tools/. Any report fails the script.
 #   PATEDIT_FUZZ_SECONDS   time for each fuzz target, default 60
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# clang with its sanitizer and libFuzzer runtimes, and clang-tidy; what the ordinary
-# build needs comes from scripts/setup.sh.
-packages=(clang clang-tidy libclang-rt-14-dev)
-scripts/install.sh "${packages[@]}"
+# clang with its sanitizer and libFuzzer runtimes, and clang-tidy, besides what the
+# program and its tests need (scripts/packages.sh).
+. scripts/packages.sh
+scripts/install.sh "${program_packages[@]}" "${test_packages[@]}" "${hardening_packages[@]}"
 
 jobs="$(nproc)"
 root="$PWD"
@@ -30,7 +30,7 @@ LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
 
 echo "== Fuzzing, ${PATEDIT_FUZZ_SECONDS:-60} s a target"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPATEDIT_WERROR=ON -DPATEDIT_FUZZ=ON -DPATEDIT_TESTS=OFF -DPATEDIT_BENCH=OFF >/dev/null
+  -DPATEDIT_WERROR=ON -DPATEDIT_FUZZ=ON -DBUILD_TESTING=OFF -DPATEDIT_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target pattern_reader_fuzz key_stream_fuzz
 # Longer than the reader's 4096-byte buffer, so that refills are fuzzed; key streams
 # long enough for a save, a 199-byte name and a load.
@@ -52,9 +52,9 @@ for target in pattern_reader key_stream; do
     sed "s/^/$target: /"
 done
 
-echo "== clang-tidy (.clang-tidy) on editor/, platform/ and app/"
+echo "== clang-tidy (.clang-tidy) on editor/, platform/, app/ and tools/"
 # The generated font table lives in the build directory, so it is not among these.
 # clang-tidy counts the warnings it hid in system headers on stderr: only noise.
-find editor platform app -name '*.cpp' -print0 |
+find editor platform app tools -name '*.cpp' -print0 |
   xargs -0 -n 1 -P "$jobs" clang-tidy -p build-asan --quiet 2> >(grep -v 'warnings\? generated\.$' >&2)
 echo "hardening: all clean"

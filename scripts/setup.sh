@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Installs what patedit needs to build and test on Debian 12 (only what is missing),
-# then configures and builds it in build/.
+# Installs what patedit needs on Debian 12 (only what is missing), configures build/ and
+# builds the program's own targets first. With --tests it installs the test tools too
+# and then builds everything else.
+#
+#   scripts/setup.sh [--tests] [EXTRA-PACKAGE...]
+#   PATEDIT_CMAKE_FLAGS   more flags for the configure step
+#   PATEDIT_JOBS          parallel build jobs, default the number of processors
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake make pkg-config libsdl2-dev unifont libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox libxtst-dev
-          desktop-file-utils)
+. scripts/packages.sh
+packages=("${program_packages[@]}")
+tests=0
+if [ "${1:-}" = --tests ]; then
+  tests=1
+  shift
+  packages+=("${test_packages[@]}")
+fi
 packages+=("$@")
 
 scripts/install.sh "${packages[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${PATEDIT_CMAKE_FLAGS:-} >/dev/null
-cmake --build build -j"$(nproc)"
+jobs=${PATEDIT_JOBS:-$(nproc)}
+# The configure output's summary says which extras are on and what the others miss.
+# shellcheck disable=SC2086
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${PATEDIT_CMAKE_FLAGS:-} |
+  sed -n 's/^-- \(patedit \|  \)/\1/p'
+cmake --build build -j"$jobs" --target patedit patedit-png
+if [ "$tests" -eq 1 ]; then
+  cmake --build build -j"$jobs"
+fi

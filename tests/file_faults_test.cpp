@@ -1,7 +1,6 @@
 // Saving when things go wrong underneath: a save killed at any moment, a full or
 // read-only file system, a directory that vanishes during the save; and names that
 // other programs find awkward.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -15,63 +14,39 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor_fixture.h"
 #include "utf8.h"
 #include "pattern_file.h"
+#include "test_files.h"
 
 namespace patedit::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void spit(const std::string& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-// Entries of a directory other than . and ..; -1 when it cannot be read.
-int entries(const std::string& dir) {
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return -1;
-  int n = 0;
-  while (const dirent* e = ::readdir(d)) {
-    n += std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0;
-  }
-  ::closedir(d);
-  return n;
-}
-
 // The pattern file of save number `n`: every field follows from n, so a file that
 // mixed two saves, or stopped short, is none of them.
 std::string generation(int n) {
-  int16_t place[16][16]{}, style[16][16]{};
+  Pattern p;
   for (int c = 0; c < 16; ++c) {
     for (int cc = 0; cc < 16; ++cc) {
-      place[c][cc] = static_cast<int16_t>(n + c);
-      style[c][cc] = static_cast<int16_t>(n - cc);
+      p.place[c][cc] = static_cast<int16_t>(n + c);
+      p.placestyle[c][cc] = static_cast<int16_t>(n - cc);
     }
   }
-  return writePattern(place, style);
+  return writePattern(p);
 }
 
 // The save number a file holds if it is whole: that of its first field.
 int generationOf(const std::string& bytes) {
-  int16_t place[16][16]{}, style[16][16]{};
+  Pattern p;
   PatternReader reader(fromBytes(bytes));
-  if (readPattern(reader, place, style) == ReadResult::kRefused) return -1;
-  return place[0][0];
+  if (readPattern(reader, p) == ReadResult::kRefused) return -1;
+  return p.place[0][0];
 }
 
 class FileFaults : public ::testing::Test {
@@ -90,8 +65,8 @@ class FileFaults : public ::testing::Test {
   // Removes the temporary files that killed saves left behind; how many there were.
   int removeTemporaryFiles() const {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir)) {
-      if (e.path().filename().string().rfind(".patedit-", 0) == 0) n += fs::remove(e.path());
+    for (const std::string& name : listDirectory(dir)) {
+      if (name.rfind(".patedit-", 0) == 0) n += fs::remove(path(name));
     }
     return n;
   }
@@ -133,7 +108,7 @@ TEST_F(FileFaults, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    const std::string now = slurp(name);
+    const std::string now = readFile(name);
     const int n = generationOf(now);
     ASSERT_EQ(now, generation(n)) << "round " << round << ": the file is not one whole save";
     ASSERT_GE(n, last) << "round " << round << ": an older save came back";
@@ -171,7 +146,7 @@ class SmallFileSystem : public FileFaults {
 };
 
 TEST_F(SmallFileSystem, FullDiskGivesTheSaveErrorAndKeepsTheOldFile) {
-  spit(path("old.pat"), generation(7));
+  writeFile(path("old.pat"), generation(7));
   {
     // Fill the rest of the file system.
     const int fd = ::open(path("filler").c_str(), O_WRONLY | O_CREAT, 0644);
@@ -188,12 +163,12 @@ TEST_F(SmallFileSystem, FullDiskGivesTheSaveErrorAndKeepsTheOldFile) {
     const EditorRun r = save(path(name));
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR") << name;
   }
-  EXPECT_EQ(slurp(path("old.pat")), generation(7));
-  EXPECT_EQ(entries(dir), 2) << "neither a new file nor a temporary one is left";
+  EXPECT_EQ(readFile(path("old.pat")), generation(7));
+  EXPECT_EQ(listDirectory(dir).size(), 2u) << "neither a new file nor a temporary one is left";
 }
 
 TEST_F(SmallFileSystem, ReadOnlyFileSystemGivesTheSaveErrorAndKeepsTheOldFile) {
-  spit(path("old.pat"), generation(7));
+  writeFile(path("old.pat"), generation(7));
   if (::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
     GTEST_SKIP() << "cannot remount read-only: " << std::strerror(errno);
   }
@@ -201,8 +176,8 @@ TEST_F(SmallFileSystem, ReadOnlyFileSystemGivesTheSaveErrorAndKeepsTheOldFile) {
     const EditorRun r = save(path(name));
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR") << name;
   }
-  EXPECT_EQ(slurp(path("old.pat")), generation(7));
-  EXPECT_EQ(entries(dir), 1);
+  EXPECT_EQ(readFile(path("old.pat")), generation(7));
+  EXPECT_EQ(listDirectory(dir).size(), 1u);
   // Loading from it still works.
   const EditorRun r("ly" + path("old.pat") + "\r");
   EXPECT_EQ(r.editor.place[3][0], 10);
@@ -243,12 +218,12 @@ TEST_F(FileFaults, DirectoryThatVanishesDuringTheSaveGivesTheSaveError) {
   for (const auto step : {VanishingDirectory::kWrite, VanishingDirectory::kSync,
                           VanishingDirectory::kRename}) {
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
-    spit(sub + "/old.pat", generation(7));
+    writeFile(sub + "/old.pat", generation(7));
     VanishingDirectory disk(sub, step);
     const EditorRun r("3z\rsy" + sub + "/old.pat\r", &disk);
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR") << "step " << step;
-    EXPECT_EQ(slurp(gone + "/old.pat"), generation(7)) << "step " << step;
-    EXPECT_EQ(entries(gone), 1) << "step " << step << ": no temporary file is left";
+    EXPECT_EQ(readFile(gone + "/old.pat"), generation(7)) << "step " << step;
+    EXPECT_EQ(listDirectory(gone).size(), 1u) << "step " << step << ": no temporary file is left";
     EXPECT_FALSE(fs::exists(sub)) << "step " << step << ": nothing made the directory again";
     fs::remove_all(gone);
   }
@@ -284,11 +259,11 @@ TEST_F(FileFaults, AwkwardNamesSaveAndLoadBack) {
       // A character that no longer fits whole is not taken.
       {wide + "\xe3\x83\x91", wide},
   };
-  int16_t place[16][16]{}, style[16][16]{};
-  place[0][0] = 2;
-  style[0][0] = 1;
-  place[0][1] = 14;
-  style[0][1] = 1;
+  Pattern saved;
+  saved.place[0][0] = 2;
+  saved.placestyle[0][0] = 1;
+  saved.place[0][1] = 14;
+  saved.placestyle[0][1] = 1;
   for (const auto& name : names) {
     // Colour 2 solid in cell (0, 0), colour 14 below it; save; clear; load back.
     std::vector<Key> keys = Headless::keysOf("3z\rPw\rsy");
@@ -298,12 +273,12 @@ TEST_F(FileFaults, AwkwardNamesSaveAndLoadBack) {
     type(keys, name.typed);
     keys.push_back({kEnter, 0});
     const EditorRun r(keys);
-    EXPECT_EQ(slurp(name.saved), writePattern(place, style)) << name.saved;
+    EXPECT_EQ(readFile(name.saved), writePattern(saved)) << name.saved;
     EXPECT_EQ(std::string(r.editor.filename), name.saved);
     EXPECT_EQ(r.editor.place[0][1], 14) << "loaded back: " << name.saved;
     EXPECT_EQ(r.text(67, 6, 10), std::string(10, ' ')) << name.saved;
   }
-  EXPECT_EQ(entries("."), static_cast<int>(std::size(names)));
+  EXPECT_EQ(listDirectory(".").size(), std::size(names));
 
   ASSERT_EQ(::fchdir(previous), 0);
   ::close(previous);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "disk.h"
@@ -12,18 +10,12 @@
 #include "fuzz_checks.h"
 #include "headless.h"
 #include "screen.h"
+#include "test_files.h"
 
 namespace patedit::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Runs `check` on every file of the target's seed corpus and of its regression cases.
 template <typename Check>
@@ -33,9 +25,10 @@ void replay(const std::string& target, Check check) {
   ASSERT_TRUE(fs::is_directory(seeds)) << seeds;
   for (const fs::path& dir : {seeds, root / "tests/fuzz_regressions" / target}) {
     if (!fs::is_directory(dir)) continue;  // no input of this target has failed yet
-    for (const auto& entry : fs::directory_iterator(dir)) {
-      if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
-      EXPECT_EQ(check(slurp(entry.path())), "") << entry.path();
+    for (const std::string& name : test::listDirectory(dir)) {
+      const fs::path input = dir / name;
+      if (!fs::is_regular_file(input) || name.front() == '.') continue;
+      EXPECT_EQ(check(test::readFile(input)), "") << input;
     }
   }
 }

@@ -9,26 +9,24 @@
 namespace patedit {
 namespace {
 
-struct Pattern {
-  int16_t place[16][16]{};
-  int16_t style[16][16]{};
-  // A pattern every field of which differs from 0 and from the fixtures' values.
-  static Pattern before() {
-    Pattern p;
-    for (int c = 0; c < 16; ++c)
-      for (int cc = 0; cc < 16; ++cc) {
-        p.place[c][cc] = static_cast<int16_t>(1000 + c * 16 + cc);
-        p.style[c][cc] = static_cast<int16_t>(2000 + c * 16 + cc);
-      }
-    return p;
-  }
-  int16_t& colourOf(int record) { return place[record / 16][record % 16]; }
-  int16_t& styleOf(int record) { return style[record / 16][record % 16]; }
-};
+// A pattern every field of which differs from 0 and from the fixtures' values.
+Pattern before() {
+  Pattern p;
+  for (int c = 0; c < 16; ++c)
+    for (int cc = 0; cc < 16; ++cc) {
+      p.place[c][cc] = static_cast<int16_t>(1000 + c * 16 + cc);
+      p.placestyle[c][cc] = static_cast<int16_t>(2000 + c * 16 + cc);
+    }
+  return p;
+}
+int16_t& colourOf(Pattern& p, int record) { return p.place[record / 16][record % 16]; }
+int16_t& styleOf(Pattern& p, int record) { return p.placestyle[record / 16][record % 16]; }
+int16_t colourOf(const Pattern& p, int record) { return p.place[record / 16][record % 16]; }
+int16_t styleOf(const Pattern& p, int record) { return p.placestyle[record / 16][record % 16]; }
 
 ReadResult read(const std::string& bytes, Pattern& p) {
   PatternReader reader(fromBytes(bytes));
-  return readPattern(reader, p.place, p.style);
+  return readPattern(reader, p);
 }
 
 // "16 " and then `records` records "k k+1 ", the numbers of record k.
@@ -42,20 +40,20 @@ std::string numbered(int records, const char* sep = " ") {
 TEST(PatternWriter, WritesTheWorkedExample) {
   Pattern p;
   p.place[0][0] = 4;
-  p.style[0][0] = 1;
+  p.placestyle[0][0] = 1;
   p.place[0][1] = 15;
-  p.style[0][1] = 12;
+  p.placestyle[0][1] = 12;
   p.place[1][0] = 2;
   std::string expected = "16 4 1 15 12 ";
   for (int i = 0; i < 14; ++i) expected += "0 0 ";
   expected += "2 0 ";
   for (int i = 0; i < 239; ++i) expected += "0 0 ";
-  EXPECT_EQ(writePattern(p.place, p.style), expected);
+  EXPECT_EQ(writePattern(p), expected);
 }
 
 TEST(PatternWriter, EmptyPatternIsHeaderAnd512Zeros) {
   Pattern p;
-  const std::string bytes = writePattern(p.place, p.style);
+  const std::string bytes = writePattern(p);
   EXPECT_EQ(bytes.size(), 3u + 256 * 4);
   EXPECT_EQ(bytes.substr(0, 7), "16 0 0 ");
   EXPECT_EQ(bytes.back(), ' ');
@@ -65,12 +63,35 @@ TEST(PatternFile, RoundTripsExtremeValues) {
   Pattern p;
   const int16_t values[] = {-32768, 32767, -1, 0, 1, 12, 15, 99, -100, 10000};
   for (int k = 0; k < 256; ++k) {
-    p.colourOf(k) = values[k % 10];
-    p.styleOf(k) = values[(k * 7 + 3) % 10];
+    colourOf(p, k) = values[k % 10];
+    styleOf(p, k) = values[(k * 7 + 3) % 10];
   }
-  Pattern q = Pattern::before();
-  ASSERT_EQ(read(writePattern(p.place, p.style), q), ReadResult::kRead);
-  EXPECT_EQ(std::memcmp(&p, &q, sizeof p), 0);
+  Pattern q = before();
+  ASSERT_EQ(read(writePattern(p), q), ReadResult::kRead);
+  EXPECT_EQ(p, q);
+}
+
+TEST(PatternType, EqualOnlyWhenEveryFieldIs) {
+  const Pattern p = before();
+  EXPECT_EQ(p, before());
+  // The last field of each array, so a comparison that stops short fails.
+  Pattern colour = before();
+  colour.place[15][15] = 0;
+  EXPECT_NE(p, colour);
+  Pattern style = before();
+  style.placestyle[15][15] = 0;
+  EXPECT_NE(p, style);
+}
+
+TEST(PatternType, ReadAndWrittenLikeTheEditorsArrays) {
+  const Pattern p = before();
+  EXPECT_EQ(writePattern(p), writePattern(p.place, p.placestyle));
+  Pattern q;
+  ASSERT_EQ(read(writePattern(p), q), ReadResult::kRead);
+  EXPECT_EQ(q, p);
+  Pattern refused = before();
+  EXPECT_EQ(read("32 1 1 ", refused), ReadResult::kRefused);
+  EXPECT_EQ(refused, p);
 }
 
 TEST(PatternReader, HeaderDecidesOnlyRefusal) {
@@ -85,20 +106,20 @@ TEST(PatternReader, HeaderDecidesOnlyRefusal) {
   for (const auto& k : cases) {
     std::string bytes = numbered(256);
     bytes.replace(0, 2, k.header);
-    Pattern p = Pattern::before();
+    Pattern p = before();
     EXPECT_EQ(read(bytes, p), k.result) << '"' << k.header << '"';
     const bool read = k.result == ReadResult::kRead;
-    EXPECT_EQ(p.colourOf(255), read ? 255 : Pattern::before().colourOf(255)) << k.header;
-    EXPECT_EQ(p.styleOf(0), read ? 1 : Pattern::before().styleOf(0)) << k.header;
+    EXPECT_EQ(colourOf(p, 255), read ? 255 : colourOf(before(), 255)) << k.header;
+    EXPECT_EQ(styleOf(p, 0), read ? 1 : styleOf(before(), 0)) << k.header;
   }
 }
 
 TEST(PatternReader, FileWithNoNumberAtItsStartIsRefused) {
   for (const char* bytes : {"", "  \r\n\t", "hello 16 0 0", "\x1a" "16 1 1"}) {
-    Pattern p = Pattern::before();
+    Pattern p = before();
     EXPECT_EQ(read(bytes, p), ReadResult::kRefused) << '"' << bytes << '"';
-    const Pattern old = Pattern::before();
-    EXPECT_EQ(std::memcmp(&p, &old, sizeof p), 0);
+    const Pattern old = before();
+    EXPECT_EQ(p, old);
   }
 }
 
@@ -133,14 +154,14 @@ TEST(PatternReader, ReadsFieldsByTheRules) {
       {"header only", "16 ", 0},
   };
   for (const auto& k : cases) {
-    Pattern p = Pattern::before();
+    Pattern p = before();
     ASSERT_EQ(read(k.bytes, p), ReadResult::kRead) << k.name;
     for (int f = 0; f < 512; ++f) {
       const int record = f / 2;
-      const int16_t got = f % 2 ? p.styleOf(record) : p.colourOf(record);
-      Pattern old = Pattern::before();
+      const int16_t got = f % 2 ? styleOf(p, record) : colourOf(p, record);
+      Pattern old = before();
       const int16_t want = f < k.fieldsRead ? static_cast<int16_t>(record + f % 2)
-                                            : (f % 2 ? old.styleOf(record) : old.colourOf(record));
+                                            : (f % 2 ? styleOf(old, record) : colourOf(old, record));
       ASSERT_EQ(got, want) << k.name << ": field " << f;
     }
   }
@@ -156,25 +177,25 @@ TEST(PatternReader, NumbersKeepTheirLow16Bits) {
                {"4294967311", 15}, {"-4294967297", -1},
                {"100000000000000000000000000000000000000000000000000000000000000000000000001", 1}};
   for (const auto& k : cases) {
-    Pattern p = Pattern::before();
+    Pattern p = before();
     ASSERT_EQ(read(std::string("16 ") + k.text + " 3 ", p), ReadResult::kRead);
-    EXPECT_EQ(p.colourOf(0), k.value) << k.text;
-    EXPECT_EQ(p.styleOf(0), 3) << k.text;
+    EXPECT_EQ(colourOf(p, 0), k.value) << k.text;
+    EXPECT_EQ(styleOf(p, 0), 3) << k.text;
   }
 }
 
 TEST(PatternReader, LoneSignIsConsumedWithoutAValue) {
-  Pattern p = Pattern::before();
+  Pattern p = before();
   // The colour of record 0 is a lone sign: that read fails, and so does the rest of
   // the record's format; the next record goes on after the sign.
   ASSERT_EQ(read("16 - 5 6 7 8 ", p), ReadResult::kRead);
-  const Pattern old = Pattern::before();
+  const Pattern old = before();
   EXPECT_EQ(p.place[0][0], old.place[0][0]);
-  EXPECT_EQ(p.style[0][0], old.style[0][0]);
+  EXPECT_EQ(p.placestyle[0][0], old.placestyle[0][0]);
   EXPECT_EQ(p.place[0][1], 5);
-  EXPECT_EQ(p.style[0][1], 6);
+  EXPECT_EQ(p.placestyle[0][1], 6);
   EXPECT_EQ(p.place[0][2], 7);
-  EXPECT_EQ(p.style[0][2], 8);
+  EXPECT_EQ(p.placestyle[0][2], 8);
 }
 
 TEST(PatternReader, StreamsHugeWhitespaceAndDigitRuns) {
@@ -196,11 +217,11 @@ TEST(PatternReader, StreamsHugeWhitespaceAndDigitRuns) {
     tailPos += n;
     return n;
   });
-  Pattern p = Pattern::before();
-  ASSERT_EQ(readPattern(reader, p.place, p.style), ReadResult::kRead);
+  Pattern p = before();
+  ASSERT_EQ(readPattern(reader, p), ReadResult::kRead);
   // 10^(2^20) - 1 modulo 65536: 10^k is 0 modulo 65536 from k = 16 on.
   EXPECT_EQ(p.place[0][0], -1);
-  EXPECT_EQ(p.style[0][0], 4);
+  EXPECT_EQ(p.placestyle[0][0], 4);
 }
 
 }  // namespace

@@ -3,23 +3,25 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "graphics.h"
 #include "png_command.h"
+#include "png_command_fixture.h"
 #include "png_export.h"
 
 namespace patedit {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
 
 const std::string kFixtures = PATEDIT_FIXTURES;
 const std::string kMixed = kFixtures + "/png_mixed.pat";
@@ -109,64 +111,18 @@ Decoded decode(const std::string& bytes) {
   return d;
 }
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string slurp(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) s.append(buffer, n);
-  return s;
-}
-
-std::FILE* fileHolding(const std::string& bytes) {
-  std::FILE* f = std::tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::rewind(f);
-  return f;
-}
-
-class PngCommandTest : public ::testing::Test {
+class PngExportTest : public test::PngCommandTest {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "patedit-png-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = name;
-  }
-  void TearDown() override {
-    for (std::FILE* f : {in, out, err}) std::fclose(f);
-    fs::remove_all(dir);
-  }
-
-  // Runs the command; its standard output and error are kept in `stdoutText`, `stderrText`.
-  int run(const std::vector<std::string>& args) {
-    const int status = pngCommand(args, in, out, err);
-    stdoutText = slurp(out);
-    stderrText = slurp(err);
-    return status;
-  }
   // Runs the command writing to a file and decodes that file.
   Decoded exportTo(std::vector<std::string> args) {
     const fs::path png = dir / "out.png";
     args.push_back(png.string());
     EXPECT_EQ(run(args), kExitOk) << stderrText;
-    return decode(slurp(png));
+    return decode(readFile(png));
   }
-
-  fs::path dir;
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  std::string stdoutText;
-  std::string stderrText;
 };
 
-TEST_F(PngCommandTest, PaletteIsTheEditorsSixteenColoursInOrder) {
+TEST_F(PngExportTest, PaletteIsTheEditorsSixteenColoursInOrder) {
   const Decoded d = exportTo({kMixed});
   EXPECT_EQ(d.colourType, PNG_COLOR_TYPE_PALETTE);
   EXPECT_EQ(d.bitDepth, 4);
@@ -182,7 +138,7 @@ struct SizeCase {
 };
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
-class PngSizeTest : public PngCommandTest, public ::testing::WithParamInterface<SizeCase> {};
+class PngSizeTest : public PngExportTest, public ::testing::WithParamInterface<SizeCase> {};
 
 // Every pixel of every copy, against the hand-made table of looks.
 TEST_P(PngSizeTest, EveryPixelShowsItsCellsStyleAnchoredToTheOrigin) {
@@ -213,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Options, PngSizeTest,
                                            SizeCase{"SmallCellsTiled", {"--cell", "5", "--tile=3"}, 5, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PngCommandTest, DefaultPixelsSpelledOut) {
+TEST_F(PngExportTest, DefaultPixelsSpelledOut) {
   const Decoded d = exportTo({kMixed});
   // Cell (0, 3) is LTSLASH_FILL in green: its top row lights only the rightmost pixel.
   EXPECT_EQ(d.at(7, 24), 2);
@@ -229,9 +185,9 @@ TEST_F(PngCommandTest, DefaultPixelsSpelledOut) {
   EXPECT_EQ(d.at(1, 72), 0);
 }
 
-TEST_F(PngCommandTest, GridOfAnEmptyPatternIsTheEditorsGridLines) {
+TEST_F(PngExportTest, GridOfAnEmptyPatternIsTheEditorsGridLines) {
   const fs::path empty = dir / "empty.pat";
-  std::ofstream(empty) << "16 ";
+  writeFile(empty, "16 ");
   const Decoded d = exportTo({"--grid", empty.string()});
   ASSERT_EQ(d.width, 385);
   ASSERT_EQ(d.height, 386);
@@ -243,7 +199,7 @@ TEST_F(PngCommandTest, GridOfAnEmptyPatternIsTheEditorsGridLines) {
   }
 }
 
-TEST_F(PngCommandTest, GridCellsMatchTheDefaultExportAndCoverTheirLines) {
+TEST_F(PngExportTest, GridCellsMatchTheDefaultExportAndCoverTheirLines) {
   const Decoded cells = exportTo({kMixed});
   const Decoded grid = exportTo({"--grid", kMixed});
   ASSERT_EQ(grid.width, 385);
@@ -267,27 +223,23 @@ TEST_F(PngCommandTest, GridCellsMatchTheDefaultExportAndCoverTheirLines) {
   EXPECT_EQ(grid.at(0, 385), 15);  // the vertical lines' last pixel, below every cell
 }
 
-TEST_F(PngCommandTest, DashReadsStandardInputAndWritesStandardOutput) {
-  std::fclose(in);
-  in = fileHolding(slurp(fs::path(kMixed)));
+TEST_F(PngExportTest, DashReadsStandardInputAndWritesStandardOutput) {
+  feed(readFile(kMixed));
   ASSERT_EQ(run({"-"}), kExitOk) << stderrText;
   const Decoded fromPipe = decode(stdoutText);
   ASSERT_EQ(fromPipe.width, 128);
   EXPECT_EQ(fromPipe.pixels, exportTo({kMixed}).pixels);
 
-  std::fclose(in);
-  in = fileHolding(slurp(fs::path(kMixed)));
-  std::fclose(out);
-  out = std::tmpfile();
+  feed(readFile(kMixed));
   ASSERT_EQ(run({"--grid", "-", "-"}), kExitOk) << stderrText;
   EXPECT_EQ(decode(stdoutText).width, 385);
 }
 
-TEST_F(PngCommandTest, WithoutOutputNameWritesBesideThePattern) {
+TEST_F(PngExportTest, WithoutOutputNameWritesBesideThePattern) {
   const fs::path pattern = dir / "tiles.pat";
   fs::copy_file(kMixed, pattern);
   ASSERT_EQ(run({pattern.string()}), kExitOk) << stderrText;
-  EXPECT_EQ(decode(slurp(dir / "tiles.png")).width, 128);
+  EXPECT_EQ(decode(readFile(dir / "tiles.png")).width, 128);
   EXPECT_EQ(stdoutText, "");
 }
 
@@ -303,19 +255,23 @@ TEST(DefaultOutputName, ReplacesTheExtensionButNeverNamesThePattern) {
 
 struct ErrorCase {
   const char* name;
-  std::vector<std::string> args;  // "@" stands for png_mixed.pat, "%" for the output
+  std::vector<std::string> args;  // "@" stands for png_mixed.pat, "%" for the output, "&" a pipe,
+                                  // "#" a file in a missing directory
   int status;
   std::string message;            // expected on standard error
 };
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
-class PngErrorTest : public PngCommandTest, public ::testing::WithParamInterface<ErrorCase> {};
+class PngErrorTest : public PngExportTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(PngErrorTest, ReportsOnStandardErrorAndWritesNothing) {
   const fs::path png = dir / "out.png";
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::vector<std::string> args;
   for (const std::string& a : GetParam().args) {
-    args.push_back(a == "@" ? kMixed : a == "%" ? png.string() : a);
+    args.push_back(a == "@" ? kMixed : a == "%" ? png.string() : a == "&" ? fifo.string()
+                   : a == "#" ? (dir / "no-such-dir" / "out.png").string() : a);
   }
   EXPECT_EQ(run(args), GetParam().status);
   EXPECT_NE(stderrText.find(GetParam().message), std::string::npos) << stderrText;
@@ -330,8 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingFile", {"no-such.pat", "%"}, kExitFailure, "no-such.pat: No such file or directory"},
         ErrorCase{"HeaderOf32", {kHeader32, "%"}, kExitFailure, "png_header32.pat: not a pattern file"},
         ErrorCase{"Directory", {kFixtures, "%"}, kExitFailure, "fixtures: Is a directory"},
-        ErrorCase{"OutputDirectoryMissing", {"@", "/no-such-dir/out.png"}, kExitFailure, "/no-such-dir/out.png: cannot write"},
-        ErrorCase{"OutputNotRegular", {"@", "/dev/null"}, kExitFailure, "/dev/null: not a regular file"},
+        ErrorCase{"OutputDirectoryMissing", {"@", "#"}, kExitFailure, "/no-such-dir/out.png: cannot write"},
+        ErrorCase{"OutputNotRegular", {"@", "&"}, kExitFailure, "fifo: not a regular file; use - for standard output"},
+        ErrorCase{"InputNotRegular", {"&", "%"}, kExitFailure, "fifo: not a regular file; use - for standard input"},
         ErrorCase{"CellZero", {"--cell", "0", "@", "%"}, kExitUsage, "--cell '0' is not a whole number from 1 to 256"},
         ErrorCase{"CellNegative", {"--cell=-2", "@", "%"}, kExitUsage, "--cell '-2'"},
         ErrorCase{"CellNotANumber", {"--cell", "8x", "@", "%"}, kExitUsage, "--cell '8x'"},
@@ -345,34 +302,31 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ThreeFileNames", {"@", "%", "extra"}, kExitUsage, "too many file names, from 'extra' on"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PngCommandTest, EmptyFileIsRefused) {
+TEST_F(PngExportTest, EmptyFileIsRefused) {
   const fs::path empty = dir / "empty.pat";
-  std::ofstream{empty};
+  writeFile(empty, "");
   EXPECT_EQ(run({empty.string(), (dir / "out.png").string()}), kExitFailure);
   EXPECT_NE(stderrText.find("empty.pat: not a pattern file"), std::string::npos) << stderrText;
 }
 
-TEST_F(PngCommandTest, RefusedPatternLeavesAnExistingImageAlone) {
+TEST_F(PngExportTest, RefusedPatternLeavesAnExistingImageAlone) {
   const fs::path png = dir / "keep.png";
-  std::ofstream(png) << "old";
+  writeFile(png, "old");
   EXPECT_EQ(run({kHeader32, png.string()}), kExitFailure);
-  EXPECT_EQ(slurp(png), "old");
+  EXPECT_EQ(readFile(png), "old");
 }
 
-TEST_F(PngCommandTest, RefusedStandardInputIsNamedSo) {
-  std::fclose(in);
-  in = fileHolding("32 1 1");
+TEST_F(PngExportTest, RefusedStandardInputIsNamedSo) {
+  feed("32 1 1");
   EXPECT_EQ(run({"-", "-"}), kExitFailure);
   EXPECT_NE(stderrText.find("standard input: not a pattern file"), std::string::npos) << stderrText;
   EXPECT_EQ(stdoutText, "");
 }
 
-TEST_F(PngCommandTest, HelpAndVersionGoToStandardOutput) {
+TEST_F(PngExportTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(run({"--help"}), kExitOk);
   EXPECT_EQ(stdoutText.rfind("Usage: patedit-png [OPTION]... PATTERN [OUT.png]\n", 0), 0U);
   EXPECT_EQ(stderrText, "");
-  std::fclose(out);
-  out = std::tmpfile();
   EXPECT_EQ(run({"--version"}), kExitOk);
   ASSERT_GT(stdoutText.size(), 13U);
   EXPECT_EQ(stdoutText.rfind("patedit-png ", 0), 0U) << stdoutText;

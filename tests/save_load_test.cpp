@@ -1,5 +1,4 @@
 // The S and L commands: files on disk, the messages, and the faults a save must survive.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,12 +6,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "editor_fixture.h"
 #include "pattern_file.h"
+#include "test_files.h"
 
 namespace patedit::test {
 namespace {
@@ -27,23 +25,6 @@ class SaveLoad : public ::testing::Test {
   void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
   std::string path(const std::string& name) const { return dir + "/" + name; }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  static void spit(const std::string& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  // Entries of the directory other than . and ..
-  int entries() const {
-    int n = 0;
-    DIR* d = ::opendir(dir.c_str());
-    while (dirent* e = ::readdir(d)) n += e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.');
-    ::closedir(d);
-    return n;
-  }
   // Paints cell (0,0) colour 4 style 1 and cell (0,1) colour 15 style 12, as the
   // worked example of the file format does, then saves to `name`.
   static std::string paintAndSave(const std::string& name) {
@@ -53,20 +34,20 @@ class SaveLoad : public ::testing::Test {
 };
 
 std::string examplePattern() {
-  int16_t place[16][16]{}, style[16][16]{};
-  place[0][0] = 4;
-  style[0][0] = 1;
-  place[0][1] = 15;
-  style[0][1] = 12;
-  return writePattern(place, style);
+  Pattern p;
+  p.place[0][0] = 4;
+  p.placestyle[0][0] = 1;
+  p.place[0][1] = 15;
+  p.placestyle[0][1] = 12;
+  return writePattern(p);
 }
 
 TEST_F(SaveLoad, SaveWritesThePatternFileAndClearsThePrompt) {
   EditorRun r(paintAndSave(path("a.pat")));
-  EXPECT_EQ(slurp(path("a.pat")), examplePattern());
+  EXPECT_EQ(readFile(path("a.pat")), examplePattern());
   EXPECT_EQ(r.text(67, 2, 10), std::string(10, ' '));
   EXPECT_EQ(r.text(67, 7, 10), "  X   =  0");
-  EXPECT_EQ(entries(), 1) << "no temporary file is left";
+  EXPECT_EQ(listDirectory(dir).size(), 1u) << "no temporary file is left";
 }
 
 TEST_F(SaveLoad, SavePromptAndNameLine) {
@@ -80,16 +61,16 @@ TEST_F(SaveLoad, SavePromptAndNameLine) {
 
 TEST_F(SaveLoad, NoAndUpperCaseTouchNoFile) {
   EditorRun r("snS\rMsn");
-  EXPECT_EQ(entries(), 0);
+  EXPECT_EQ(listDirectory(dir).size(), 0u);
   EXPECT_EQ(r.editor.sx, 1);
   EXPECT_EQ(r.text(67, 2, 6), std::string(6, ' '));
 }
 
 TEST_F(SaveLoad, SaveReplacesAnExistingFileKeepingItsMode) {
-  spit(path("d.pat"), "old contents");
+  writeFile(path("d.pat"), "old contents");
   ASSERT_EQ(::chmod(path("d.pat").c_str(), 0640), 0);
   EditorRun r(paintAndSave(path("d.pat")));
-  EXPECT_EQ(slurp(path("d.pat")), examplePattern());
+  EXPECT_EQ(readFile(path("d.pat")), examplePattern());
   struct stat st {};
   ASSERT_EQ(::stat(path("d.pat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -97,17 +78,17 @@ TEST_F(SaveLoad, SaveReplacesAnExistingFileKeepingItsMode) {
 
 TEST_F(SaveLoad, SaveFollowsASymbolicLink) {
   ASSERT_EQ(::mkdir(path("real").c_str(), 0755), 0);
-  spit(path("real/t.pat"), "old");
+  writeFile(path("real/t.pat"), "old");
   ASSERT_EQ(::symlink("real/t.pat", path("link").c_str()), 0);
   EditorRun r(paintAndSave(path("link")));
-  EXPECT_EQ(slurp(path("real/t.pat")), examplePattern());
+  EXPECT_EQ(readFile(path("real/t.pat")), examplePattern());
   struct stat st {};
   ASSERT_EQ(::lstat(path("link").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
 }
 
 TEST_F(SaveLoad, FailedSavesSaySoAndKeepTheOldFile) {
-  spit(path("keep.pat"), "16 1 1 ");
+  writeFile(path("keep.pat"), "16 1 1 ");
   ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
   ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
   const std::string names[] = {"", path("missing/x.pat"), path("sub"), path("sub/"),
@@ -118,8 +99,8 @@ TEST_F(SaveLoad, FailedSavesSaySoAndKeepTheOldFile) {
     EXPECT_EQ(r.text(67, 7, 10), "  X   =  0") << "the editor goes on: " << name;
     EXPECT_EQ(r.editor.notice, 1);
   }
-  EXPECT_EQ(slurp(path("keep.pat")), "16 1 1 ");
-  EXPECT_EQ(entries(), 3) << "no temporary file is left";
+  EXPECT_EQ(readFile(path("keep.pat")), "16 1 1 ");
+  EXPECT_EQ(listDirectory(dir).size(), 3u) << "no temporary file is left";
   struct stat st {};
   ASSERT_EQ(::stat(path("fifo").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -171,11 +152,11 @@ TEST_F(SaveLoad, SaveThatFailsHalfWayKeepsTheOldFileWhole) {
   FailingSync sync;
   FailingRename rename;
   for (Disk* disk : std::initializer_list<Disk*>{&full, &empty, &sync, &rename}) {
-    spit(path("old.pat"), examplePattern());
+    writeFile(path("old.pat"), examplePattern());
     EditorRun r("M\rsy" + path("old.pat") + "\r", disk);
-    EXPECT_EQ(slurp(path("old.pat")), examplePattern());
+    EXPECT_EQ(readFile(path("old.pat")), examplePattern());
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR");
-    EXPECT_EQ(entries(), 1) << "the temporary file is removed";
+    EXPECT_EQ(listDirectory(dir).size(), 1u) << "the temporary file is removed";
   }
 }
 
@@ -185,11 +166,11 @@ TEST_F(SaveLoad, NameIsCutAt199Bytes) {
   // The directory's path counts against the 199 bytes too.
   const std::string kept = (path("") + longName).substr(0, 199);
   EXPECT_EQ(std::string(r.editor.filename), kept);
-  EXPECT_EQ(slurp(kept), writePattern(r.editor.place, r.editor.placestyle));
+  EXPECT_EQ(readFile(kept), writePattern(r.editor.place, r.editor.placestyle));
 }
 
 TEST_F(SaveLoad, LoadShowsTheFileAndKeepsCursorColourAndStyle) {
-  spit(path("e.pat"), examplePattern());
+  writeFile(path("e.pat"), examplePattern());
   EditorRun r("MP3zz\r" "ly" + path("e.pat") + "\rK");
   EXPECT_EQ(r.editor.place[0][0], 4);
   EXPECT_EQ(r.editor.placestyle[0][1], 12);
@@ -226,7 +207,7 @@ TEST_F(SaveLoad, LoadOfNoRegularFileSaysNoFileAndChangesNothing) {
 }
 
 TEST_F(SaveLoad, RefusedFileKeepsAndShowsThePattern) {
-  spit(path("bad.pat"), "32 1 1 1 1 ");
+  writeFile(path("bad.pat"), "32 1 1 1 1 ");
   EditorRun r("4z\rM" "ly" + path("bad.pat") + "\r");
   EXPECT_EQ(r.text(1, 1, 13), "FILE missmach");
   EXPECT_EQ(r.editor.place[0][0], 3);
@@ -241,7 +222,7 @@ TEST_F(SaveLoad, RefusedFileKeepsAndShowsThePattern) {
 }
 
 TEST_F(SaveLoad, ShortFileKeepsTheRestOfThePattern) {
-  spit(path("short.pat"), "16\n7 2\n");
+  writeFile(path("short.pat"), "16\n7 2\n");
   EditorRun r("MP5z\r" "ly" + path("short.pat") + "\r");
   EXPECT_EQ(r.editor.place[0][0], 7);
   EXPECT_EQ(r.editor.placestyle[0][0], 2);
@@ -251,7 +232,7 @@ TEST_F(SaveLoad, ShortFileKeepsTheRestOfThePattern) {
 }
 
 TEST_F(SaveLoad, WideNumbersTakeTheirColumns) {
-  spit(path("w.pat"), "16 -32768 999 ");
+  writeFile(path("w.pat"), "16 -32768 999 ");
   EditorRun r("ly" + path("w.pat") + "\r");
   EXPECT_EQ(r.text(67, 12, 14), "HereCOLOR=-327");
   EXPECT_EQ(r.text(1, 13, 3), "68 ");
@@ -259,7 +240,7 @@ TEST_F(SaveLoad, WideNumbersTakeTheirColumns) {
 }
 
 TEST_F(SaveLoad, EndOfInputAtTheNameUsesTheNameBefore) {
-  spit(path("first.pat"), examplePattern());
+  writeFile(path("first.pat"), examplePattern());
   const Key ctrlZ{26, 0};
   std::vector<Key> keys = Headless::keysOf("ly" + path("first.pat") + "\rcyly");
   keys.push_back(ctrlZ);
@@ -280,7 +261,7 @@ TEST_F(SaveLoad, NonAsciiNamesAreKeptAsUtf8) {
   for (char32_t ch : {U'パ', U'タ', U'ー', U'ン'}) keys.push_back({0, ch});
   keys.push_back({13, 0});
   EditorRun r(keys);
-  EXPECT_EQ(slurp(path("\xe3\x83\x91\xe3\x82\xbf\xe3\x83\xbc\xe3\x83\xb3")),
+  EXPECT_EQ(readFile(path("\xe3\x83\x91\xe3\x82\xbf\xe3\x83\xbc\xe3\x83\xb3")),
             writePattern(r.editor.place, r.editor.placestyle));
 }
 

@@ -7,6 +7,7 @@
 #include "editor.h"
 #include "headless.h"
 #include "screen.h"
+#include "screen_png.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

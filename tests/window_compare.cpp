@@ -23,6 +23,7 @@
 #include "indexed_png_read.h"
 #include "key_card.h"
 #include "screen.h"
+#include "screen_png.h"
 #include "xdotool_keys.h"
 
 namespace {

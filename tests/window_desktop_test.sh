@@ -21,32 +21,7 @@ set -u
 mode=$1 patedit=$2 compare=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ -f "$here/xvfb.sh" ]; then
-  . "$here/xvfb.sh"
-else
-  # Until the shared Xvfb script is here: a screen and a scratch home of its own.
-  xvfb_start() {
-    command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-    xvfb_work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || exit 1
-    export HOME="$xvfb_work/home" XDG_CONFIG_HOME="$xvfb_work/home/.config"
-    mkdir -p "$XDG_CONFIG_HOME"
-    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XDG_PICTURES_DIR
-    export SDL_VIDEODRIVER=x11
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$xvfb_work/display" \
-      >"$xvfb_work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 200); do [ -s "$xvfb_work/display" ] && break; sleep 0.1; done
-    [ -s "$xvfb_work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-    export DISPLAY=":$(cat "$xvfb_work/display")"
-  }
-  xvfb_key() { xdotool key "$@"; }
-  xvfb_stop() {
-    [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
-    xvfb_pid=""
-    [ -n "${xvfb_work:-}" ] && rm -rf "$xvfb_work"
-    xvfb_work=""
-  }
-fi
+. "$here/xvfb.sh"
 
 app_pid=""
 keeper_pid=""

@@ -10,7 +10,8 @@
 #
 #   window_stress.sh PATEDIT WINDOW_COMPARE WINDOW_STRESS [KEYS [SEED]]
 #
-# Exits with 77 (skipped) when Xvfb is not installed. On a failure the capture and the
+# Every key typed is released at the end, and none may stay down. Exits with 77
+# (skipped) when Xvfb is not installed. On a failure the capture and the
 # expected screen are left in the current directory.
 set -u
 
@@ -20,23 +21,21 @@ count=${4:-3000} seed=${5:-1983}
 # less than one lost frame buffer of the full screen (8 MB).
 rss_slack_kb=3072
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: skipped"
-  exit 77
-fi
+. "$(dirname "$0")/xvfb.sh"
 for tool in xdotool xwd xprop openbox xlogo; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-work=$(mktemp -d)
+work=""
 pids=()
 app_pid=""
+resizer_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  touch "$work/stop"
+  [ -n "$xvfb_work" ] && touch "$xvfb_work/stop"
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
+  for pid in $app_pid $resizer_pid "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  xvfb_stop || exit 1
 }
 trap cleanup EXIT
 fail() {
@@ -54,13 +53,8 @@ within() {
   return 1
 }
 
-# Xvfb chooses a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-within test -s "$work/display" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+xvfb_start window.stress
+work=$xvfb_work
 
 # openbox with a configuration of its own, whatever the user's: no key bindings that
 # could take keys, focus moving only when asked.
@@ -168,14 +162,15 @@ run_keys() {
   done
   rm -f "$work/stop"
   resizer &
-  local resizer_pid=$!
+  resizer_pid=$!
   local t0 t1
   t0=$(date +%s%N)
-  xdotool key --delay 0 "${names[@]}" || fail "xdotool could not type the keys"
+  xvfb_key --delay 0 "${names[@]}" || fail "xdotool could not type the keys"
   t1=$(date +%s%N)
   typing_ns=$((typing_ns + t1 - t0))
   touch "$work/stop"
   wait "$resizer_pid"
+  resizer_pid=""
   resizes=$((resizes + $(cat "$work/resizes")))
   shows "run of ${#names[@]} keys"
   toggled_right
@@ -198,7 +193,7 @@ minimise() {
 focus_away() {
   focus_on "$other"
   # Keys typed at the other window belong to it; the editor must not see them.
-  xdotool key --delay 0 Right Down Return 5 z Return || fail "xdotool could not type"
+  xvfb_key --delay 0 Right Down Return 5 z Return || fail "xdotool could not type"
   sample "unfocused"
   focus_on "$window"
   shows "focused again"
@@ -206,7 +201,7 @@ focus_away() {
 
 settle() {
   if full_screen; then
-    xdotool key F11
+    xvfb_key F11
     toggles=$((toggles + 1))
     toggled_right
   fi
@@ -234,14 +229,14 @@ while read -r step args; do
 done <"$work/plan"
 
 # s, y and a name save the pattern; the file appears whole, by a rename.
-xdotool key --delay 0 s y s t r e s s period p a t Return || fail "xdotool could not type"
+xvfb_key --delay 0 s y s t r e s s period p a t Return || fail "xdotool could not type"
 within test -e "$work/run/stress.pat" || fail "the pattern was not saved"
 if ! cmp "$work/expected.pat" "$work/run/stress.pat"; then
   cp "$work/run/stress.pat" window_stress-saved.pat
   cp "$work/expected.pat" window_stress-expected.pat
   fail "the saved pattern differs from the headless replay"
 fi
-xdotool key Escape
+xvfb_key Escape
 within ended
 kill "$app_pid" 2>/dev/null
 wait "$app_pid"
@@ -257,4 +252,5 @@ echo "VmRSS (kB) at the windowed pauses: ${settled[*]}"
 first=${settled[0]} last=${settled[${#settled[@]} - 1]}
 ((last <= first + rss_slack_kb)) ||
   fail "the resident set grew from $first kB to $last kB between the windowed pauses"
+xvfb_release_keys || fail "a key stays down"
 echo "PASS (stress)"

@@ -13,29 +13,23 @@
 #       layout-us, -jp, -fr, -de  under that keyboard layout (setxkbmap), the number row
 #                           typed by keycode gives colours 0-12 without Shift, and
 #                           letters go by what the layout types
-# Exits with 77 (skipped) when Xvfb is not installed. On a failure the capture and
+# Every key typed is released at the end, and none may stay down. Exits with 77
+# (skipped) when Xvfb is not installed. On a failure the capture and
 # the expected screen are left in the current directory.
 set -u
 
 mode=$1 patedit=$2 compare=$3 xclose=$4
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: skipped"
-  exit 77
-fi
+. "$(dirname "$0")/xvfb.sh"
 for tool in xdotool xwd; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "${keeper_pid:-}" ] && kill "$keeper_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
+  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; }
+  [ -n "${keeper_pid:-}" ] && { kill "$keeper_pid" 2>/dev/null; wait "$keeper_pid" 2>/dev/null; }
+  xvfb_stop || exit 1
 }
 trap cleanup EXIT
 fail() {
@@ -43,17 +37,8 @@ fail() {
   exit 1
 }
 
-# Xvfb chooses a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+xvfb_start "window.$mode"
+work=$xvfb_work
 
 case "$mode" in
   layout-*)
@@ -103,7 +88,7 @@ shows() {
 }
 
 type_keys() {
-  [ $# -eq 0 ] || xdotool key --delay 30 "$@" || fail "xdotool could not type $*"
+  [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
 }
 
 # Waits for the program to end (at most 10 seconds) and checks its exit status.
@@ -186,4 +171,5 @@ case "$mode" in
     fail "unknown mode"
     ;;
 esac
+xvfb_release_keys || fail "a key stays down"
 echo "PASS ($mode)"

@@ -1,223 +1,174 @@
 #include "png_command.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
-#include <cstring>
-
-#include "disk.h"
+#include "c_source.h"
+#include "palette.h"
 #include "pattern_file.h"
+#include "pattern_import.h"
+#include "png_decode.h"
+#include "png_encode.h"
 #include "png_export.h"
+#include "png_options.h"
 
 namespace patedit {
 
 namespace {
 
-constexpr const char* kProgram = "patedit-png";
-
 constexpr const char* kHelp =
     "Usage: patedit-png [OPTION]... PATTERN [OUT.png]\n"
+    "  or:  patedit-png --format c PATTERN [OUT.c]\n"
+    "  or:  patedit-png --import [--palette FILE] IMAGE.png [OUT.pat]\n"
+    "  or:  patedit-png [--palette FILE] --write-palette OUT.gpl\n"
     "Write a patedit pattern file as an indexed-colour PNG whose palette is the\n"
-    "editor's 16 colours, so that pixel values are the cells' colour numbers.\n"
+    "editor's 16 colours, so that pixel values are the cells' colour numbers; or as\n"
+    "C source; or read such a picture back into a pattern file.\n"
     "\n"
     "By default every cell is 8 x 8 pixels showing one period of its fill style,\n"
     "anchored to the image's corner, so the 128 x 128 image tiles without a seam.\n"
     "\n"
-    "  --cell N    cells N pixels square (1 to 256); 1 gives each cell's colour alone,\n"
-    "              a multiple of 8 keeps the fill styles whole\n"
-    "  --tile N    repeat the pattern N x N times (1 to 256)\n"
-    "  --grid      the editor's view of the grid instead, 385 x 386 pixels\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "  --cell N          cells N pixels square (1 to 256); 1 gives each cell's colour\n"
+    "                    alone, a multiple of 8 keeps the fill styles whole\n"
+    "  --tile N          repeat the pattern N x N times (1 to 256)\n"
+    "  --grid            the editor's view of the grid instead, 385 x 386 pixels\n"
+    "  --format c        C source: the pattern's two int16_t [16][16] arrays and its\n"
+    "                    128 x 128 picture as 4 bit planes, as PC-98 graphics memory\n"
+    "                    takes them\n"
+    "  --palette FILE    draw in these 16 colours: a GIMP palette (.gpl), or a\n"
+    "                    \"PC-98 Palette\" file of red, green, blue 0-15 a line\n"
+    "  --import          read IMAGE.png (sides 16 x n pixels) back into a pattern\n"
+    "  --write-palette OUT.gpl\n"
+    "                    write the palette (the editor's, or --palette's) as GIMP's\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n"
     "\n"
-    "PATTERN - reads standard input. Without OUT.png the image is written beside\n"
-    "PATTERN with its extension replaced by .png, or to standard output when\n"
-    "PATTERN is -; OUT.png - writes standard output. No side of the image may\n"
-    "exceed 4096 pixels.\n"
+    "Examples:\n"
+    "  patedit-png tiles.pat                       tiles.png, 128 x 128\n"
+    "  patedit-png --cell 1 --tile 4 tiles.pat     64 x 64, the colours alone, 4 x 4 times\n"
+    "  patedit-png --palette mine.gpl tiles.pat    the same pixels in your colours\n"
+    "  patedit-png --format c tiles.pat            tiles.c\n"
+    "  patedit-png --import tiles.png              tiles.pat\n"
+    "  patedit-png --write-palette bgi.gpl         the editor's colours for GIMP\n"
     "\n"
-    "Exit status: 0 on success, 1 when a file cannot be read, is not a pattern file\n"
-    "or cannot be written, 2 when the command line is wrong.\n";
+    "A file name - reads standard input or writes standard output. Without an output\n"
+    "name the result is written beside the input with its extension replaced (.png,\n"
+    ".c or .pat), or to standard output when the input is -. No output is written over\n"
+    "an input file. No side of an image may exceed 4096 pixels.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a file cannot be read, is not a pattern file,\n"
+    "picture or palette, or cannot be written, 2 when the command line is wrong.\n";
 
 static_assert(kMaxImageSide == 4096, "the help and the man page give this limit");
 
-struct Options {
-  int cell = 8;
-  int tile = 1;
-  bool cellGiven = false;
-  bool tileGiven = false;
-  bool grid = false;
-  std::vector<std::string> operands;
-};
+// No picture to import is read beyond this size: a 4096 x 4096 RGBA image stored
+// without compression is about 64 MiB.
+constexpr size_t kMaxImageFile = size_t{80} << 20;
 
-// Writes "patedit-png: " and the message, then a newline.
-template <typename... Parts>
-void complain(std::FILE* err, const Parts&... parts) {
-  std::string line = std::string(kProgram) + ": ";
-  (line.append(parts), ...);
-  line += '\n';
-  std::fputs(line.c_str(), err);
-}
-
-int usageError(std::FILE* err, const std::string& message) {
-  complain(err, message);
-  complain(err, "try 'patedit-png --help' for more information");
+int usageError(const ToolStreams& io, const std::string& message) {
+  complain(io, message);
+  complain(io, "try 'patedit-png --help' for more information");
   return kExitUsage;
 }
 
-// Reads a whole number from 1 to `most`; false for anything else.
-bool parseCount(const std::string& text, int most, int& value) {
-  int v = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-  if (ec != std::errc() || ptr != end || v < 1 || v > most) return false;
-  value = v;
+int printText(const ToolStreams& io, const std::string& text) {
+  std::fputs(text.c_str(), io.out);
+  return std::fflush(io.out) == 0 ? kExitOk : kExitFailure;
+}
+
+// The output named, or the input's name with `extension`, or standard output for "-".
+std::string outputOf(const Options& options, const std::string& extension) {
+  if (options.operands.size() > 1) return options.operands[1];
+  const std::string& input = options.operands[0];
+  return input == "-" ? "-" : defaultOutputName(input, extension);
+}
+
+// Reads the pattern with the editor's reader into an empty pattern, as an editor just
+// started would load it.
+bool readPatternFile(Input& input, const std::string& name, Pattern& pattern, const ToolStreams& io) {
+  std::FILE* f = input.stream();
+  PatternReader reader([f](char* buffer, size_t size) { return std::fread(buffer, 1, size, f); });
+  const ReadResult result = readPattern(reader, pattern);
+  if (input.failed(io)) return false;
+  if (result == ReadResult::kRefused) {
+    complain(io, inputName(name) + ": not a pattern file (it must begin with a number, and not 32)");
+    return false;
+  }
   return true;
 }
 
-std::string nameOfInput(const std::string& name) { return name == "-" ? "standard input" : name; }
-
-// Reads the pattern with the editor's reader into an empty pattern, as an editor just
-// started would load it. Returns the exit status.
-int readInput(const std::string& name, std::FILE* in, std::FILE* err, Pattern& pattern) {
-  std::FILE* f = name == "-" ? in : std::fopen(name.c_str(), "rb");
-  if (!f) {
-    complain(err, name, ": ", std::strerror(errno));
+int exportPattern(const Options& options, const Palette& palette, std::vector<FileId> inputs,
+                  const ToolStreams& io) {
+  const std::string& name = options.operands[0];
+  const bool c = options.format == Format::kC;
+  const std::string output = outputOf(options, c ? ".c" : ".png");
+  const std::unique_ptr<Input> input = Input::open(name, io);
+  if (!input) return kExitFailure;
+  Pattern pattern;
+  if (!readPatternFile(*input, name, pattern, io)) return kExitFailure;
+  inputs.insert(inputs.end(), input->ids().begin(), input->ids().end());
+  if (c) {
+    const std::string identifier = cIdentifier(name != "-" ? name : output != "-" ? output : "");
+    return writeOutput(output, cSource(pattern, identifier), false, inputs, io);
+  }
+  const IndexedImage image = options.grid ? renderGrid(pattern) : renderCells(pattern, options.cell);
+  const std::string png = encodeIndexedPng(image, palette, options.grid ? 1 : options.tile);
+  if (png.empty()) {
+    complain(io, inputName(name) + ": the image could not be made");
     return kExitFailure;
   }
-  PatternReader reader([f](char* buffer, size_t size) { return std::fread(buffer, 1, size, f); });
-  const ReadResult result = readPattern(reader, pattern.place, pattern.placestyle);
-  const int error = errno;
-  const bool failed = std::ferror(f) != 0;
-  if (f != in) std::fclose(f);
-  if (failed) {
-    complain(err, nameOfInput(name), ": ", std::strerror(error));
-    return kExitFailure;
-  }
-  if (result == ReadResult::kRefused) {
-    complain(err, nameOfInput(name),
-             ": not a pattern file (it must begin with a number, and not 32)");
-    return kExitFailure;
-  }
-  return kExitOk;
+  return writeOutput(output, png, true, inputs, io);
 }
 
-int writeOutput(const std::string& name, const std::string& png, std::FILE* out, std::FILE* err) {
-  if (name == "-") {
-    if (::isatty(::fileno(out))) {
-      complain(err, "standard output is a terminal; name an output file or redirect it");
-      return kExitFailure;
-    }
-    if (std::fwrite(png.data(), 1, png.size(), out) != png.size() || std::fflush(out) != 0) {
-      complain(err, "standard output: ", std::strerror(errno));
-      return kExitFailure;
-    }
-    return kExitOk;
-  }
-  struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    complain(err, name, ": not a regular file; use - for standard output");
+int importPicture(const Options& options, const Palette& palette, std::vector<FileId> inputs,
+                  const ToolStreams& io) {
+  const std::string& name = options.operands[0];
+  const std::string output = outputOf(options, ".pat");
+  const std::unique_ptr<Input> input = Input::open(name, io);
+  if (!input) return kExitFailure;
+  std::string bytes;
+  if (!input->readAll(kMaxImageFile, bytes, io)) return kExitFailure;
+  inputs.insert(inputs.end(), input->ids().begin(), input->ids().end());
+  DecodedPng image;
+  std::string error;
+  Imported imported;
+  if (!decodePng(bytes, kMaxImageSide, image, error) || !importPicture(image, palette, imported, error)) {
+    complain(io, inputName(name) + ": " + error);
     return kExitFailure;
   }
-  // Written beside the target and renamed over it: a failure leaves no half image.
-  Disk disk;
-  errno = 0;
-  if (!replaceFile(disk, name.c_str(), png)) {
-    const int error = errno;
-    complain(err, name, ": cannot write: ", error ? std::strerror(error) : "failed");
-    return kExitFailure;
+  const int status = writeOutput(output, writePattern(imported.pattern), false, inputs, io);
+  if (status == kExitOk && imported.approximated > 0) {
+    complain(io, inputName(name) + ": " + std::to_string(imported.approximated) +
+                     " of 256 cells approximated (colours or drawings that the palette's colours in the"
+                     " fill styles do not give exactly)");
   }
-  return kExitOk;
+  return status;
 }
 
 }  // namespace
 
-std::string defaultOutputName(const std::string& pattern) {
-  const size_t base = pattern.rfind('/') == std::string::npos ? 0 : pattern.rfind('/') + 1;
-  const size_t dot = pattern.rfind('.');
-  // A leading dot names a hidden file rather than starting an extension.
-  if (dot == std::string::npos || dot <= base || pattern.compare(dot, std::string::npos, ".png") == 0) {
-    return pattern + ".png";
-  }
-  return pattern.substr(0, dot) + ".png";
-}
-
-int pngCommand(const std::vector<std::string>& args, std::FILE* in, std::FILE* out,
-               std::FILE* err) {
+int pngCommand(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err) {
+  const ToolStreams io{in, out, err};
   Options options;
-  constexpr int kMostPerSide = kMaxImageSide / 16;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--") {
-      options.operands.insert(options.operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                              args.end());
-      break;
-    }
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kHelp, out);
-      return std::fflush(out) == 0 ? kExitOk : kExitFailure;
-    }
-    if (arg == "--version") {
-      std::fprintf(out, "%s %s\n", kProgram, PATEDIT_VERSION);
-      return std::fflush(out) == 0 ? kExitOk : kExitFailure;
-    }
-    if (arg == "--grid") {
-      options.grid = true;
-      continue;
-    }
-    bool isCell = arg == "--cell" || arg.starts_with("--cell=");
-    bool isTile = arg == "--tile" || arg.starts_with("--tile=");
-    if (isCell || isTile) {
-      const std::string option = arg.substr(0, 6);
-      std::string value;
-      if (arg.size() > 6) {
-        value = arg.substr(7);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return usageError(err, option + " needs a number");
-      }
-      int& target = isCell ? options.cell : options.tile;
-      if (!parseCount(value, kMostPerSide, target)) {
-        return usageError(err, option + " '" + value + "' is not a whole number from 1 to " +
-                                   std::to_string(kMostPerSide));
-      }
-      (isCell ? options.cellGiven : options.tileGiven) = true;
-      continue;
-    }
-    if (arg.size() > 1 && arg[0] == '-') return usageError(err, "unknown option '" + arg + "'");
-    options.operands.push_back(arg);
-  }
+  if (const std::string error = parseOptions(args, options); !error.empty()) return usageError(io, error);
+  if (options.task == Task::kHelp) return printText(io, kHelp);
+  if (options.task == Task::kVersion) return printText(io, std::string("patedit-png ") + PATEDIT_VERSION + "\n");
 
-  if (options.operands.empty()) return usageError(err, "no pattern file named");
-  if (options.operands.size() > 2) {
-    return usageError(err, "too many file names, from '" + options.operands[2] + "' on");
+  Palette palette = defaultPalette();
+  std::vector<FileId> inputs;  // no output may be written over one
+  if (!options.palette.empty()) {
+    std::string error;
+    if (!loadPalette(options.palette, palette, error)) {
+      complain(io, error);
+      return kExitFailure;
+    }
+    if (FileId id; fileIdOf(options.palette, id)) inputs.push_back(id);
   }
-  if (options.grid && (options.cellGiven || options.tileGiven)) {
-    return usageError(err, "--grid draws the editor's view at its own size: no --cell or --tile");
+  switch (options.task) {
+    case Task::kWritePalette:
+      return writeOutput(options.paletteOut, gimpPalette(palette, "patedit"), false, inputs, io);
+    case Task::kImport:
+      return importPicture(options, palette, inputs, io);
+    default:
+      return exportPattern(options, palette, inputs, io);
   }
-  const int side = 16 * options.cell * options.tile;
-  if (side > kMaxImageSide) {
-    return usageError(err, "--cell " + std::to_string(options.cell) + " with --tile " +
-                               std::to_string(options.tile) + " makes an image " +
-                               std::to_string(side) + " pixels wide, more than " +
-                               std::to_string(kMaxImageSide));
-  }
-
-  const std::string& input = options.operands[0];
-  const std::string output = options.operands.size() > 1 ? options.operands[1]
-                             : input == "-"                ? "-"
-                                                           : defaultOutputName(input);
-  Pattern pattern;
-  if (const int status = readInput(input, in, err, pattern); status != kExitOk) return status;
-  const IndexedImage image = options.grid ? renderGrid(pattern) : renderCells(pattern, options.cell);
-  const std::string png = encodePng(image, options.grid ? 1 : options.tile);
-  if (png.empty()) {
-    complain(err, nameOfInput(input), ": the image could not be made");
-    return kExitFailure;
-  }
-  return writeOutput(output, png, out, err);
 }
 
 }  // namespace patedit

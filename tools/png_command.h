@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tool_io.h"
+
 namespace patedit {
 
 // Exit statuses.
@@ -15,10 +17,5 @@ constexpr int kExitUsage = 2;    // the command line is wrong
 // place of standard input, output and error. Returns the exit status.
 int pngCommand(const std::vector<std::string>& args, std::FILE* in, std::FILE* out,
                std::FILE* err);
-
-// The output name used when none is given: the pattern's name with its extension, if
-// any, replaced by .png; a name ending in .png gets a second one, so the pattern is
-// never overwritten.
-std::string defaultOutputName(const std::string& pattern);
 
 }  // namespace patedit

@@ -1,8 +1,7 @@
 #include "png_export.h"
 
-#include <png.h>
-
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "disk.h"
@@ -71,18 +70,10 @@ IndexedImage renderGrid(const Pattern& pattern) {
   screen->gfx.initgraph(&gd, &gm, "");
   // The fill in force when an editor just started loads a file: its swatch's.
   screen->gfx.setfillstyle(0, 0);
-  for (int c = 0; c < 16; ++c) {
-    for (int cc = 0; cc < 16; ++cc) {
-      editor->place[c][cc] = pattern.place[c][cc];
-      editor->placestyle[c][cc] = pattern.placestyle[c][cc];
-    }
-  }
+  std::memcpy(editor->place, pattern.place, sizeof editor->place);
+  std::memcpy(editor->placestyle, pattern.placestyle, sizeof editor->placestyle);
   editor->flame();
-  editor->allfill = 1;
-  for (editor->c = 0; editor->c < 16; ++editor->c) {
-    for (editor->cc = 0; editor->cc < 16; ++editor->cc) editor->fill();
-  }
-  editor->allfill = 0;
+  editor->repaintAll();
 
   IndexedImage image;
   image.width = kGridWidth;
@@ -95,56 +86,6 @@ IndexedImage renderGrid(const Pattern& pattern) {
     }
   }
   return image;
-}
-
-namespace {
-
-void appendBytes(png_structp png, png_bytep data, png_size_t size) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
-}
-
-void noFlush(png_structp) {}
-
-}  // namespace
-
-std::string encodePng(const IndexedImage& image, int tile) {
-  std::string bytes;
-  if (image.width <= 0 || image.height <= 0 || tile < 1 ||
-      static_cast<int64_t>(std::max(image.width, image.height)) * tile > kMaxImageSide ||
-      image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
-    return bytes;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  // One row of the tiled image, filled before setjmp so that longjmp leaves it intact.
-  std::vector<uint8_t> row(static_cast<size_t>(image.width) * static_cast<size_t>(tile));
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return {};
-  }
-  png_set_write_fn(png, &bytes, appendBytes, noFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width * tile),
-               static_cast<png_uint_32>(image.height * tile), 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (size_t i = 0; i < 16; ++i) {
-    palette[i].red = static_cast<png_byte>(kPalette[i] >> 16);
-    palette[i].green = static_cast<png_byte>(kPalette[i] >> 8);
-    palette[i].blue = static_cast<png_byte>(kPalette[i]);
-  }
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  png_set_packing(png);
-  for (int y = 0; y < image.height * tile; ++y) {
-    const uint8_t* source = image.pixels.data() + static_cast<size_t>((y % image.height) * image.width);
-    for (int t = 0; t < tile; ++t) {
-      std::copy(source, source + image.width, row.begin() + static_cast<std::ptrdiff_t>(t * image.width));
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return bytes;
 }
 
 }  // namespace patedit

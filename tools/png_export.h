@@ -1,26 +1,14 @@
 #pragma once
-// A pattern as a picture: the cells drawn in their fill styles, or the editor's own view
-// of the grid, and the indexed-colour PNG that carries the colour numbers unchanged.
+// A pattern as a picture in colour numbers: the cells drawn in their fill styles, or the
+// editor's own view of the grid.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "indexed_image.h"
+#include "pattern_file.h"
+
 namespace patedit {
-
-// The pattern as the editor holds it, indexed [column][row].
-struct Pattern {
-  int16_t place[16][16]{};
-  int16_t placestyle[16][16]{};
-};
-
-// Colour numbers 0-15, one byte a pixel, rows from the top.
-struct IndexedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;
-
-  uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
 
 // The editor's grid area: x 128-512 and y 7-392 of its screen.
 constexpr int kGridLeft = 128;
@@ -52,10 +40,5 @@ IndexedImage renderCells(const Pattern& pattern, int cell);
 // The grid area exactly as the editor shows it after loading the pattern, drawn by the
 // editor's own routines: grid lines, cells painted over them, no arrow.
 IndexedImage renderGrid(const Pattern& pattern);
-
-// The PNG bytes of `image` repeated `tile` x `tile` times: 4-bit indexed colour with
-// the editor's 16 colours as its palette, in order. Empty on failure, and for an image
-// with a side longer than kMaxImageSide.
-std::string encodePng(const IndexedImage& image, int tile = 1);
 
 }  // namespace patedit

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "headless.h"
+#include "screen_png.h"
 
 namespace patedit {
 

@@ -134,12 +134,10 @@ void SdlWindow::State::layout() {
 }
 
 void SdlWindow::State::mapColours() {
+  const Palette palette = defaultPalette();
   for (size_t i = 0; i < colours.size(); ++i) {
-    const uint32_t rgb = kPalette[i];
-    const auto r = static_cast<uint8_t>(rgb >> 16);
-    const auto g = static_cast<uint8_t>(rgb >> 8);
-    const auto b = static_cast<uint8_t>(rgb);
-    colours[i] = surface ? SDL_MapRGB(surface->format, r, g, b) : 0xFF000000U | rgb;
+    const Rgb c = palette[i];
+    colours[i] = surface ? SDL_MapRGB(surface->format, c.r, c.g, c.b) : 0xFF000000U | c.packed();
   }
 }
 

@@ -1,0 +1,20 @@
+#include "screen_png.h"
+
+#include <cstdio>
+
+#include "graphics.h"
+#include "png_encode.h"
+
+namespace patedit {
+
+bool writeScreenPng(const std::string& path, const std::vector<uint8_t>& frame, const Palette& palette) {
+  if (frame.size() != static_cast<size_t>(kScreenWidth * kScreenHeight)) return false;
+  const std::string png = encodeIndexedPng({kScreenWidth, kScreenHeight, frame}, palette);
+  if (png.empty()) return false;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return std::fclose(f) == 0 && written;
+}
+
+}  // namespace patedit

@@ -1,0 +1,13 @@
+# Sourced by the set-up scripts: the Debian 12 packages each part needs.
+
+# The program, to build and run: compiler, CMake, SDL2, libpng, Unifont.
+program_packages=(g++ cmake make libsdl2-dev libpng-dev unifont)
+
+# The tests, the window tests and the benchmarks, besides the program's.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev xvfb xdotool x11-apps
+               x11-utils openbox desktop-file-utils appstream shared-mime-info
+               libglib2.0-bin x11-xkb-utils xkb-data)
+
+# The hardening checks (scripts/hardening.sh), besides the tests': clang with its
+# sanitizer and libFuzzer runtimes, and clang-tidy.
+hardening_packages=(clang clang-tidy libclang-rt-14-dev)
