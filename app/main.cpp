@@ -6,6 +6,7 @@
 #include "editor.h"
 #include "screen.h"
 #include "sdl_window.h"
+#include "window_icon.h"
 
 int main(int argc, char** argv) {
   const patedit::Arguments args = patedit::parseArguments(argc, argv);
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
       break;
   }
   patedit::SdlWindow window;
+  window.setIcon(patedit::windowIcon());
   patedit::Screen screen(window);
   patedit::Disk disk;
   patedit::Editor editor(screen, disk);

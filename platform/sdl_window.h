@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "display.h"
+#include "indexed_image.h"
 
 namespace patedit {
 
@@ -22,6 +23,9 @@ class SdlWindow : public Display {
   // Presents what changed since the last frame, then sleeps in SDL's event wait until
   // a key comes; throws InputEnded once the window is closed.
   Key waitKey(const Graphics& graphics, const TextLayer& text) override;
+  // The window's icon, in colour numbers: set at open, in the default colours, the
+  // same as the installed icons.
+  void setIcon(IndexedImage icon);
   // Shows the file in the title: "patedit — NAME".
   void showFileName(const char* name) override;
 

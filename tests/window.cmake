@@ -81,14 +81,17 @@ if(NOT window_missing)
   # without a window manager, and (with setxkbmap) compose sequences.
   patedit_missing_tools(desktop_missing xprop:x11-utils)
   if(NOT desktop_missing)
-    set(desktop_modes title key-card screenshot screenshot-fails fullscreen-bare)
+    add_executable(x_window_icon x_window_icon.cpp indexed_png_read.cpp)
+    target_link_libraries(x_window_icon PRIVATE X11::X11 PNG::PNG)
+    set(desktop_modes title key-card screenshot screenshot-fails fullscreen-bare icon)
     if(NOT layout_missing)
       list(APPEND desktop_modes compose)
     endif()
     foreach(mode IN LISTS desktop_modes)
       add_test(NAME window.desktop-${mode}
         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.sh ${mode}
-          $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare>)
+          $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare>
+          $<TARGET_FILE:x_window_icon> $<TARGET_FILE:patedit-png> ${PROJECT_SOURCE_DIR}/data/icon.pat)
       set_tests_properties(window.desktop-${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
         ENVIRONMENT "${xvfb_environment}")
     endforeach()

@@ -2,7 +2,7 @@
 # What the window does beside the editor, under Xvfb with keys typed by xdotool; the
 # window is read back with xwd and compared with the headless render (window_compare).
 #
-#   window_desktop_test.sh MODE PATEDIT WINDOW_COMPARE
+#   window_desktop_test.sh MODE PATEDIT WINDOW_COMPARE X_WINDOW_ICON PATEDIT_PNG ICON_PAT
 #
 # MODE  title        "patedit", then "patedit — NAME" after a save and after a load; a
 #                    load that finds no file leaves it
@@ -15,10 +15,11 @@
 #                    screen stays whole and centred
 #       compose      Compose s s (X's own input method) opens no save prompt, and Compose x x
 #                    types × at the file name, after a Backspace too
+#       icon         the window's icon is ICON_PAT as patedit-png draws it, 4 pixels a cell
 # Exits with 77 (skipped) when Xvfb is not installed.
 set -u
 
-mode=$1 patedit=$2 compare=$3
+mode=$1 patedit=$2 compare=$3 window_icon=$4 patedit_png=$5 icon_pat=$6
 here=$(cd "$(dirname "$0")" && pwd)
 
 . "$here/xvfb.sh"
@@ -176,6 +177,10 @@ case "$mode" in
     for _ in $(seq 100); do [ -f "$work/run/a×.pat" ] && break; sleep 0.1; done
     [ -f "$work/run/a×.pat" ] || fail "no file a×.pat: $(ls -A "$work/run")"
     title_becomes '^patedit — a×\.pat$' || fail "the title does not name a×.pat"
+    ;;
+  icon)
+    "$patedit_png" --cell 4 "$icon_pat" "$work/icon.png" || fail "patedit-png cannot draw the icon"
+    "$window_icon" "$window" "$work/icon.png" || fail "the window's icon is not the installed one"
     ;;
   *)
     fail "unknown mode"

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "frame_diff.h"
@@ -18,6 +19,7 @@
 #include "key_map.h"
 #include "text_layer.h"
 #include "fullscreen.h"
+#include "icon_surface.h"
 #include "video_driver.h"
 #include "window_extras.h"
 
@@ -96,6 +98,7 @@ struct SdlWindow::State {
   std::vector<SDL_Rect> updates;
 
   WindowExtras extras;  // title, key card, screenshot, composing text
+  IndexedImage icon;
   Canvas canvas();
 
   void layout();
@@ -412,6 +415,7 @@ bool SdlWindow::open() {
     return false;
   }
   SDL_SetWindowMinimumSize(s.window, kScreenWidth, kScreenHeight);
+  setWindowIcon(s.window, s.icon, kPalette);
   s.surface = SDL_GetWindowSurface(s.window);
   if (!s.surface) {
     // No surface from the window system (Wayland): SDL's renderer presents instead.
@@ -463,6 +467,8 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
     s.handle(e);
   }
 }
+
+void SdlWindow::setIcon(IndexedImage icon) { state_->icon = std::move(icon); }
 
 void SdlWindow::showFileName(const char* name) { state_->extras.setFile(name); }
 
