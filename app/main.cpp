@@ -1,7 +1,9 @@
 // patedit: the pattern editor in an SDL2 window, `patedit [OPTION]... [FILE]`.
 #include <cstdio>
+#include <string>
 
 #include "arguments.h"
+#include "palette.h"
 #include "disk.h"
 #include "editor.h"
 #include "screen.h"
@@ -25,6 +27,15 @@ int main(int argc, char** argv) {
   }
   patedit::SdlWindow window;
   window.setIcon(patedit::windowIcon());
+  if (args.palette) {
+    patedit::Palette palette;
+    std::string error;
+    if (!patedit::loadPalette(*args.palette, palette, error)) {
+      std::fprintf(stderr, "patedit: %s\n", error.c_str());
+      return 1;
+    }
+    window.setPalette(palette);
+  }
   patedit::Screen screen(window);
   patedit::Disk disk;
   patedit::Editor editor(screen, disk);

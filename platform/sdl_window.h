@@ -5,6 +5,7 @@
 
 #include "display.h"
 #include "indexed_image.h"
+#include "palette.h"
 
 namespace patedit {
 
@@ -26,6 +27,8 @@ class SdlWindow : public Display {
   // The window's icon, in colour numbers: set at open, in the default colours, the
   // same as the installed icons.
   void setIcon(IndexedImage icon);
+  // The colours the window and its screenshots show for colour numbers 0-15.
+  void setPalette(const Palette& palette);
   // Shows the file in the title: "patedit — NAME".
   void showFileName(const char* name) override;
 

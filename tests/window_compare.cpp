@@ -3,11 +3,13 @@
 // screen. The keys are named as xdotool names them, so the test script passes one
 // list to both. Exit status: 0 the same, 1 different, 2 bad arguments or file.
 //
-//   window_compare [--expected-png FILE] [--key-card] [--png] CAPTURE [KEY...]
+//   window_compare [--expected-png FILE] [--palette FILE.gpl] [--key-card] [--png]
+//                  CAPTURE [KEY...]
 //
+// --palette   the colours the window shows (patedit --palette); the default otherwise
 // --key-card  the window shows F1's key card over the editor's screen
 // --png       CAPTURE is F12's picture: an indexed PNG of the screen at scale 1, whose
-//             palette must be the editor's and whose pixels the colour numbers
+//             palette must be the window's and whose pixels the colour numbers
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "headless.h"
 #include "indexed_png_read.h"
 #include "key_card.h"
+#include "palette.h"
 #include "screen.h"
 #include "screen_png.h"
 #include "xdotool_keys.h"
@@ -104,16 +107,17 @@ std::optional<Capture> readXwd(const std::string& path, std::string& error) {
   return c;
 }
 
-// F12's picture as a capture at scale 1; nullopt unless it is an indexed PNG in the
-// editor's palette.
-std::optional<Capture> readScreenshot(const std::string& path, std::string& error) {
+// F12's picture as a capture at scale 1; nullopt unless it is an indexed PNG in
+// `colours`.
+std::optional<Capture> readScreenshot(const std::string& path, const std::vector<uint32_t>& colours,
+                                      std::string& error) {
   const patedit::Picture p = patedit::readIndexedPng(path);
   if (p.pixels.empty()) {
     error = "not an indexed-colour PNG";
     return std::nullopt;
   }
-  if (p.palette != std::vector<uint32_t>(patedit::kPalette.begin(), patedit::kPalette.end())) {
-    error = "the palette is not the editor's";
+  if (p.palette != colours) {
+    error = "the palette is not the window's";
     return std::nullopt;
   }
   Capture c;
@@ -130,6 +134,17 @@ int main(int argc, char** argv) {
   std::string expectedPng;
   if (args.size() >= 2 && args[0] == "--expected-png") {
     expectedPng = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  std::vector<uint32_t> colours(patedit::kPalette.begin(), patedit::kPalette.end());
+  if (args.size() >= 2 && args[0] == "--palette") {
+    patedit::Palette palette;
+    std::string error;
+    if (!patedit::loadPalette(args[1], palette, error)) {
+      std::fprintf(stderr, "window_compare: %s\n", error.c_str());
+      return 2;
+    }
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = palette[i].packed();
     args.erase(args.begin(), args.begin() + 2);
   }
   bool keyCard = false;
@@ -154,7 +169,7 @@ int main(int argc, char** argv) {
     keys.push_back(*k);
   }
   std::string error;
-  const auto capture = png ? readScreenshot(args[0], error) : readXwd(args[0], error);
+  const auto capture = png ? readScreenshot(args[0], colours, error) : readXwd(args[0], error);
   if (!capture) {
     std::fprintf(stderr, "window_compare: %s: %s\n", args[0].c_str(), error.c_str());
     return 2;
@@ -182,7 +197,7 @@ int main(int argc, char** argv) {
       const int sy = (y - top) / scale;
       const bool onScreen = x >= left && y >= top && sx < kScreenWidth && sy < kScreenHeight;
       const uint32_t want =
-          onScreen ? patedit::kPalette[frame[static_cast<size_t>(sy * kScreenWidth + sx)]] : 0;
+          onScreen ? colours[frame[static_cast<size_t>(sy * kScreenWidth + sx)]] : 0;
       const uint32_t got = capture->rgb[static_cast<size_t>(y * w + x)];
       if (got == want) continue;
       if (++differing <= 5) {

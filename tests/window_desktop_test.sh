@@ -15,6 +15,9 @@
 #                    screen stays whole and centred
 #       compose      Compose s s (X's own input method) opens no save prompt, and Compose x x
 #                    types × at the file name, after a Backspace too
+#       palette      with --palette, the window and F12's picture show its colours, the
+#                    saved file keeps the colour numbers; a bad palette file is refused
+#                    before any window opens, naming the line
 #       icon         the window's icon is ICON_PAT as patedit-png draws it, 4 pixels a cell
 # Exits with 77 (skipped) when Xvfb is not installed.
 set -u
@@ -46,7 +49,23 @@ work=$xvfb_work
 mkdir -p "$work/run" "$work/replay" "$work/pictures"
 unset XDG_PICTURES_DIR
 
+args=()
 case "$mode" in
+  palette)
+    # Every colour another: the numbers reversed and tinted, so that none stays as it was.
+    {
+      echo "GIMP Palette"
+      echo "Name: test"
+      for i in $(seq 0 15); do echo "$((255 - i * 16)) $((i * 8)) $((i * 5 + 3)) c$i"; done
+    } >"$work/test.gpl"
+    printf 'GIMP Palette\n0 0 0\n1 2 300\n' >"$work/bad.gpl"
+    timeout 20 "$patedit" --palette "$work/bad.gpl" >"$work/bad.out" 2>&1
+    status=$?
+    [ "$status" -eq 1 ] || fail "a bad palette file gave status $status"
+    grep -q "bad.gpl.*line 3" "$work/bad.out" || fail "no line in: $(cat "$work/bad.out")"
+    args=(--palette "$work/test.gpl")
+    export XDG_PICTURES_DIR="$work/pictures"
+    ;;
   compose)
     command -v setxkbmap >/dev/null || fail "setxkbmap is not installed"
     # Xvfb goes back to its own keymap whenever its last client leaves: one stays.
@@ -61,7 +80,7 @@ case "$mode" in
     ;;
 esac
 
-(cd "$work/run" && exec "$patedit") >"$work/out" 2>&1 &
+(cd "$work/run" && exec "$patedit" "${args[@]}") >"$work/out" 2>&1 &
 app_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit$' | head -n1)
 [ -n "$window" ] || fail "no patedit window"
@@ -85,7 +104,10 @@ shows() {
 }
 window_shows() {
   local options=()
-  while [ $# -gt 0 ] && [[ $1 == --* ]]; do options+=("$1"); shift; done
+  while [ $# -gt 0 ] && [[ $1 == --* ]]; do
+    if [ "$1" = --palette ]; then options+=("$1" "$2"); shift; else options+=("$1"); fi
+    shift
+  done
   shows "${options[@]}" "$work/capture.xwd" "$@"
 }
 
@@ -105,7 +127,11 @@ title_becomes() {
   return 1
 }
 
-window_shows || fail "the first frame is not the empty pattern"
+if [ "$mode" = palette ]; then
+  window_shows --palette "$work/test.gpl" || fail "the first frame is not in the palette's colours"
+else
+  window_shows || fail "the first frame is not the empty pattern"
+fi
 [ "$(title)" = "patedit" ] || fail "the title at start is '$(title)'"
 
 case "$mode" in
@@ -177,6 +203,16 @@ case "$mode" in
     for _ in $(seq 100); do [ -f "$work/run/a×.pat" ] && break; sleep 0.1; done
     [ -f "$work/run/a×.pat" ] || fail "no file a×.pat: $(ls -A "$work/run")"
     title_becomes '^patedit — a×\.pat$' || fail "the title does not name a×.pat"
+    ;;
+  palette)
+    keys=(Right 5 z Return Down w z z Return Right 0 Return s y a period p a t Return)
+    type_keys "${keys[@]}" F12
+    window_shows --palette "$work/test.gpl" "${keys[@]}" || fail "the window is not in the palette"
+    title_becomes "^patedit — screenshot saved to " || fail "no picture taken"
+    picture=$(ls "$work/pictures"/patedit-*.png)
+    shows --palette "$work/test.gpl" --png "$picture" "${keys[@]}" ||
+      fail "the picture is not the screen in the palette's colours"
+    cmp "$work/run/a.pat" "$work/replay/a.pat" || fail "the saved colour numbers changed"
     ;;
   icon)
     "$patedit_png" --cell 4 "$icon_pat" "$work/icon.png" || fail "patedit-png cannot draw the icon"

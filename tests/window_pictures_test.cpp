@@ -173,7 +173,7 @@ using Screenshot = ScratchDir;
 
 TEST_F(Screenshot, IsTheFrameAsAnIndexedPngInThePalette) {
   const std::vector<uint8_t> frame = randomFrame(4);
-  const ScreenshotResult r = saveScreenshot(dir, "patedit-20261220-101500.png", frame);
+  const ScreenshotResult r = saveScreenshot(dir, "patedit-20261220-101500.png", frame, defaultPalette());
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.path, dir + "/patedit-20261220-101500.png");
   const Picture p = readIndexedPng(r.path);
@@ -185,11 +185,26 @@ TEST_F(Screenshot, IsTheFrameAsAnIndexedPngInThePalette) {
   EXPECT_EQ(names(), std::vector<std::string>{"patedit-20261220-101500.png"});
 }
 
+// The colours are the palette's; the pixels stay the colour numbers.
+TEST_F(Screenshot, InTheWindowsPalette) {
+  Palette palette{};
+  for (size_t i = 0; i < palette.size(); ++i) {
+    palette[i] = {static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 16), 7};
+  }
+  const std::vector<uint8_t> frame = randomFrame(7);
+  const ScreenshotResult r = saveScreenshot(dir, "p.png", frame, palette);
+  ASSERT_TRUE(r.ok) << r.error;
+  const Picture p = readIndexedPng(r.path);
+  ASSERT_EQ(p.palette.size(), 16U);
+  for (size_t i = 0; i < palette.size(); ++i) EXPECT_EQ(p.palette[i], palette[i].packed()) << i;
+  EXPECT_EQ(p.pixels, frame);
+}
+
 TEST_F(Screenshot, NeverReplacesAFile) {
   const std::string name = "patedit-20261220-101500.png";
   { std::ofstream(dir + "/" + name) << "mine"; }
   { std::ofstream(dir + "/patedit-20261220-101500-2.png") << "mine too"; }
-  const ScreenshotResult r = saveScreenshot(dir, name, randomFrame(5));
+  const ScreenshotResult r = saveScreenshot(dir, name, randomFrame(5), defaultPalette());
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.path, dir + "/patedit-20261220-101500-3.png");
   std::ifstream in(dir + "/" + name);
@@ -202,10 +217,10 @@ TEST_F(Screenshot, NeverReplacesAFile) {
 
 TEST_F(Screenshot, AFailedWriteSaysWhyAndLeavesNothing) {
   { std::ofstream(dir + "/file") << "x"; }
-  const ScreenshotResult r = saveScreenshot(dir + "/file", "p.png", randomFrame(6));
+  const ScreenshotResult r = saveScreenshot(dir + "/file", "p.png", randomFrame(6), defaultPalette());
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "Not a directory");
-  const ScreenshotResult gone = saveScreenshot(dir + "/missing", "p.png", randomFrame(6));
+  const ScreenshotResult gone = saveScreenshot(dir + "/missing", "p.png", randomFrame(6), defaultPalette());
   EXPECT_FALSE(gone.ok);
   EXPECT_EQ(gone.error, "No such file or directory");
   EXPECT_EQ(names(), std::vector<std::string>{"file"});

@@ -100,7 +100,7 @@ std::string screenshotName(std::time_t when) {
 }
 
 ScreenshotResult saveScreenshot(const std::string& folder, const std::string& name,
-                                const std::vector<uint8_t>& frame) {
+                                const std::vector<uint8_t>& frame, const Palette& palette) {
   ScreenshotResult result;
   const std::string prefix = folder.empty() ? "" : folder + "/";
   // Written whole under a name of its own first, so that no half picture is ever seen
@@ -113,7 +113,7 @@ ScreenshotResult saveScreenshot(const std::string& folder, const std::string& na
   }
   close(fd);
   errno = 0;
-  if (!writeScreenPng(temporary, frame)) {
+  if (!writeScreenPng(temporary, frame, palette)) {
     const int error = errno;
     unlink(temporary.c_str());
     result.error = error ? std::strerror(error) : "cannot write the picture";

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "palette.h"
+
 namespace patedit {
 
 // Reads an environment variable; nullptr when it is not set.
@@ -27,10 +29,10 @@ struct ScreenshotResult {
   std::string error;  // why it did not, when !ok
 };
 
-// Writes `frame` (640x400 colour numbers) as `name` in `folder` ("" the working
-// directory). An existing file is never replaced: the name gets -2, -3 ... before
+// Writes `frame` (640x400 colour numbers, in the colours of `palette`) as `name` in
+// `folder` ("" the working directory). An existing file is never replaced: the name gets -2, -3 ... before
 // .png instead. The picture appears whole or not at all.
 ScreenshotResult saveScreenshot(const std::string& folder, const std::string& name,
-                                const std::vector<uint8_t>& frame);
+                                const std::vector<uint8_t>& frame, const Palette& palette);
 
 }  // namespace patedit

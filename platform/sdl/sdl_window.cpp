@@ -99,6 +99,7 @@ struct SdlWindow::State {
 
   WindowExtras extras;  // title, key card, screenshot, composing text
   IndexedImage icon;
+  Palette palette = defaultPalette();  // what the colour numbers look like
   Canvas canvas();
 
   void layout();
@@ -116,7 +117,7 @@ struct SdlWindow::State {
 };
 
 Canvas SdlWindow::State::canvas() {
-  return {window, surface, renderer, left, top, scale, &colours, shown.frame(),
+  return {window, surface, renderer, left, top, scale, &colours, &palette, shown.frame(),
           [this] { redraw(); }};
 }
 
@@ -137,7 +138,6 @@ void SdlWindow::State::layout() {
 }
 
 void SdlWindow::State::mapColours() {
-  const Palette palette = defaultPalette();
   for (size_t i = 0; i < colours.size(); ++i) {
     const Rgb c = palette[i];
     colours[i] = surface ? SDL_MapRGB(surface->format, c.r, c.g, c.b) : 0xFF000000U | c.packed();
@@ -469,6 +469,14 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
 }
 
 void SdlWindow::setIcon(IndexedImage icon) { state_->icon = std::move(icon); }
+
+void SdlWindow::setPalette(const Palette& palette) {
+  State& s = *state_;
+  s.palette = palette;
+  if (!s.window) return;
+  s.mapColours();
+  if (s.drawn) s.redraw();
+}
 
 void SdlWindow::showFileName(const char* name) { state_->extras.setFile(name); }
 

@@ -145,7 +145,8 @@ void WindowExtras::screenshot(const Canvas& canvas) {
     std::vector<char> cwd(4096);
     if (getcwd(cwd.data(), cwd.size())) folder = cwd.data();
   }
-  const ScreenshotResult r = saveScreenshot(folder, screenshotName(std::time(nullptr)), frame);
+  const ScreenshotResult r = saveScreenshot(folder, screenshotName(std::time(nullptr)), frame,
+                                             *canvas.palette);
   note(r.ok ? "screenshot saved to " + r.path : "screenshot not saved: " + r.error);
 }
 

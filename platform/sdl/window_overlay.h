@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "palette.h"
+
 namespace patedit {
 
 struct Canvas {
@@ -18,6 +20,7 @@ struct Canvas {
   int top = 0;
   int scale = 1;
   const std::array<uint32_t, 16>* colours = nullptr;  // as pixels of the surface or texture
+  const Palette* palette = nullptr;  // the colours themselves
   const uint8_t* frame = nullptr;   // the 640x400 colour numbers the window shows
   std::function<void()> redraw;     // shows `frame` again, in the whole window
 };
