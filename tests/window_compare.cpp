@@ -3,9 +3,10 @@
 // screen. The keys are named as xdotool names them, so the test script passes one
 // list to both. Exit status: 0 the same, 1 different, 2 bad arguments or file.
 //
-//   window_compare [--expected-png FILE] [--palette FILE.gpl] [--key-card] [--png]
-//                  CAPTURE [KEY...]
+//   window_compare [--expected-png FILE] [--palette FILE.gpl] [--preedit TEXT]
+//                  [--key-card] [--png] CAPTURE [KEY...]
 //
+// --preedit   an input method is composing TEXT (UTF-8): it shows at the text cursor
 // --palette   the colours the window shows (patedit --palette); the default otherwise
 // --key-card  the window shows F1's key card over the editor's screen
 // --png       CAPTURE is F12's picture: an indexed PNG of the screen at scale 1, whose
@@ -25,6 +26,7 @@
 #include "indexed_png_read.h"
 #include "key_card.h"
 #include "palette.h"
+#include "preedit.h"
 #include "screen.h"
 #include "screen_png.h"
 #include "xdotool_keys.h"
@@ -147,6 +149,11 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < colours.size(); ++i) colours[i] = palette[i].packed();
     args.erase(args.begin(), args.begin() + 2);
   }
+  std::string preedit;
+  if (args.size() >= 2 && args[0] == "--preedit") {
+    preedit = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
   bool keyCard = false;
   bool png = false;
   while (!args.empty() && (args[0] == "--key-card" || args[0] == "--png")) {
@@ -181,6 +188,7 @@ int main(int argc, char** argv) {
   patedit::Editor editor(screen, disk);
   editor.main();
   std::vector<uint8_t> frame = headless.frame();
+  patedit::drawPreedit(frame, headless.lastText().wherex(), headless.lastText().wherey(), preedit);
   if (keyCard) patedit::drawKeyCard(frame);
   if (!expectedPng.empty()) patedit::writeScreenPng(expectedPng, frame);
 

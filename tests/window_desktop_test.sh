@@ -18,6 +18,9 @@
 #       palette      with --palette, the window and F12's picture show its colours, the
 #                    saved file keeps the colour numbers; a bad palette file is refused
 #                    before any window opens, naming the line
+#       ibus         a real input method, IBus with Anthy, at the file name: the composing
+#                    text shows at the text cursor; commits after Backspace and Enter
+#                    are kept; skipped when IBus, Anthy or a session bus cannot be had
 #       icon         the window's icon is ICON_PAT as patedit-png draws it, 4 pixels a cell
 # Exits with 77 (skipped) when Xvfb is not installed.
 set -u
@@ -29,9 +32,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 app_pid=""
 keeper_pid=""
+ibus_pid=""
+bus_pid=""
 cleanup() {
   [ -n "$app_pid" ] && { kill "$app_pid"; wait "$app_pid"; } 2>/dev/null
   [ -n "$keeper_pid" ] && { kill "$keeper_pid"; wait "$keeper_pid"; } 2>/dev/null
+  [ -n "$ibus_pid" ] && { kill "$ibus_pid"; wait "$ibus_pid"; } 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   xvfb_stop || exit 1
 }
 trap cleanup EXIT
@@ -65,6 +72,25 @@ case "$mode" in
     grep -q "bad.gpl.*line 3" "$work/bad.out" || fail "no line in: $(cat "$work/bad.out")"
     args=(--palette "$work/test.gpl")
     export XDG_PICTURES_DIR="$work/pictures"
+    ;;
+  ibus)
+    for tool in dbus-daemon ibus-daemon ibus; do
+      command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+    done
+    [ -e /usr/share/ibus/component/anthy.xml ] || { echo "ibus-anthy is not installed: skipped"; exit 77; }
+    # Anthy is Python with the system's gi module: the system's Python first.
+    export PATH="/usr/bin:/bin:$PATH"
+    export LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory
+    # A session bus of the test's own, so that IBus stays out of the user's session.
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+      { echo "no session bus: skipped"; exit 77; }
+    export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
+    bus_pid=$(echo "$bus" | sed -n 2p)
+    ibus-daemon --panel=disable --xim=false --replace >"$work/ibus.log" 2>&1 &
+    ibus_pid=$!
+    for _ in $(seq 100); do ibus engine anthy >/dev/null 2>&1 && break; sleep 0.1; done
+    [ "$(ibus engine 2>/dev/null)" = anthy ] || { cat "$work/ibus.log"; echo "no Anthy engine: skipped"; exit 77; }
+    export SDL_IM_MODULE=ibus
     ;;
   compose)
     command -v setxkbmap >/dev/null || fail "setxkbmap is not installed"
@@ -105,7 +131,12 @@ shows() {
 window_shows() {
   local options=()
   while [ $# -gt 0 ] && [[ $1 == --* ]]; do
-    if [ "$1" = --palette ]; then options+=("$1" "$2"); shift; else options+=("$1"); fi
+    if [ "$1" = --palette ] || [ "$1" = --preedit ]; then
+      options+=("$1" "$2")
+      shift
+    else
+      options+=("$1")
+    fi
     shift
   done
   shows "${options[@]}" "$work/capture.xwd" "$@"
@@ -213,6 +244,22 @@ case "$mode" in
     shows --palette "$work/test.gpl" --png "$picture" "${keys[@]}" ||
       fail "the picture is not the screen in the palette's colours"
     cmp "$work/run/a.pat" "$work/replay/a.pat" || fail "the saved colour numbers changed"
+    ;;
+  ibus)
+    # Anthy starts in Latin input; Ctrl+J turns hiragana on and is Anthy's key alone.
+    type_keys s y ctrl+j a i
+    window_shows --preedit "あい" s y || fail "the composing text is not at the text cursor"
+    # Backspace and k a while composing are Anthy's; Enter commits.
+    type_keys BackSpace k a
+    window_shows --preedit "あか" s y || fail "the composing text does not follow the keys"
+    type_keys Return ctrl+j period p a t Return
+    for _ in $(seq 100); do [ -f "$work/run/あか.pat" ] && break; sleep 0.1; done
+    [ -f "$work/run/あか.pat" ] || fail "the commit is lost: $(ls -A "$work/run")"
+    title_becomes '^patedit — あか\.pat$' || fail "the title does not name あか.pat"
+    # A Backspace that reaches the line input, then a commit: the commit stays.
+    type_keys s y b BackSpace ctrl+j a Return ctrl+j period p a t Return
+    for _ in $(seq 100); do [ -f "$work/run/あ.pat" ] && break; sleep 0.1; done
+    [ -f "$work/run/あ.pat" ] || fail "the commit after Backspace is lost: $(ls -A "$work/run")"
     ;;
   icon)
     "$patedit_png" --cell 4 "$icon_pat" "$work/icon.png" || fail "patedit-png cannot draw the icon"
