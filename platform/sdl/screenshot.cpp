@@ -37,7 +37,7 @@ std::string picturesLine(const std::string& text, const std::string& home) {
       v = v.substr(1, close - 1);
     }
     if (v.rfind("$HOME", 0) == 0 && (v.size() == 5 || v[5] == '/')) {
-      v = home + v.substr(5);
+      v.replace(0, 5, home);
     } else if (v.empty() || v.front() != '/') {
       continue;  // only absolute paths and paths under $HOME are meant
     }

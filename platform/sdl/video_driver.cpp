@@ -2,16 +2,16 @@
 
 #include <strings.h>
 
-#include <initializer_list>
+#include <algorithm>
+#include <array>
 
 namespace patedit {
 
 bool givesVisibleWindow(const char* driver) {
   if (!driver) return false;
-  for (const char* known : {"x11", "wayland", "KMSDRM", "RPI", "vivante", "directfb"}) {
-    if (strcasecmp(driver, known) == 0) return true;
-  }
-  return false;
+  constexpr std::array<const char*, 6> kShown = {"x11", "wayland", "KMSDRM", "RPI", "vivante",
+                                                 "directfb"};
+  return std::ranges::any_of(kShown, [driver](const char* known) { return strcasecmp(driver, known) == 0; });
 }
 
 }  // namespace patedit

@@ -17,13 +17,14 @@ namespace patedit {
 namespace {
 
 constexpr Uint32 kNoteMilliseconds = 4000;
+constexpr Sint32 kNoteEnds = 0x6E6F7465;  // the code of the window's own user event
 
-// The timer's message: the event type in the high half, the note's number in the low.
-Uint32 endNote(Uint32 /*interval*/, void* param) {
-  const auto packed = reinterpret_cast<uintptr_t>(param);
+// Runs on SDL's timer thread: only a message to the event queue, which the window
+// handles in its own thread.
+Uint32 endNote(Uint32 /*interval*/, void* /*param*/) {
   SDL_Event e{};
-  e.type = static_cast<Uint32>(packed >> 32);
-  e.user.code = static_cast<Sint32>(packed & 0xFFFFFFFFU);
+  e.type = SDL_USEREVENT;
+  e.user.code = kNoteEnds;
   SDL_PushEvent(&e);
   return 0;  // once
 }
@@ -32,10 +33,6 @@ Uint32 endNote(Uint32 /*interval*/, void* param) {
 
 void WindowExtras::attach(SDL_Window* window) {
   window_ = window;
-  if (noteEvent_ == 0) {
-    const Uint32 type = SDL_RegisterEvents(1);
-    noteEvent_ = type == static_cast<Uint32>(-1) ? 0 : type;
-  }
   card_ = false;
   preedit_.clear();
   shownOver_ = false;
@@ -62,17 +59,15 @@ void WindowExtras::note(const std::string& note) {
   title_.setNote(note);
   showTitle();
   if (noteTimer_) SDL_RemoveTimer(noteTimer_);
-  noteTimer_ = 0;
-  ++noteNumber_;
-  if (noteEvent_ != 0) {
-    const uintptr_t packed = static_cast<uintptr_t>(noteEvent_) << 32 | noteNumber_;
-    noteTimer_ = SDL_AddTimer(kNoteMilliseconds, endNote, reinterpret_cast<void*>(packed));
-  }
+  // The timer starts after this, so its message never comes before noteEnd_.
+  noteEnd_ = SDL_GetTicks() + kNoteMilliseconds;
+  noteTimer_ = SDL_AddTimer(kNoteMilliseconds, endNote, nullptr);
 }
 
 bool WindowExtras::ownEvent(const SDL_Event& event) {
-  if (noteEvent_ == 0 || event.type != noteEvent_) return false;
-  if (static_cast<uint32_t>(event.user.code) == noteNumber_) {
+  if (event.type != SDL_USEREVENT || event.user.code != kNoteEnds) return false;
+  // A message of a timer removed after it fired ends no later note.
+  if (title_.hasNote() && SDL_TICKS_PASSED(SDL_GetTicks(), noteEnd_)) {
     noteTimer_ = 0;
     title_.clearNote();
     showTitle();

@@ -14,7 +14,7 @@ namespace patedit {
 
 class WindowExtras {
  public:
-  // For a window just opened: its title and its event for the end of a note.
+  // For a window just opened: its title.
   void attach(SDL_Window* window);
   // Before the window is destroyed: no note timer may fire any more.
   void detach();
@@ -47,9 +47,8 @@ class WindowExtras {
 
   SDL_Window* window_ = nullptr;
   WindowTitle title_;
-  Uint32 noteEvent_ = 0;       // the event type that ends a note; 0 when there is none
   SDL_TimerID noteTimer_ = 0;
-  uint32_t noteNumber_ = 0;    // the note now shown, so that an older timer ends nothing
+  Uint32 noteEnd_ = 0;  // SDL's ticks when the note shown ends
   bool card_ = false;
   std::string preedit_;
   int col_ = 1;
