@@ -7,11 +7,13 @@
 namespace patedit {
 
 void setWindowName(SDL_Window* window, const std::string& utf8) {
-  SDL_SetWindowTitle(window, utf8.c_str());
 #ifdef SDL_VIDEO_DRIVER_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    SDL_SetWindowTitle(window, utf8.c_str());
+    return;
+  }
   ::Display* display = info.info.x11.display;
   const Atom utf8String = XInternAtom(display, "UTF8_STRING", False);
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -21,6 +23,8 @@ void setWindowName(SDL_Window* window, const std::string& utf8) {
                     utf8String, 8, PropModeReplace, bytes, length);
   }
   XFlush(display);
+#else
+  SDL_SetWindowTitle(window, utf8.c_str());
 #endif
 }
 
