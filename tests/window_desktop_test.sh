@@ -6,6 +6,7 @@
 #
 # MODE  title        "patedit", then "patedit — NAME" after a save and after a load; a
 #                    load that finds no file leaves it
+#       title-start  `patedit FILE` names FILE in the title from the start
 #       key-card     F1 shows the key card over the screen; the next key only closes it;
 #                    the editor sees neither
 #       screenshot   F12 writes the screen as an indexed PNG into $XDG_PICTURES_DIR, the
@@ -92,6 +93,10 @@ case "$mode" in
     [ "$(ibus engine 2>/dev/null)" = anthy ] || { cat "$work/ibus.log"; echo "no Anthy engine: skipped"; exit 77; }
     export SDL_IM_MODULE=ibus
     ;;
+  title-start)
+    cp "$icon_pat" "$work/run/start.pat" || fail "cannot copy a pattern"
+    args=(start.pat)
+    ;;
   compose)
     command -v setxkbmap >/dev/null || fail "setxkbmap is not installed"
     # Xvfb goes back to its own keymap whenever its last client leaves: one stays.
@@ -108,7 +113,7 @@ esac
 
 (cd "$work/run" && exec "$patedit" "${args[@]}") >"$work/out" 2>&1 &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit$' | head -n1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit' | head -n1)
 [ -n "$window" ] || fail "no patedit window"
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 
@@ -158,12 +163,14 @@ title_becomes() {
   return 1
 }
 
-if [ "$mode" = palette ]; then
+if [ "$mode" = title-start ]; then
+  title_becomes '^patedit — start\.pat$' || fail "the file named at start is not in the title"
+elif [ "$mode" = palette ]; then
   window_shows --palette "$work/test.gpl" || fail "the first frame is not in the palette's colours"
 else
   window_shows || fail "the first frame is not the empty pattern"
 fi
-[ "$(title)" = "patedit" ] || fail "the title at start is '$(title)'"
+[ "$mode" = title-start ] || [ "$(title)" = "patedit" ] || fail "the title at start is '$(title)'"
 
 case "$mode" in
   title)
@@ -190,8 +197,9 @@ case "$mode" in
     window_shows "${keys[@]}" || fail "the screen is not back as it was after the card"
     type_keys F1 Escape
     window_shows "${keys[@]}" || fail "Esc after F1 did more than close the card"
-    type_keys F1
-    window_shows --key-card "${keys[@]}" || fail "the card is not shown a second time"
+    # F1 held down: its repeats do not close the card it opened.
+    xdotool keydown F1 sleep 1.2 keyup F1 || fail "xdotool cannot hold F1"
+    window_shows --key-card "${keys[@]}" || fail "the card is not shown while F1 is held"
     type_keys F1 c
     window_shows "${keys[@]}" c || fail "keys after the card do not reach the editor"
     type_keys n
@@ -234,6 +242,8 @@ case "$mode" in
     for _ in $(seq 100); do [ -f "$work/run/a×.pat" ] && break; sleep 0.1; done
     [ -f "$work/run/a×.pat" ] || fail "no file a×.pat: $(ls -A "$work/run")"
     title_becomes '^patedit — a×\.pat$' || fail "the title does not name a×.pat"
+    ;;
+  title-start)
     ;;
   palette)
     keys=(Right 5 z Return Down w z z Return Right 0 Return s y a period p a t Return)

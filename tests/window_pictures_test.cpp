@@ -20,6 +20,7 @@
 #include "key_card.h"
 #include "preedit.h"
 #include "screenshot.h"
+#include "test_files.h"
 #include "window_title.h"
 
 namespace patedit {
@@ -52,12 +53,7 @@ class ScratchDir : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(dir, ignored);
   }
-  std::vector<std::string> names() const {
-    std::vector<std::string> all;
-    for (const auto& e : fs::directory_iterator(dir)) all.push_back(e.path().filename());
-    std::sort(all.begin(), all.end());
-    return all;
-  }
+  std::vector<std::string> names() const { return test::listDirectory(dir); }
   std::string dir;
 };
 

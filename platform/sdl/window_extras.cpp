@@ -36,6 +36,7 @@ void WindowExtras::attach(SDL_Window* window) {
   card_ = false;
   preedit_.clear();
   shownOver_ = false;
+  rectSet_ = false;
   showTitle();
 }
 
@@ -77,6 +78,7 @@ bool WindowExtras::ownEvent(const SDL_Event& event) {
 
 bool WindowExtras::keyDown(const SDL_KeyboardEvent& key, bool press, const Canvas& canvas) {
   if (card_) {
+    if (!press) return true;  // F1 held down: its repeats are no next key
     card_ = false;  // the key that closes the card does nothing else
     showOverlays(canvas);
     return true;
@@ -103,14 +105,19 @@ void WindowExtras::composing(const std::string& text, const Canvas& canvas) {
 }
 
 void WindowExtras::cursorAt(int col, int row, const Canvas& canvas) {
-  if (col == col_ && row == row_) return;
+  const bool moved = col != col_ || row != row_;
   col_ = col;
   row_ = row;
-  const int x = preeditLeft(col, preedit_);
-  SDL_Rect r{canvas.left + x * canvas.scale, canvas.top + (row - 1) * 16 * canvas.scale,
+  // The text cursor's cell in the window's pixels, anew when the window's scale or
+  // place changed too.
+  SDL_Rect r{canvas.left + (col - 1) * 8 * canvas.scale, canvas.top + (row - 1) * 16 * canvas.scale,
              8 * canvas.scale, 16 * canvas.scale};
-  SDL_SetTextInputRect(&r);
-  if (!preedit_.empty()) showOverlays(canvas);
+  if (!rectSet_ || !SDL_RectEquals(&r, &inputRect_)) {
+    inputRect_ = r;
+    rectSet_ = true;
+    SDL_SetTextInputRect(&r);
+  }
+  if (moved && !preedit_.empty()) showOverlays(canvas);
 }
 
 void WindowExtras::refresh(const Canvas& canvas) {

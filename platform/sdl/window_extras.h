@@ -54,6 +54,8 @@ class WindowExtras {
   int col_ = 1;
   int row_ = 1;
   bool shownOver_ = false;  // something of ours is over the screen
+  SDL_Rect inputRect_{};    // where the input method was last told the cursor is
+  bool rectSet_ = false;
 };
 
 }  // namespace patedit
