@@ -1,6 +1,8 @@
 #pragma once
-// The file-system calls behind saving and loading. Saving replaces a file atomically;
-// tests put a Disk that fails on purpose in place of the real one.
+// The file-system calls behind saving and loading. A save keeps everything the file
+// was (owner, group, mode, ACLs, extended attributes, hard links) and never writes a
+// file the user could not open for writing; tests put a Disk that fails on purpose in
+// place of the real one.
 #include <sys/types.h>
 
 #include <cstdio>
@@ -13,14 +15,26 @@ class Disk {
   virtual ~Disk() = default;
   virtual ssize_t write(int fd, const void* data, size_t size);
   virtual int fsync(int fd);
+  virtual int ftruncate(int fd, off_t size);
   virtual int rename(const char* from, const char* to);
+  virtual int setxattr(int fd, const char* name, const void* value, size_t size);
 };
 
-// Writes `bytes` to a new temporary file beside `name`, syncs it and renames it over
-// `name`, so the old file stays whole until the new one is complete. A symbolic link
-// is followed; an existing file keeps its permission bits. Anything but a regular
-// file, or a missing one, is never replaced. False when the file could not be
-// written; the old file is then untouched and no temporary file is left.
+// What an in-place save adds to the file's name for the copy of its old bytes; the
+// copy is left behind only when a save was interrupted, or could not put them back.
+inline constexpr const char* kBackupSuffix = ".patedit-backup";
+
+// Saves `bytes` as the file `name`, following symbolic links; false when it could not,
+// and the file is then as it was.
+//
+// Only a regular file is written, and only one the user may open for writing. A new
+// file, or one whose owner, group, mode and attributes a new file can be given, is
+// replaced whole: a temporary file beside it is written, synced and renamed over it.
+// A file that cannot be replaced without loss (more than one link, another owner or
+// group, attributes that cannot be copied, a directory the user may not write, a
+// mount point) is written in place: its old bytes are first copied to NAME plus
+// kBackupSuffix where the directory allows (else kept in memory), then the new bytes
+// written over the file and synced; on any failure the old bytes are written back.
 bool replaceFile(Disk& disk, const char* name, const std::string& bytes);
 
 // Opens `name` for reading when it is a regular file (after links); null otherwise,

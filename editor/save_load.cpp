@@ -7,6 +7,19 @@
 
 namespace patedit {
 
+namespace {
+
+// A failure message, alone on the text layer until the next key: the prompt and the
+// name typed, however far past column 80 it wrapped, go first.
+void showFailure(Console& con, int16_t& notice, const char* message) {
+  con.clrscr();
+  con.gotoxy(67, 6);
+  con.printf(message);
+  notice = 1;
+}
+
+}  // namespace
+
 void Editor::saveCommand() {
   con.gotoxy(67, 2);
   con.cprintf(texts::kSaveAsk);
@@ -22,9 +35,7 @@ void Editor::save() {
   con.gotoxy(67, 5);
   con.gets(filename, sizeof filename);  // at the end of input the last name is used
   if (!replaceFile(disk, filename, writePattern(place, placestyle))) {
-    con.gotoxy(67, 6);
-    con.printf(texts::kSaveError);
-    notice = 1;
+    showFailure(con, notice, texts::kSaveError);
     return;
   }
   gfx.display().showFileName(filename);
@@ -58,9 +69,7 @@ void Editor::load() {
 void Editor::loadNamed() {
   fp = openRegular(filename);
   if (!fp) {
-    con.gotoxy(67, 6);
-    con.printf(texts::kNoFile);
-    notice = 1;
+    showFailure(con, notice, texts::kNoFile);
     return;
   }
   gfx.cleardevice();

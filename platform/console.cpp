@@ -58,7 +58,8 @@ bool Console::gets(char* buffer, size_t size) {
   std::string line;                 // the name as typed, UTF-8
   std::string echo;                 // its Shift-JIS form on the text layer
   std::string lengths;              // bytes of each character in line, then in echo
-  size_t shown = 0;                 // cells the echo took when last written
+  size_t shown = 0;                 // cells the echo took when last written; more than
+                                    // its bytes when a double-byte character wrapped
   for (;;) {
     const Key key = display_.waitKey(graphics_, text_);
     if (key.code == kEnter) break;
@@ -91,7 +92,8 @@ bool Console::gets(char* buffer, size_t size) {
     text_.write(std::string(shown, ' ').c_str());
     text_.gotoxy(startCol, startRow);
     text_.write(echo.data(), echo.size());
-    shown = echo.size();
+    shown = static_cast<size_t>((text_.wherey() - startRow) * TextLayer::kCols +
+                                (text_.wherex() - startCol));
   }
   std::memcpy(buffer, line.c_str(), line.size() + 1);
   return true;

@@ -11,3 +11,8 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev xvfb xdoto
 # The hardening checks (scripts/hardening.sh), besides the tests': clang with its
 # sanitizer and libFuzzer runtimes, and clang-tidy.
 hardening_packages=(clang clang-tidy libclang-rt-14-dev)
+
+# The web page (scripts/web.sh), and what its browser tests (tests/web/) add to the
+# tests': emscripten, and Debian's chromium driven from Python.
+web_packages=(emscripten nodejs g++ cmake make unifont python3)
+test_packages+=(emscripten nodejs chromium python3-websocket)

@@ -13,14 +13,33 @@ std::string EditorRun::text(int col, int row, int n) const {
   return s;
 }
 
+namespace {
+
+// The colour that `style` in `colour` gives pixel (x, y): the bitmap is anchored to the
+// screen.
+int fillAt(int style, int colour, int x, int y) {
+  const int bit = (kFillPatterns[static_cast<size_t>(style)][static_cast<size_t>(y % 8)] >>
+                   (7 - x % 8)) & 1;
+  return bit ? (colour & 15) : 0;
+}
+
+}  // namespace
+
 bool EditorRun::cellShows(int col, int row, int style, int colour) const {
   const bool cursor = col == editor.sx && row == editor.sy;
   for (int y = 8 + 24 * row; y <= 30 + 24 * row; ++y) {
     for (int x = 129 + 24 * col; x <= 151 + 24 * col; ++x) {
       if (cursor && x >= 135 + 24 * col && y >= 15 + 24 * row) continue;
-      const int bit = (kFillPatterns[static_cast<size_t>(style)][static_cast<size_t>(y % 8)] >>
-                       (7 - x % 8)) & 1;
-      if (px(x, y) != (bit ? (colour & 15) : 0)) return false;
+      if (px(x, y) != fillAt(style, colour, x, y)) return false;
+    }
+  }
+  return true;
+}
+
+bool EditorRun::swatchShows(int style, int colour) const {
+  for (int y = 201; y <= 299; ++y) {
+    for (int x = 11; x <= 109; ++x) {
+      if (px(x, y) != fillAt(style, colour, x, y)) return false;
     }
   }
   return true;

@@ -8,11 +8,14 @@
 #include "disk.h"
 #include "editor.h"
 #include "headless.h"
+#include "key_codes.h"
 #include "screen.h"
 
 namespace patedit::test {
 
-inline constexpr char kUp = 11, kDown = 10, kLeft = 8, kRight = 12, kEnter = 13, kEsc = 27;
+// The keys' codes as bytes of a script of keys.
+inline constexpr char kUp = keys::kUp, kDown = keys::kDown, kLeft = keys::kLeft,
+                      kRight = keys::kRight, kEnter = keys::kEnter, kEsc = keys::kEsc;
 
 struct EditorRun {
   explicit EditorRun(std::vector<Key> keys, Disk* disk = nullptr);
@@ -25,6 +28,8 @@ struct EditorRun {
   // Whether the interior of cell (col, row) shows `style`'s bitmap in `colour`; on
   // the cursor cell the arrow's box is left out.
   bool cellShows(int col, int row, int style, int colour) const;
+  // Whether the whole inside of the swatch's outline shows `style`'s bitmap in `colour`.
+  bool swatchShows(int style, int colour) const;
   // Whether the arrow's own pixels stand in cell (col, row) in `colour`.
   bool arrowIn(int col, int row, int colour) const;
 

@@ -1,6 +1,7 @@
 // The editor through scripted keys: screen pixels, text cells and state.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -58,7 +59,11 @@ TEST(StartUp, WithoutADisplayEndsWithStatus255) {
   Disk disk;
   Editor editor(screen, disk);
   EXPECT_EQ(editor.main(), 255);
-  EXPECT_EQ(std::ftell(out), 2 + 53 + 4);
+  std::rewind(out);
+  char buf[128] = {};
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, out);
+  EXPECT_EQ(std::string(buf, n),
+            "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n");
   std::fclose(out);
 }
 
@@ -144,11 +149,7 @@ TEST(Paint, EnterPaintsTheCellAndKeepsTheArrowOnIt) {
   EXPECT_TRUE(r.arrowIn(1, 1, 15));
   EXPECT_EQ(r.text(67, 12, 12), "HereCOLOR= 4");
   EXPECT_EQ(r.text(67, 13, 12), "HereSTYLE= 5");
-  // The swatch shows the same fill.
-  for (int x = 11; x < 110; ++x) {
-    const int bit = (kFillPatterns[5][250 % 8] >> (7 - x % 8)) & 1;
-    ASSERT_EQ(r.px(x, 250), bit ? 4 : 0);
-  }
+  EXPECT_TRUE(r.swatchShows(5, 4)) << "the swatch shows the same fill";
 }
 
 TEST(Paint, ArrowIsBlackOnlyOnSolid15And14) {
@@ -178,10 +179,7 @@ TEST(Paint, StyleTwelveShowsTheFillLastAccepted) {
   EXPECT_EQ(r.editor.placestyle[0][0], 12);
   EXPECT_EQ(r.editor.place[0][0], 15);
   EXPECT_TRUE(r.cellShows(0, 0, 11, 2));
-  for (int x = 11; x < 110; ++x) {
-    const int bit = (kFillPatterns[11][210 % 8] >> (7 - x % 8)) & 1;
-    ASSERT_EQ(r.px(x, 210), bit ? 2 : 0);
-  }
+  EXPECT_TRUE(r.swatchShows(11, 2));
 }
 
 TEST(Prompt, AllClearAsksAndOnlyLowerCaseAnswers) {

@@ -1,6 +1,6 @@
-// Saving when things go wrong underneath: a save killed at any moment, a full or
-// read-only file system, a directory that vanishes during the save; and names that
-// other programs find awkward.
+// Saving when things go wrong underneath: a save killed at any moment, whole or in
+// place, a full or read-only file system, a directory that vanishes during the save;
+// and names that other programs find awkward.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "editor_fixture.h"
 #include "utf8.h"
 #include "pattern_file.h"
+#include "scratch_test.h"
 #include "test_files.h"
 
 namespace patedit::test {
@@ -49,19 +51,8 @@ int generationOf(const std::string& bytes) {
   return p.place[0][0];
 }
 
-class FileFaults : public ::testing::Test {
+class FileFaults : public ScratchTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/patedit-faults-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-
   // Removes the temporary files that killed saves left behind; how many there were.
   int removeTemporaryFiles() const {
     int n = 0;
@@ -70,8 +61,6 @@ class FileFaults : public ::testing::Test {
     }
     return n;
   }
-
-  std::string dir;
 };
 
 // Writes 16 bytes a call, so that many kills land inside the writing.
@@ -81,6 +70,33 @@ class FewBytesAtATime : public Disk {
     return Disk::write(fd, data, std::min<size_t>(size, 16));
   }
 };
+
+// Runs `saves`, which saves until it is stopped, in a child process, and kills that
+// with SIGKILL after `delay` microseconds.
+::testing::AssertionResult killedAfter(useconds_t delay, const std::function<void()>& saves) {
+  const pid_t child = ::fork();
+  if (child < 0) return ::testing::AssertionFailure() << "fork: " << std::strerror(errno);
+  if (child == 0) {
+    try {
+      saves();
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  ::usleep(delay);
+  int status = 0;
+  if (::kill(child, SIGKILL) != 0 || ::waitpid(child, &status, 0) != child ||
+      !WIFSIGNALED(status)) {
+    return ::testing::AssertionFailure() << "the saving child was not killed";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The save number of `bytes` when they are one whole save; -1 otherwise.
+int wholeSave(const std::string& bytes) {
+  const int n = generationOf(bytes);
+  return bytes == generation(n) ? n : -1;
+}
 
 TEST_F(FileFaults, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   const std::string name = path("p.pat");
@@ -92,25 +108,16 @@ TEST_F(FileFaults, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   int advanced = 0;
   int leftovers = 0;
   for (int round = 0; round < 150; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(killedAfter(delay(random), [&] {
       // Saves newer patterns until killed, every other one written in small pieces.
       FewBytesAtATime slow;
       Disk fast;
       for (int n = last + 1;; ++n) {
         replaceFile(n % 2 ? static_cast<Disk&>(slow) : fast, name.c_str(), generation(n));
       }
-    }
-    ::usleep(delay(random));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-
-    const std::string now = readFile(name);
-    const int n = generationOf(now);
-    ASSERT_EQ(now, generation(n)) << "round " << round << ": the file is not one whole save";
+    }));
+    const int n = wholeSave(readFile(name));
+    ASSERT_GE(n, 0) << "round " << round << ": the file is not one whole save";
     ASSERT_GE(n, last) << "round " << round << ": an older save came back";
     advanced += n > last;
     last = n;
@@ -227,6 +234,41 @@ TEST_F(FileFaults, DirectoryThatVanishesDuringTheSaveGivesTheSaveError) {
     EXPECT_FALSE(fs::exists(sub)) << "step " << step << ": nothing made the directory again";
     fs::remove_all(gone);
   }
+}
+
+// An in-place save killed at any moment: either the file is one whole save, or the
+// backup beside it is, and then it holds the file as it was before that save.
+TEST_F(FileFaults, InPlaceSaveKilledAtAnyMomentLeavesAWholeFileOrAWholeBackup) {
+  const std::string name = path("p.pat");
+  const std::string twin = path("twin.pat");
+  writeFile(name, generation(0));
+  ASSERT_EQ(::link(name.c_str(), twin.c_str()), 0);
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<useconds_t> delay(0, 20000);
+  int last = 0;
+  int backups = 0;
+  for (int round = 0; round < 100; ++round) {
+    ASSERT_TRUE(killedAfter(delay(random), [&] {
+      FewBytesAtATime slow;
+      for (int n = last + 1;; ++n) replaceFile(slow, name.c_str(), generation(n));
+    }));
+    ASSERT_TRUE(fs::equivalent(name, twin)) << "round " << round << ": still one file";
+    const std::string backup = name + kBackupSuffix;
+    const bool backedUp = fs::exists(backup);
+    const int n = wholeSave(readFile(backedUp ? backup : name));
+    ASSERT_GE(n, 0) << "round " << round << ": " << (backedUp ? "the backup" : "the file")
+                    << " is not one whole save";
+    ASSERT_GE(n, last) << "round " << round << ": an older save came back";
+    last = n;
+    if (backedUp) {
+      // The user's way back: the backup's bytes into the file, then the backup away.
+      writeFile(name, readFile(backup));
+      fs::remove(backup);
+      ++backups;
+    }
+    removeTemporaryFiles();
+  }
+  std::printf("100 kills: %d left a backup; %d saves done\n", backups, last);
 }
 
 // The keys that type `utf8`: ASCII characters give their own code, others code 0.

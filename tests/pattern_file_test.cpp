@@ -37,7 +37,9 @@ std::string numbered(int records, const char* sep = " ") {
   return s;
 }
 
-TEST(PatternWriter, WritesTheWorkedExample) {
+// Three painted cells, two in the first column and one atop the second: the header,
+// then every cell column by column, top to bottom, each field and its space.
+TEST(PatternWriter, WritesHeaderThenCellsColumnByColumn) {
   Pattern p;
   p.place[0][0] = 4;
   p.placestyle[0][0] = 1;

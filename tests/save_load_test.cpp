@@ -1,36 +1,64 @@
 // The S and L commands: files on disk, the messages, and the faults a save must survive.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor_fixture.h"
+#include "key_codes.h"
 #include "pattern_file.h"
+#include "scratch_test.h"
 #include "test_files.h"
 
 namespace patedit::test {
 namespace {
 
-class SaveLoad : public ::testing::Test {
+class SaveLoad : public ScratchTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/patedit-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+  // Files that are neither regular files nor directories, made in the scratch
+  // directory (never a system path such as /dev/null): a FIFO, a socket, and a device
+  // node with the null device's numbers where this process may make one. The name
+  // and the file type of each.
+  std::vector<std::pair<std::string, mode_t>> specialFiles() const {
+    std::vector<std::pair<std::string, mode_t>> made;
+    if (::mkfifo(path("fifo").c_str(), 0644) == 0) made.emplace_back(path("fifo"), S_IFIFO);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketName = path("socket");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && socketName.size() < sizeof address.sun_path) {
+      std::memcpy(address.sun_path, socketName.c_str(), socketName.size() + 1);
+      if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        made.emplace_back(socketName, S_IFSOCK);
+      }
+    }
+    if (fd >= 0) ::close(fd);
+    if (::mknod(path("device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+      made.emplace_back(path("device"), S_IFCHR);
+    } else {
+      std::printf("no device node: mknod in the scratch directory: %s\n", std::strerror(errno));
+    }
+    return made;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-  // Paints cell (0,0) colour 4 style 1 and cell (0,1) colour 15 style 12, as the
-  // worked example of the file format does, then saves to `name`.
+  static mode_t typeOf(const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+  }
+  // Paints cell (0,0) colour 4 style 1 and cell (0,1) colour 15 style 12, a pattern
+  // with a one- and a two-digit field of each kind, then saves to `name`.
   static std::string paintAndSave(const std::string& name) {
     return "5z\rPe" + std::string(11, 'z') + "\rsy" + name + "\r";
   }
-  std::string dir;
 };
 
 std::string examplePattern() {
@@ -50,13 +78,21 @@ TEST_F(SaveLoad, SaveWritesThePatternFileAndClearsThePrompt) {
   EXPECT_EQ(listDirectory(dir).size(), 1u) << "no temporary file is left";
 }
 
-TEST_F(SaveLoad, SavePromptAndNameLine) {
-  EditorRun r("sy" + path("b"));
-  EXPECT_EQ(r.text(67, 2, 6), "SAVE??");
-  EXPECT_EQ(r.text(67, 3, 5), "Y / N");
-  EXPECT_EQ(r.text(67, 4, 10), "filename??");
-  EXPECT_EQ(r.text(67, 5, 6), path("b").substr(0, 6));
-  EXPECT_TRUE(r.display.lastText().cursorShown());
+// Both commands ask at rows 2 to 4 of the prompt area and take the name at row 5; at
+// the question, keys other than y and n are ignored.
+TEST_F(SaveLoad, PromptsAskAtRowsTwoToFourAndTakeTheNameAtRowFive) {
+  const struct {
+    std::string keys;
+    const char* ask;
+  } cases[] = {{"sY" "y" + path("b"), "SAVE??"}, {"lY" "y" + path("b"), "LOAD??"}};
+  for (const auto& k : cases) {
+    EditorRun r(k.keys);
+    EXPECT_EQ(r.text(67, 2, 6), k.ask);
+    EXPECT_EQ(r.text(67, 3, 5), "Y / N") << k.ask;
+    EXPECT_EQ(r.text(67, 4, 10), "filename??") << k.ask;
+    EXPECT_EQ(r.text(67, 5, 14), path("b").substr(0, 14)) << k.ask;
+    EXPECT_TRUE(r.display.lastText().cursorShown()) << k.ask;
+  }
 }
 
 TEST_F(SaveLoad, NoAndUpperCaseTouchNoFile) {
@@ -90,9 +126,9 @@ TEST_F(SaveLoad, SaveFollowsASymbolicLink) {
 TEST_F(SaveLoad, FailedSavesSaySoAndKeepTheOldFile) {
   writeFile(path("keep.pat"), "16 1 1 ");
   ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
-  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
-  const std::string names[] = {"", path("missing/x.pat"), path("sub"), path("sub/"),
-                               path("fifo"), "/dev/null"};
+  const auto specials = specialFiles();
+  std::vector<std::string> names = {"", path("missing/x.pat"), path("sub"), path("sub/")};
+  for (const auto& special : specials) names.push_back(special.first);
   for (const std::string& name : names) {
     EditorRun r(paintAndSave(name));
     EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR") << name;
@@ -100,10 +136,30 @@ TEST_F(SaveLoad, FailedSavesSaySoAndKeepTheOldFile) {
     EXPECT_EQ(r.editor.notice, 1);
   }
   EXPECT_EQ(readFile(path("keep.pat")), "16 1 1 ");
-  EXPECT_EQ(listDirectory(dir).size(), 3u) << "no temporary file is left";
-  struct stat st {};
-  ASSERT_EQ(::stat(path("fifo").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(listDirectory(dir).size(), 2 + specials.size())
+      << "no temporary file or backup is left";
+  for (const auto& [name, type] : specials) EXPECT_EQ(typeOf(name), type) << name;
+}
+
+// A name long enough to wrap past column 80 puts its tail over the left of the screen;
+// the tail belongs to the prompt and goes with it when the failure message shows.
+TEST_F(SaveLoad, FailureMessageStandsAloneWithoutTheNameOrItsTail) {
+  const std::string name = path("missing/") + std::string(60, 'x');
+  const struct {
+    std::string keys;
+    std::string message;
+  } cases[] = {{"sy" + name + "\r", "SAVE ERROR"}, {"ly" + name + "\r", "NO FILE"}};
+  for (const auto& k : cases) {
+    EditorRun r(k.keys);
+    EXPECT_EQ(r.text(67, 6, static_cast<int>(k.message.size())), k.message);
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(r.text(1, row, 66), std::string(66, ' ')) << k.message << ", row " << row;
+    }
+    for (int row = 2; row <= 5; ++row) {
+      EXPECT_EQ(r.text(67, row, 14), std::string(14, ' ')) << k.message << ", row " << row;
+    }
+    EXPECT_EQ(r.text(67, 7, 10), "  X   =  0") << k.message;
+  }
 }
 
 TEST_F(SaveLoad, MessageStaysUntilTheNextKeyWhichActs) {
@@ -185,18 +241,11 @@ TEST_F(SaveLoad, LoadShowsTheFileAndKeepsCursorColourAndStyle) {
   EXPECT_EQ(r.text(67, 2, 6), std::string(6, ' '));
 }
 
-TEST_F(SaveLoad, LoadPromptUsesStandardOutputRows) {
-  EditorRun r("lY" + std::string("y"));
-  EXPECT_EQ(r.text(67, 2, 6), "LOAD??");
-  EXPECT_EQ(r.text(67, 3, 5), "Y / N");
-  EXPECT_EQ(r.text(67, 4, 10), "filename??");
-}
-
 TEST_F(SaveLoad, LoadOfNoRegularFileSaysNoFileAndChangesNothing) {
-  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
   ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
-  for (const std::string& name : {path("none"), path("fifo"), path("sub"), std::string("/dev/zero"),
-                                  std::string("")}) {
+  std::vector<std::string> names = {path("none"), path("sub"), ""};
+  for (const auto& special : specialFiles()) names.push_back(special.first);
+  for (const std::string& name : names) {
     EditorRun r("4z\rM" "ly" + name + "\r");
     EXPECT_EQ(r.text(67, 6, 7), "NO FILE") << name;
     EXPECT_EQ(r.editor.place[0][0], 3) << name;
@@ -241,7 +290,7 @@ TEST_F(SaveLoad, WideNumbersTakeTheirColumns) {
 
 TEST_F(SaveLoad, EndOfInputAtTheNameUsesTheNameBefore) {
   writeFile(path("first.pat"), examplePattern());
-  const Key ctrlZ{26, 0};
+  const Key ctrlZ{patedit::keys::kCtrlZ, 0};
   std::vector<Key> keys = Headless::keysOf("ly" + path("first.pat") + "\rcyly");
   keys.push_back(ctrlZ);
   EditorRun r(keys);
@@ -259,7 +308,7 @@ TEST_F(SaveLoad, SavedFileLoadsBackAfterAClear) {
 TEST_F(SaveLoad, NonAsciiNamesAreKeptAsUtf8) {
   std::vector<Key> keys = Headless::keysOf("sy" + path(""));
   for (char32_t ch : {U'パ', U'タ', U'ー', U'ン'}) keys.push_back({0, ch});
-  keys.push_back({13, 0});
+  keys.push_back({patedit::keys::kEnter, 0});
   EditorRun r(keys);
   EXPECT_EQ(readFile(path("\xe3\x83\x91\xe3\x82\xbf\xe3\x83\xbc\xe3\x83\xb3")),
             writePattern(r.editor.place, r.editor.placestyle));

@@ -47,6 +47,35 @@ TEST(TextLayer, DoubleByteCharactersTakeTwoCellsAndNeverSplit) {
   EXPECT_EQ(t.at(2, 4), 0xc1);
 }
 
+// Writing past the last cell, or a line feed on the last row, moves every row up one:
+// row 1 is lost, and row 25 starts blank.
+TEST(TextLayer, WritingPastTheBottomScrollsUpOneRow) {
+  const struct {
+    const char* name;
+    int col;  // where on row 25 the text is written
+    const char* text;
+    std::string row24, row25;  // columns 1-2 and 79-80 of each, after
+  } cases[] = {
+      {"wrap past the last cell", 80, "XY", "yy" "yX", "Y " "  "},
+      {"line feed on the last row", 79, "X\nY", "yy" "X ", "Y " "  "},
+      {"double-byte character at column 80", 80, "\x83\x41", "yy" "y ", "\x83\x41" "  "},
+  };
+  for (const auto& k : cases) {
+    TextLayer t;
+    for (int r = 1; r <= 25; ++r) {  // row r holds the letter 'a' + r - 1 in every column
+      t.gotoxy(1, r);
+      t.write(std::string(r == 25 ? 79 : 80, static_cast<char>('a' + r - 1)).c_str());
+    }
+    t.gotoxy(k.col, 25);
+    t.write(k.text);
+    EXPECT_EQ(row(t, 1), std::string(80, 'b')) << k.name << ": row 1 went, row 2 moved up";
+    EXPECT_EQ(row(t, 23), std::string(80, 'x')) << k.name;
+    EXPECT_EQ(row(t, 24, 1, 2) + row(t, 24, 79, 80), k.row24) << k.name;
+    EXPECT_EQ(row(t, 25, 1, 2) + row(t, 25, 79, 80), k.row25) << k.name;
+    EXPECT_EQ(t.wherey(), 25) << k.name;
+  }
+}
+
 TEST(Console, PrintfFormatsLikeC) {
   Headless d;
   Screen s(d);
@@ -116,6 +145,40 @@ TEST(Console, GetsEchoesShiftJisAndShowsTheCursorOnlyWhileTyping) {
   EXPECT_FALSE(s.text.cursorShown());
 }
 
+// The echo of a double-byte character that no longer fits on the row starts the next
+// one, leaving column 80 unused: erasing goes by the cells the echo took, not its bytes.
+TEST(Console, GetsErasesEveryCellOfAWrappedEcho) {
+  const Key a{'a', U'a'}, kana{0, U'ア'}, bs{keys::kBackspace, 0}, esc{keys::kEsc, 0};
+  const std::vector<Key> thirteen(13, a);  // columns 67-79
+  const std::vector<Key> twelve(12, a);    // columns 67-78
+  const auto with = [](std::vector<Key> keys, std::initializer_list<Key> more) {
+    keys.insert(keys.end(), more);
+    return keys;
+  };
+  const struct {
+    const char* name;
+    std::vector<Key> keys;
+    std::string row5, row6;  // columns 67-80 of row 5, 1-4 of row 6
+  } cases[] = {
+      {"wrapped, then backspace", with(thirteen, {kana, bs}), std::string(13, 'a') + " ", "    "},
+      {"wrapped, then esc", with(thirteen, {kana, esc}), std::string(14, ' '), "    "},
+      {"wrapped, one more, two backspaces", with(thirteen, {kana, a, bs, bs}),
+       std::string(13, 'a') + " ", "    "},
+      {"wrapped and kept", with(thirteen, {kana}), std::string(13, 'a') + " ", "\x83\x41  "},
+      {"fits at 79-80, then backspace", with(twelve, {kana, bs}), std::string(12, 'a') + "  ",
+       "    "},
+  };
+  for (const auto& k : cases) {
+    Headless d(k.keys);
+    Screen s(d);
+    char buf[200] = {};
+    s.con.gotoxy(67, 5);
+    EXPECT_THROW(s.con.gets(buf, sizeof buf), InputEnded);
+    EXPECT_EQ(row(d.lastText(), 5, 67, 80), k.row5) << k.name;
+    EXPECT_EQ(row(d.lastText(), 6, 1, 4), k.row6) << k.name;
+  }
+}
+
 TEST(Console, GetsTakesAtMost199Bytes) {
   std::vector<Key> keys(250, Key{'x', U'x'});
   keys.push_back({0, U'ア'});
@@ -127,17 +190,29 @@ TEST(Console, GetsTakesAtMost199Bytes) {
   EXPECT_EQ(std::string(buf), std::string(199, 'x'));
 }
 
-TEST(Compose, TextIsWhiteOverTheGraphicsAndBlankCellsShowThrough) {
+// A screen whose graphics are colour 2 all over, and the frame compose makes of it
+// with the text layer.
+struct OverColourTwo {
+  OverColourTwo() {
+    int16_t gd = 0, gm = 0;
+    s.gfx.initgraph(&gd, &gm, "");
+    s.gfx.setfillstyle(1, 2);
+    s.gfx.bar(0, 0, 639, 399);
+  }
+  std::vector<uint8_t> composed() const {
+    std::vector<uint8_t> out(kScreenWidth * kScreenHeight);
+    compose(s.gfx, s.text, out.data());
+    return out;
+  }
   Headless d;
-  Screen s(d);
-  int16_t gd = 0, gm = 0;
-  s.gfx.initgraph(&gd, &gm, "");
-  s.gfx.setfillstyle(1, 2);
-  s.gfx.bar(0, 0, 639, 399);
-  s.text.gotoxy(2, 1);
-  s.text.write("\\~A");
-  std::vector<uint8_t> out(kScreenWidth * kScreenHeight);
-  compose(s.gfx, s.text, out.data());
+  Screen s{d};
+};
+
+TEST(Compose, TextIsWhiteOverTheGraphicsAndBlankCellsShowThrough) {
+  OverColourTwo screen;
+  screen.s.text.gotoxy(2, 1);
+  screen.s.text.write("\\~A");
+  const std::vector<uint8_t> out = screen.composed();
   // Column 1 is blank; columns 2-4 show the yen sign, the tilde and A.
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 8; ++x) ASSERT_EQ(out[y * kScreenWidth + x], 2);
@@ -152,6 +227,33 @@ TEST(Compose, TextIsWhiteOverTheGraphicsAndBlankCellsShowThrough) {
   EXPECT_GT(white, 20);
   // Byte 5C shows as the yen sign.
   EXPECT_EQ(std::memcmp(font::kHalf[0x5C], "\0\0\0\0\x41\x22\x14\x08\x7f\x08\x7f\x08\x08\x08\0\0", 16), 0);
+}
+
+// While a line is typed, the cursor is the bottom two pixel rows of its cell, in white
+// over whatever is below, and nothing else changes.
+TEST(Compose, TextCursorIsTheBottomTwoRowsOfItsCell) {
+  const struct {
+    int col, row;
+    bool shown;
+  } cases[] = {{1, 1, true}, {67, 5, true}, {80, 25, true}, {40, 12, false}};
+  for (const auto& k : cases) {
+    OverColourTwo screen;
+    screen.s.text.gotoxy(k.col, k.row);
+    screen.s.text.showCursor(k.shown);
+    const std::vector<uint8_t> out = screen.composed();
+    const int left = (k.col - 1) * 8;
+    const int top = (k.row - 1) * 16;
+    int white = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const bool cursor = k.shown && x >= left && x < left + 8 && y >= top + 14 && y < top + 16;
+        ASSERT_EQ(out[y * kScreenWidth + x], cursor ? 15 : 2)
+            << "cursor at " << k.col << "," << k.row << ": pixel " << x << "," << y;
+        white += cursor;
+      }
+    }
+    EXPECT_EQ(white, k.shown ? 16 : 0);
+  }
 }
 
 TEST(Font, ShiftJisAndUnicodeAgree) {

@@ -1,0 +1,250 @@
+"""Headless chromium driven over the DevTools protocol, and the page served to it.
+
+Debian's chromium and python3-websocket; nothing is downloaded. Used by the page's
+tests and by its benchmark.
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+import zlib
+
+import websocket
+
+CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                  '--disable-background-networking', '--disable-component-update',
+                  '--disable-sync', '--remote-debugging-port=0', '--hide-scrollbars',
+                  '--mute-audio', '--disable-extensions', '--no-default-browser-check']
+
+
+def find_chromium():
+    for name in ('chromium', 'chromium-browser'):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
+
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """A folder served at 127.0.0.1 on a free port, in a thread of this process."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_Handler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path=''):
+        return f'http://127.0.0.1:{self.port}/{path}'
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class CdpError(Exception):
+    pass
+
+
+class Browser:
+    """One headless chromium with a fresh profile, and one page in it."""
+
+    def __init__(self, chromium, work, width=1400, height=900, profile=None):
+        """`profile`: a profile folder of an earlier browser, to start it again."""
+        self.work = work
+        self.profile = profile or tempfile.mkdtemp(prefix='profile-', dir=work)
+        port_file = os.path.join(self.profile, 'DevToolsActivePort')
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        flags = CHROMIUM_FLAGS + [f'--user-data-dir={self.profile}',
+                                  f'--window-size={width},{height}']
+        if os.geteuid() == 0:
+            flags.append('--no-sandbox')  # chromium refuses root without it
+        self.log = open(os.path.join(work, 'chromium.log'), 'wb')
+        self.proc = subprocess.Popen([chromium] + flags + ['about:blank'],
+                                     stdout=self.log, stderr=self.log)
+        deadline = time.time() + 30
+        while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
+            if self.proc.poll() is not None or time.time() > deadline:
+                raise CdpError('chromium did not start; see ' + self.log.name)
+            time.sleep(0.05)
+        port = int(open(port_file).read().split('\n')[0])
+        targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json/list'))
+        page = next(t for t in targets if t['type'] == 'page')
+        self.ws = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=60,
+                                              suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+        # Answers a JavaScript dialog (confirm) as it opens: a function of the event's
+        # parameters, true to accept. The dialogs are kept in `dialogs`.
+        self.on_dialog = None
+        self.dialogs = []
+        self.call('Page.enable')
+        self.call('Runtime.enable')
+        self.resize(width, height)
+
+    def call(self, method, **params):
+        self.next_id += 1
+        my_id = self.next_id
+        self.ws.send(json.dumps({'id': my_id, 'method': method, 'params': params}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get('id') == my_id:
+                if 'error' in message:
+                    raise CdpError(f'{method}: {message["error"]}')
+                return message.get('result', {})
+            if 'method' in message:
+                self._event(message)
+
+    def _event(self, message):
+        if message['method'] == 'Page.javascriptDialogOpening' and self.on_dialog:
+            self.dialogs.append(message['params'])
+            self.next_id += 1
+            self.ws.send(json.dumps({'id': self.next_id, 'method': 'Page.handleJavaScriptDialog',
+                                     'params': {'accept': bool(self.on_dialog(message['params']))}}))
+            return
+        self.events.append(message)
+
+    def wait_event(self, method, timeout=30):
+        deadline = time.time() + timeout
+        while True:
+            for i, e in enumerate(self.events):
+                if e['method'] == method:
+                    return self.events.pop(i)
+            if time.time() > deadline:
+                raise CdpError('no ' + method)
+            self.ws.settimeout(max(0.05, deadline - time.time()))
+            try:
+                message = json.loads(self.ws.recv())
+            except websocket.WebSocketTimeoutException:
+                continue
+            finally:
+                self.ws.settimeout(60)
+            if 'method' in message:
+                self._event(message)
+
+    def resize(self, width, height, scale=1):
+        self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                  deviceScaleFactor=scale, mobile=False)
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.call('Runtime.evaluate', expression=expression, returnByValue=True,
+                           awaitPromise=await_promise)
+        if 'exceptionDetails' in result:
+            raise CdpError(f'{expression}: {result["exceptionDetails"]}')
+        return result['result'].get('value')
+
+    def wait_for(self, expression, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.02)
+        raise CdpError('timed out waiting for ' + expression)
+
+    def navigate(self, url):
+        self.events.clear()
+        self.call('Page.navigate', url=url)
+        self.wait_event('Page.loadEventFired')
+
+    def reload(self):
+        self.events.clear()
+        self.call('Page.reload', ignoreCache=True)
+        self.wait_event('Page.loadEventFired')
+
+    def key(self, press):
+        """Presses and releases one key: a dict of key, code, text, ctrl, vk."""
+        modifiers = 2 if press.get('ctrl') else 0
+        down = {'key': press['key'], 'code': press['code'], 'modifiers': modifiers,
+                'windowsVirtualKeyCode': press.get('vk', 0)}
+        if press.get('text') and not modifiers:
+            self.call('Input.dispatchKeyEvent', type='keyDown', text=press['text'],
+                      unmodifiedText=press['text'], **down)
+        else:
+            self.call('Input.dispatchKeyEvent', type='rawKeyDown', **down)
+        self.call('Input.dispatchKeyEvent', type='keyUp', **down)
+
+    def screenshot(self):
+        """The viewport as (width, height, rows of 0xRRGGBB)."""
+        data = self.call('Page.captureScreenshot', format='png')['data']
+        return decode_png(base64.b64decode(data))
+
+    def close(self):
+        try:
+            self.ws.close()
+        except OSError:
+            pass
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+
+def decode_png(data):
+    """An 8-bit RGB or RGBA PNG, not interlaced (chromium's screenshots), as
+    (width, height, list of rows of 0xRRGGBB)."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError('not a PNG')
+    pos = 8
+    idat = b''
+    width = height = channels = 0
+    while pos < len(data):
+        length = int.from_bytes(data[pos:pos + 4], 'big')
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b'IHDR':
+            width = int.from_bytes(body[0:4], 'big')
+            height = int.from_bytes(body[4:8], 'big')
+            depth, colour, interlace = body[8], body[9], body[12]
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError('unsupported PNG form')
+            channels = 3 if colour == 2 else 4
+        elif kind == b'IDAT':
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows = []
+    prev = bytearray(stride)
+    at = 0
+    for _ in range(height):
+        f = raw[at]
+        line = bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + ((a + b) >> 1)) & 255
+            elif f == 4:
+                c = prev[i - channels] if i >= channels else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([line[x] << 16 | line[x + 1] << 8 | line[x + 2]
+                     for x in range(0, stride, channels)])
+        prev = line
+    return width, height, rows

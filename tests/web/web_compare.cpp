@@ -1,0 +1,132 @@
+// Compares a screenshot of the page (PNG) pixel for pixel with the headless render of
+// the same keys, at the place and scale where the page shows its canvas: every device
+// pixel of the stage, the black around the canvas included. The headless editor saves
+// and loads in the current directory.
+//
+//   web_compare [--failing-saves] SHOT.png KEYS LEFT TOP SCALE STAGE_WIDTH STAGE_HEIGHT
+//
+// KEYS has one key a line, its code and its character in decimal. LEFT, TOP, SCALE and
+// the stage's size are in device pixels. --failing-saves: every save fails at its
+// rename, as when the browser refuses to store a file.
+// Exit status: 0 the same, 1 different, 2 bad arguments or files.
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "disk.h"
+#include "editor.h"
+#include "headless.h"
+#include "screen.h"
+
+namespace {
+
+using patedit::kScreenHeight;
+using patedit::kScreenWidth;
+
+class FailingRename : public patedit::Disk {
+ public:
+  int rename(const char*, const char*) override {
+    errno = EIO;
+    return -1;
+  }
+};
+
+// The screen the headless editor shows after `keys`: the last wait's, or all colour 0
+// when the editor ended (Esc clears both layers before it closes).
+std::vector<uint8_t> replay(const std::vector<patedit::Key>& keys, bool failingSaves) {
+  patedit::Headless headless(keys);
+  patedit::Screen screen(headless);
+  patedit::Disk plain;
+  FailingRename failing;
+  patedit::Editor editor(screen, failingSaves ? static_cast<patedit::Disk&>(failing) : plain);
+  editor.main();
+  if (headless.frame().empty()) return std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0);
+  return headless.frame();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool failingSaves = false;
+  if (!args.empty() && args[0] == "--failing-saves") {
+    failingSaves = true;
+    args.erase(args.begin());
+  }
+  if (args.size() != 7) {
+    std::fprintf(stderr,
+                 "usage: web_compare [--failing-saves] SHOT.png KEYS LEFT TOP SCALE "
+                 "STAGE_WIDTH STAGE_HEIGHT\n");
+    return 2;
+  }
+  const int left = std::atoi(args[2].c_str());
+  const int top = std::atoi(args[3].c_str());
+  const int scale = std::atoi(args[4].c_str());
+  const int stageWidth = std::atoi(args[5].c_str());
+  const int stageHeight = std::atoi(args[6].c_str());
+  if (scale < 1 || stageWidth < 1 || stageHeight < 1) {
+    std::fprintf(stderr, "web_compare: bad geometry\n");
+    return 2;
+  }
+
+  std::ifstream in(args[1]);
+  if (!in) {
+    std::fprintf(stderr, "web_compare: cannot read %s\n", args[1].c_str());
+    return 2;
+  }
+  std::vector<patedit::Key> keys;
+  long code = 0;
+  long ch = 0;
+  while (in >> code >> ch) keys.push_back({static_cast<int>(code), static_cast<char32_t>(ch)});
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, args[0].c_str())) {
+    std::fprintf(stderr, "web_compare: %s: %s\n", args[0].c_str(), image.message);
+    return 2;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    std::fprintf(stderr, "web_compare: %s: %s\n", args[0].c_str(), image.message);
+    return 2;
+  }
+  const int w = static_cast<int>(image.width);
+  const int h = static_cast<int>(image.height);
+  if (stageWidth > w || stageHeight > h) {
+    std::fprintf(stderr, "web_compare: the stage is larger than the screenshot\n");
+    return 2;
+  }
+
+  const std::vector<uint8_t> frame = replay(keys, failingSaves);
+  long differing = 0;
+  for (int y = 0; y < stageHeight; ++y) {
+    for (int x = 0; x < stageWidth; ++x) {
+      const bool onScreen = x >= left && y >= top && x < left + kScreenWidth * scale &&
+                            y < top + kScreenHeight * scale;
+      const uint32_t want =
+          onScreen ? patedit::kPalette[frame[static_cast<size_t>(((y - top) / scale) * kScreenWidth +
+                                                                 (x - left) / scale)]]
+                   : 0;
+      const uint8_t* p = &rgb[static_cast<size_t>((y * w + x) * 3)];
+      const uint32_t got = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+      if (got == want) continue;
+      if (++differing <= 5) {
+        std::printf("pixel (%d, %d): page %06X, headless %06X\n", x, y, got, want);
+      }
+    }
+  }
+  if (differing) {
+    std::printf("%ld of %d pixels differ (canvas at %d,%d, scale %d)\n", differing,
+                stageWidth * stageHeight, left, top, scale);
+    return 1;
+  }
+  std::printf("the page matches the headless render after %zu keys at scale %d\n", keys.size(),
+              scale);
+  return 0;
+}

@@ -1,0 +1,62 @@
+#include "canvas_display.h"
+
+#include <emscripten.h>
+
+namespace patedit {
+
+// The page's side (page/page.js): the canvas, and the keys queued for the editor.
+EM_JS(int, pageOpenCanvas, (const uint32_t* rgba), { return Module.page.openCanvas(rgba); });
+EM_JS(void, pageBlank, (), { Module.page.blank(); });
+EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
+// Resolves with the next key as code | ch << 8, or -1 when the input has ended.
+EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
+
+namespace {
+
+// The palette as the canvas's RGBA bytes in memory: red first.
+uint32_t rgbaOf(int colour) {
+  const uint32_t rgb = kPalette[static_cast<size_t>(colour & 15)];
+  return 0xFF000000U | (rgb & 0xFFU) << 16 | (rgb & 0xFF00U) | (rgb >> 16 & 0xFFU);
+}
+
+}  // namespace
+
+bool CanvasDisplay::open() {
+  if (!opened_) opened_ = pageOpenCanvas(rgba_.data()) != 0;
+  diff_.forget();
+  return opened_;
+}
+
+void CanvasDisplay::close() {
+  if (opened_) pageBlank();
+  opened_ = false;
+}
+
+// Composes what changed since the last present and draws only the rectangles that
+// differ from what the canvas shows.
+void CanvasDisplay::present(const Graphics& graphics, const TextLayer& text) {
+  const std::vector<Area>& changed = diff_.update(graphics, text);
+  if (changed.empty()) return;
+  const uint8_t* frame = diff_.frame();
+  for (const Area& a : changed) {
+    for (int y = a.y; y < a.y + a.h; ++y) {
+      const size_t row = static_cast<size_t>(y * kScreenWidth);
+      for (int x = a.x; x < a.x + a.w; ++x) {
+        rgba_[row + static_cast<size_t>(x)] = rgbaOf(frame[row + static_cast<size_t>(x)]);
+      }
+    }
+  }
+  // The page reads each rectangle as four ints: x, y, w, h.
+  static_assert(sizeof(Area) == 4 * sizeof(int), "Area is four ints");
+  pageDraw(reinterpret_cast<const int*>(changed.data()), static_cast<int>(changed.size()));
+}
+
+Key CanvasDisplay::waitKey(const Graphics& graphics, const TextLayer& text) {
+  if (!opened_) throw InputEnded();
+  present(graphics, text);
+  const int key = pageNextKey();
+  if (key < 0) throw InputEnded();
+  return Key{key & 0xFF, static_cast<char32_t>(key >> 8)};
+}
+
+}  // namespace patedit

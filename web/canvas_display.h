@@ -1,0 +1,32 @@
+#pragma once
+// The editor's screen on the page's canvas, and its keys from the page's key events.
+#include <cstdint>
+#include <vector>
+
+#include "display.h"
+#include "frame_diff.h"
+#include "graphics.h"
+
+namespace patedit {
+
+class CanvasDisplay : public Display {
+ public:
+  // Shows the canvas; false when the page has none it can draw on.
+  bool open() override;
+  // Leaves graphics mode: the canvas goes black, as a screen does.
+  void close() override;
+  // Draws what changed since the last wait into the canvas, then suspends the editor
+  // (the page runs on) until the page hands over a key; throws InputEnded when the
+  // page ends the input instead.
+  Key waitKey(const Graphics& graphics, const TextLayer& text) override;
+
+ private:
+  void present(const Graphics& graphics, const TextLayer& text);
+
+  bool opened_ = false;
+  FrameDiff diff_;
+  // The frame as the canvas's RGBA pixels, which the page puts on the canvas.
+  std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+};
+
+}  // namespace patedit

@@ -1,0 +1,73 @@
+// The page's entry points, called from page/page.js: the editor's run, the key table,
+// and the checks and exports around the stored files.
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas_display.h"
+#include "editor.h"
+#include "font/font.h"
+#include "page_keys.h"
+#include "screen.h"
+#include "storage_disk.h"
+#include "utf8.h"
+
+namespace {
+
+// Where the page's storage (IndexedDB) is mounted; the editor's names are relative to it.
+constexpr const char* kStorage = "/patterns";
+
+// The longest name the editor's file-name line takes, in bytes of UTF-8.
+constexpr size_t kMaxNameBytes = sizeof(patedit::Editor::filename) - 1;
+
+}  // namespace
+
+extern "C" {
+
+// Runs one editor until Esc (or the end of input) and returns its exit status. The
+// editor suspends at each wait for a key, so the page calls this asynchronously.
+EMSCRIPTEN_KEEPALIVE int patedit_run() {
+  // emscripten's processes start with umask 0777: code that applies the umask itself
+  // would save files with no permission bits, which FS.readFile then refuses (the
+  // downloads). 022 is what a shell would give.
+  ::umask(022);
+  if (::chdir(kStorage) != 0) return 1;
+  auto display = std::make_unique<patedit::CanvasDisplay>();
+  auto screen = std::make_unique<patedit::Screen>(*display);
+  patedit::StorageDisk disk(kStorage);
+  auto editor = std::make_unique<patedit::Editor>(*screen, disk);
+  return editor->main();
+}
+
+// The key a press gives the editor, as code | ch << 8; -1 when the editor has no use
+// for it and the browser keeps it.
+EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, const char* key) {
+  const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, key);
+  if (!k) return -1;
+  return (k->code & 0xFF) | static_cast<int>(k->ch) << 8;
+}
+
+// Why a file may not be copied into the storage under `name`, or null when it may: a
+// stored name must be one the editor's file-name line can take.
+EMSCRIPTEN_KEEPALIVE const char* patedit_name_refusal(const char* name) {
+  const std::string n = name;
+  if (n.empty() || n == "." || n == "..") return "is not a file name";
+  if (n.size() > kMaxNameBytes) return "is longer than the editor's 199 bytes";
+  const std::vector<char32_t> chars = patedit::decodeUtf8(name);
+  std::string again;
+  for (const char32_t ch : chars) patedit::appendUtf8(again, ch);
+  if (again != n) return "is not valid UTF-8";
+  for (const char32_t ch : chars) {
+    if (ch == U'/') return "has a slash, which the storage has no folders for";
+    if (ch < 0x20 || ch == 0x7F || patedit::font::sjisOf(ch) < 0)
+      return "has a character the editor cannot type";
+  }
+  return nullptr;
+}
+
+}  // extern "C"

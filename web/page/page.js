@@ -1,0 +1,327 @@
+// The page around the editor: the canvas at its scale, the keys, full screen, the
+// stored files with their downloads, the copying in of files, the end and the restart.
+// Emscripten puts this before its own code, so Module, FS and IDBFS are in scope.
+'use strict';
+
+Module.page = (() => {
+  const STORAGE = '/patterns';
+  const MAX_UPLOAD = 1 << 20;
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const stage = $('stage');
+
+  let ctx = null;
+  let image = null;       // the RGBA frame, a view of the editor's memory
+  let waiter = null;      // resolves the editor's wait for a key
+  const queue = [];       // keys pressed before the editor asked for them
+  let running = false;
+  let storage = Promise.resolve();  // IndexedDB syncs, one after another
+  let lastUrl = null;     // the download link's blob, freed at the next download
+
+  const page = {
+    framesDrawn: 0,       // canvas updates, for the tests
+    keysTaken: 0,
+
+    openCanvas(rgba) {
+      // Made here, not at the browser check: a first 2D context takes the browser a while.
+      ctx = canvas.getContext('2d', { alpha: false });
+      if (!ctx) {
+        window.pateditFailed('This browser cannot run patedit: it cannot draw on a canvas.');
+        return 0;
+      }
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4), 640, 400);
+      return 1;
+    },
+
+    draw(areas, count) {
+      for (let i = 0; i < count; ++i) {
+        const a = (areas >> 2) + 4 * i;
+        ctx.putImageData(image, 0, 0, HEAP32[a], HEAP32[a + 1], HEAP32[a + 2], HEAP32[a + 3]);
+      }
+      ++page.framesDrawn;
+    },
+
+    blank() {
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, 640, 400);
+      ++page.framesDrawn;
+    },
+
+    async nextKey() {
+      if (storageReady) {
+        await storageReady;
+        storageReady = null;
+      }
+      if (queue.length) return queue.shift();
+      return new Promise((resolve) => { waiter = resolve; });
+    },
+
+    // True while the editor waits for a key and none is queued: it has done all it was given.
+    idle() { return waiter !== null && queue.length === 0; },
+    running() { return running; },
+
+    give(key) {
+      if (waiter) {
+        const w = waiter;
+        waiter = null;
+        w(key);
+      } else {
+        queue.push(key);
+      }
+    },
+
+    // Ends the editor's input, as closing the window does on the desktop.
+    endInput() { if (running) page.give(-1); },
+
+    // Writes the storage through to IndexedDB: 0 when it holds it; -1 when it refused,
+    // after the storage was read back from it as it still is.
+    persist() {
+      const done = storage.then(() => new Promise((resolve) => {
+        FS.syncfs(false, (err) => {
+          if (!err) {
+            page.listFiles();
+            resolve(0);
+            return;
+          }
+          FS.syncfs(true, () => {
+            page.listFiles();
+            page.say('The browser did not store the file (' + describe(err) + ').');
+            resolve(-1);
+          });
+        });
+      }));
+      storage = done;
+      return done;
+    },
+
+    say(text) { $('files-message').textContent = text; },
+
+    listFiles() {
+      const list = $('files');
+      list.textContent = '';
+      const names = FS.readdir(STORAGE).filter((n) => {
+        if (n === '.' || n === '..') return false;
+        return FS.isFile(FS.stat(STORAGE + '/' + n).mode);
+      }).sort();
+      for (const name of names) {
+        const item = document.createElement('li');
+        const label = document.createElement('span');
+        label.textContent = name;
+        item.append(label, ' ', downloadLink(name, name, '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
+        item.append(' ', downloadLink(name, pngName(name), 'PNG', () => pngOf(name), 'image/png'));
+        list.append(item);
+      }
+      $('no-files').hidden = names.length > 0;
+    },
+
+    async copyIn(files) {
+      const said = [];
+      for (const file of files) {
+        const refusal = UTF8ToString(callC('patedit_name_refusal', [file.name]));
+        if (refusal) {
+          said.push(file.name + ' was not copied: its name ' + refusal + '.');
+          continue;
+        }
+        if (file.size > MAX_UPLOAD) {
+          said.push(file.name + ' was not copied: it is larger than 1 MB.');
+          continue;
+        }
+        const path = STORAGE + '/' + file.name;
+        if (FS.analyzePath(path).exists &&
+            !window.confirm(file.name + ' is stored already. Replace it with the file copied in?')) {
+          said.push(file.name + ' was not copied: the stored file stays.');
+          continue;
+        }
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        // Written whole beside its place first, so a stored file is never half a copy.
+        const temp = STORAGE + '/.patedit-upload';
+        try {
+          FS.writeFile(temp, bytes);
+          FS.chmod(temp, 0o644);
+          FS.rename(temp, path);
+        } catch (err) {
+          if (FS.analyzePath(temp).exists) FS.unlink(temp);
+          said.push(file.name + ' was not copied (' + describe(err) + ').');
+          continue;
+        }
+        if (await page.persist() === 0) said.push(file.name + ' was copied in.');
+        else said.push(file.name + ' was not copied: the browser did not store it.');
+      }
+      page.say(said.join(' '));
+    },
+
+    async run() {
+      $('ended').hidden = true;
+      running = true;
+      queue.length = 0;
+      const status = await Module.ccall('patedit_run', 'number', [], [], { async: true });
+      running = false;
+      waiter = null;
+      if (status === 255) return;  // no graphics: the page says why instead
+      $('ended').hidden = false;
+      $('restart').focus();
+    },
+  };
+
+  // Calls the C function `name` with string arguments as C strings on the stack.
+  // Not ccall: while the editor is suspended in a wait, ccall would hand back a
+  // promise of the editor's own run instead of this call's result.
+  function callC(name, args) {
+    const sp = stackSave();
+    try {
+      const c = args.map((a) => {
+        if (typeof a !== 'string') return a;
+        const n = lengthBytesUTF8(a) + 1;
+        const at = stackAlloc(n);
+        stringToUTF8(a, at, n);
+        return at;
+      });
+      return Module['_' + name](...c);
+    } finally {
+      stackRestore(sp);
+    }
+  }
+
+  function describe(err) {
+    if (err && err.name) return err.name;
+    return String(err);
+  }
+
+  function pngName(name) {
+    const at = callC('patedit_png_name', [name]);
+    if (!at) return name + '.png';
+    const png = UTF8ToString(at);
+    Module._free(at);
+    return png;
+  }
+
+  // The PNG of a stored pattern, made by the patedit-png code; null when it refuses.
+  function pngOf(name) {
+    const size = Module._malloc(4);
+    const out = callC('patedit_png', [name, size]);
+    const n = HEAP32[size >> 2];
+    Module._free(size);
+    if (!out) return null;
+    const bytes = HEAPU8.slice(out, out + n);
+    Module._free(out);
+    return bytes;
+  }
+
+  // A link that downloads what `bytes` gives at the moment it is clicked, as `file`.
+  function downloadLink(name, file, text, bytes, type) {
+    const a = document.createElement('a');
+    a.textContent = text;
+    a.download = file;
+    a.href = '#';
+    a.addEventListener('click', (e) => {
+      const data = bytes();
+      if (!data) {
+        e.preventDefault();
+        page.say(name + ' could not be made into a PNG: it is not a pattern file.');
+        return;
+      }
+      if (lastUrl) URL.revokeObjectURL(lastUrl);
+      lastUrl = URL.createObjectURL(new Blob([data], { type }));
+      a.href = lastUrl;
+    });
+    return a;
+  }
+
+  // The fewest CSS pixels that are also whole device pixels at this ratio (2 at 1.5).
+  function pixelUnit(dpr) {
+    for (let k = 1; k <= 16; ++k) {
+      if (Math.abs(k * dpr - Math.round(k * dpr)) < 1e-6) return k;
+    }
+    return 1;
+  }
+
+  // The largest whole scale in device pixels at which 640x400 fits the stage, centred
+  // at a place that is whole in CSS and in device pixels alike (browsers round an
+  // element's place to whole CSS pixels), so that every screen pixel is a square block.
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const unit = pixelUnit(dpr);
+    const w = stage.clientWidth;
+    const h = stage.clientHeight;
+    const scale = Math.max(1, Math.floor(Math.min(w * dpr / 640, h * dpr / 400)));
+    const cssWidth = 640 * scale / dpr;
+    const cssHeight = 400 * scale / dpr;
+    const place = (room, size) => Math.max(0, Math.floor((room - size) / 2 / unit) * unit);
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    canvas.style.left = place(w, cssWidth) + 'px';
+    canvas.style.top = place(h, cssHeight) + 'px';
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  }
+
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  layout();
+
+  window.addEventListener('keydown', (e) => {
+    if (e.code === 'F11' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
+    if (!running || e.isComposing || e.altKey || e.metaKey) return;
+    if (e.target instanceof HTMLInputElement) return;  // the file picker keeps its keys
+    const key = callC('patedit_key', [e.code, e.ctrlKey ? 1 : 0,
+                                       e.getModifierState('NumLock') ? 1 : 0, e.key]);
+    if (key < 0) return;
+    e.preventDefault();
+    ++page.keysTaken;
+    page.give(key);
+  }, true);
+
+  $('fullscreen').addEventListener('click', (e) => { e.currentTarget.blur(); toggleFullScreen(); });
+  $('restart').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(); });
+  $('picker').addEventListener('change', (e) => {
+    const files = Array.from(e.target.files);
+    e.target.value = '';
+    e.target.blur();
+    page.copyIn(files);
+  });
+  document.addEventListener('dragover', (e) => { e.preventDefault(); });
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    if (e.dataTransfer && e.dataTransfer.files.length) page.copyIn(Array.from(e.dataTransfer.files));
+  });
+
+  // The stored files are read from IndexedDB while the WebAssembly downloads and
+  // compiles, and the editor starts without waiting for them: only its keys wait, so
+  // that no load or save comes before the storage is there.
+  let storageReady = null;
+  Module.preInit = [() => {
+    FS.mkdir(STORAGE);
+    FS.mount(IDBFS, {}, STORAGE);
+    storageReady = new Promise((resolve) => {
+      FS.syncfs(true, (err) => {
+        if (err) page.say('The stored files could not be read (' + describe(err) + ').');
+        if (runtimeInitialized) page.listFiles();
+        resolve();
+      });
+    });
+    storage = storageReady;
+  }];
+  Module.onRuntimeInitialized = () => {
+    page.listFiles();
+    page.run();
+  };
+  // The module index.html began to compile, instantiated here with emscripten's imports.
+  if (window.pateditWasm) {
+    Module.instantiateWasm = (imports, receive) => {
+      window.pateditWasm
+        .then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance, null))
+        .catch(() => window.pateditFailed('patedit could not be loaded from the server (patedit.wasm).'));
+      return {};
+    };
+  }
+  Module.onAbort = (what) => { window.pateditFailed('patedit stopped: ' + what); };
+  return page;
+})();

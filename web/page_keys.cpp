@@ -1,0 +1,51 @@
+#include "page_keys.h"
+
+#include <string>
+#include <vector>
+
+#include "key_codes.h"
+#include "key_table.h"
+#include "utf8.h"
+
+namespace patedit {
+
+namespace {
+
+using namespace keys;
+
+// The one character `key` names, 0 when it names a key ("ArrowUp", "Shift") instead.
+char32_t charOf(std::string_view key) {
+  const std::vector<char32_t> chars = decodeUtf8(std::string(key).c_str());
+  return chars.size() == 1 ? chars[0] : 0;
+}
+
+// Whether the editor reads the key: its moves (Ctrl+H/J/K/L among them), Enter, Esc,
+// the file-name line's Ctrl+Z and Ctrl+D, and every character typed without Ctrl.
+// Ctrl with anything else is the browser's: reload, new tab, zoom.
+bool used(const Key& k, bool ctrl) {
+  switch (k.code) {
+    case kCtrlD:
+    case kBackspace:
+    case kDown:
+    case kUp:
+    case kRight:
+    case kEnter:
+    case kCtrlZ:
+    case kEsc:
+      return true;
+    default:
+      return !ctrl && k.ch != 0;
+  }
+}
+
+}  // namespace
+
+std::optional<Key> pageKey(std::string_view code, bool ctrl, bool numLock, std::string_view key) {
+  const char32_t ch = charOf(key);
+  const Press press{physicalKeyFromCode(code), ch, ctrl, numLock};
+  const std::optional<Key> k = keyOfPress(press, ch);
+  if (!k || !used(*k, ctrl)) return std::nullopt;
+  return k;
+}
+
+}  // namespace patedit
