@@ -71,6 +71,28 @@ TEST(WindowTitle, NamesTheFileAndANoteInItsPlace) {
   EXPECT_EQ(t.text(), "patedit \u2014 \u304b\u306a.pat");
 }
 
+// A file name is bytes; the title is UTF-8 text on one line.
+TEST(WindowTitle, ShowsWhatIsNotUtf8AsReplacementCharacters) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"plain.pat", "plain.pat"},
+      {"\xe3\x83\x91\xf0\x9f\x98\x80.pat", "\xe3\x83\x91\xf0\x9f\x98\x80.pat"},
+      {"latin\xe9.pat", "latin\uFFFD.pat"},            // ISO 8859-1
+      {"cut\xe3\x83", "cut\uFFFD\uFFFD"},              // a sequence cut short
+      {"over\xc0\xaf", "over\uFFFD\uFFFD"},            // an overlong slash
+      {"sur\xed\xa0\x80", "sur\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"two\nlines\x7f", "two\uFFFDlines\uFFFD"},
+      {"c1\xc2\x85", "c1\uFFFD\uFFFD"},                // U+0085, a control character
+  };
+  for (const auto& c : cases) {
+    WindowTitle t;
+    t.setFile(c.name);
+    EXPECT_EQ(t.text(), std::string("patedit \u2014 ") + c.shown) << c.name;
+  }
+}
+
 // ---- the key card
 
 TEST(KeyCard, StandsInTheMiddleFramedInWhiteOverBlue) {

@@ -7,8 +7,9 @@ namespace patedit {
 
 class WindowTitle {
  public:
-  // The file last loaded or saved.
-  void setFile(const std::string& name) { file_ = name; }
+  // The file last loaded or saved. A name is bytes: what is not UTF-8 in it, and
+  // control characters, show as U+FFFD.
+  void setFile(const std::string& name) { file_ = shownName(name); }
   // A note shown instead of the file until clearNote.
   void setNote(const std::string& note) { note_ = note; }
   void clearNote() { note_.clear(); }
@@ -18,6 +19,8 @@ class WindowTitle {
   std::string text() const;
 
  private:
+  static std::string shownName(const std::string& name);
+
   std::string file_;
   std::string note_;
 };
