@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "frame_diff.h"
+#include "fullscreen.h"
 #include "graphics.h"
+#include "icon_surface.h"
 #include "key_map.h"
 #include "text_layer.h"
-#include "fullscreen.h"
-#include "icon_surface.h"
 #include "video_driver.h"
 #include "window_extras.h"
 
