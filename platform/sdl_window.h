@@ -21,8 +21,8 @@ class SdlWindow : public Display {
   bool open() override;
   // Closes the window and leaves SDL.
   void close() override;
-  // Presents what changed since the last frame, then sleeps in SDL's event wait until
-  // a key comes; throws InputEnded once the window is closed.
+  // Presents what changed since the last frame, then sleeps on the window system's
+  // connection until a key comes; throws InputEnded once the window is closed.
   Key waitKey(const Graphics& graphics, const TextLayer& text) override;
   // The window's icon, in colour numbers: set at open, in the default colours, the
   // same as the installed icons.

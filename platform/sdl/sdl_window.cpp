@@ -372,7 +372,8 @@ void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) 
 }
 
 // The next event from SDL's queue, pumped from X first when the queue is empty; false
-// after sleeping until the X connection has something to read. It sleeps only right
+// after sleeping until the X connection has something to read or a timer of the
+// window's own is due. It sleeps only right
 // after a pump found nothing: Xlib may hold events it has read already, which poll()
 // would not see. SIGINT and SIGTERM wait for the sleep itself (ppoll): SDL turns them
 // into SDL_QUIT at its pump, and one that came between the pump and the sleep would
@@ -388,8 +389,12 @@ bool SdlWindow::State::nextOnX(SDL_Event& e) {
   SDL_PumpEvents();
   const bool got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
   if (!got) {
+    // Until a timer of the window's own is due: its message comes from another thread.
+    const int due = extras.msUntilDue();
+    const timespec until{due / 1000, due % 1000 * 1000000L};
     pollfd p{xConnection, POLLIN, 0};
-    if ((ppoll(&p, 1, nullptr, &before) < 0 && errno != EINTR) || (p.revents & POLLNVAL) != 0)
+    if ((ppoll(&p, 1, due >= 0 ? &until : nullptr, &before) < 0 && errno != EINTR) ||
+        (p.revents & POLLNVAL) != 0)
       ended = true;  // the connection cannot be waited on: no key can come
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);

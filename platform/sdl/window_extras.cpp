@@ -76,6 +76,12 @@ bool WindowExtras::ownEvent(const SDL_Event& event) {
   return true;
 }
 
+int WindowExtras::msUntilDue() const {
+  if (!noteTimer_ || !title_.hasNote()) return -1;
+  const auto left = static_cast<Sint32>(noteEnd_ - SDL_GetTicks());
+  return left > 0 ? left : 10;  // due: a little later while its message is on the way
+}
+
 bool WindowExtras::keyDown(const SDL_KeyboardEvent& key, bool press, const Canvas& canvas) {
   if (card_) {
     if (!press) return true;  // F1 held down: its repeats are no next key

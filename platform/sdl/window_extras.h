@@ -34,6 +34,9 @@ class WindowExtras {
   void cursorAt(int col, int row, const Canvas& canvas);
   // An SDL event of the window's own; true when it was one.
   bool ownEvent(const SDL_Event& event);
+  // Milliseconds until the note's timer sends its message, -1 while none is to come:
+  // the window's wait sleeps on the X connection, which that message does not wake.
+  int msUntilDue() const;
   // After the window drew the screen anew: the card or composing text again over it.
   void refresh(const Canvas& canvas);
 
