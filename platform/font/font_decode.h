@@ -50,27 +50,33 @@ constexpr bool bitAt(const uint8_t* bits, size_t i) { return (bits[i / 8] >> (i 
 
 inline FontTables decodeFont(const EncodedFont& e) {
   FontTables t;
-  t.full.assign(1, std::array<uint8_t, 32>{});
-  t.fullIndex.assign(kFullCodes, 0);
+  t.fullIndex.resize(kFullCodes);
   t.fromUnicode.assign(0x10000, 0);
 
+  // Each code's scalar, and each scalar met marked in glyphOf (which then gets its
+  // glyph's place, in ascending order of scalar).
   std::vector<uint16_t> unicode(kFullCodes);
-  std::vector<bool> reached(0x10000, false);
+  std::vector<uint16_t> glyphOf(0x10000, 0);
   uint16_t u = 0;
   for (size_t i = 0; i < kFullCodes; ++i) {
     u = static_cast<uint16_t>(u + (e.unicodeHigh[i] << 8 | e.unicodeLow[i]));
     unicode[i] = u;
-    reached[u] = true;
+    glyphOf[u] = 1;
   }
+  glyphOf[0] = 0;
 
-  std::vector<uint16_t> glyphOf(0x10000, 0);
   size_t distinct = 0;
+  size_t glyphs = 0;
+  for (size_t v = 1; v < 0x10000; ++v) {
+    if (!glyphOf[v]) continue;
+    glyphOf[v] = bitAt(e.hasGlyph, distinct++) ? static_cast<uint16_t>(++glyphs) : 0;
+  }
+  t.full.resize(glyphs + 1);  // entry 0 stays blank
   const uint8_t* left = e.left;
   const uint8_t* right = e.right;
-  for (size_t v = 1; v < 0x10000; ++v) {
-    if (!reached[v] || !bitAt(e.hasGlyph, distinct++)) continue;
-    std::array<uint8_t, 32> g{};
-    if (bitAt(e.narrow, t.full.size() - 1)) {
+  for (size_t n = 1; n <= glyphs; ++n) {
+    std::array<uint8_t, 32>& g = t.full[n];
+    if (bitAt(e.narrow, n - 1)) {
       for (size_t r = 0; r < 16; ++r) {
         const unsigned w = static_cast<unsigned>(left[r]) << 4;
         g[2 * r] = static_cast<uint8_t>(w >> 8);
@@ -84,8 +90,6 @@ inline FontTables decodeFont(const EncodedFont& e) {
       right += 16;
     }
     left += 16;
-    glyphOf[v] = static_cast<uint16_t>(t.full.size());
-    t.full.push_back(g);
   }
   for (size_t i = 0; i < kFullCodes; ++i) t.fullIndex[i] = glyphOf[unicode[i]];
 
