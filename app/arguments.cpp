@@ -27,6 +27,9 @@ constexpr Option kOptions[] = {
      [](Arguments& args, const char*) { args.action = Arguments::Action::kHelp; }},
     {"--version", nullptr, "show the version and the licence, and exit",
      [](Arguments& args, const char*) { args.action = Arguments::Action::kVersion; }},
+    {"--palette", "FILE", "show the colours of a GIMP or PC-98 palette file; the\n"
+     "                  colour numbers saved stay the same",
+     [](Arguments& args, const char* value) { args.palette = std::string(value); }},
 };
 
 Arguments usageError(std::string error) {
@@ -96,11 +99,11 @@ std::string usageText() {
   for (const Option& option : kOptions) {
     std::string left = std::string("  ") + option.name;
     if (option.value) left += std::string(" ") + option.value;
-    left.resize(std::max<size_t>(left.size() + 2, 16), ' ');
+    left.resize(std::max<size_t>(left.size() + 2, 18), ' ');
     text += left + option.help + "\n";
   }
   text +=
-      "  --            end the options: a FILE after it may start with -\n"
+      "  --              end the options: a FILE after it may start with -\n"
       "\n"
       "Needs a display (X11 or Wayland): without one it prints the BGI start-up error\n"
       "and ends with status 255. The keys are in `man patedit`.\n";

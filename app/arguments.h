@@ -11,6 +11,7 @@ struct Arguments {
   enum class Action { kRun, kHelp, kVersion, kUsageError };
   Action action = Action::kRun;
   std::optional<std::string> file;  // the pattern file to load at start-up
+  std::optional<std::string> palette;  // --palette: the palette file the window shows
   std::string error;                // kUsageError: what is wrong, one line
 };
 

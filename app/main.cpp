@@ -1,11 +1,14 @@
 // patedit: the pattern editor in an SDL2 window, `patedit [OPTION]... [FILE]`.
 #include <cstdio>
+#include <string>
 
 #include "arguments.h"
+#include "palette.h"
 #include "disk.h"
 #include "editor.h"
 #include "screen.h"
 #include "sdl_window.h"
+#include "window_icon.h"
 
 int main(int argc, char** argv) {
   const patedit::Arguments args = patedit::parseArguments(argc, argv);
@@ -23,6 +26,16 @@ int main(int argc, char** argv) {
       break;
   }
   patedit::SdlWindow window;
+  window.setIcon(patedit::windowIcon());
+  if (args.palette) {
+    patedit::Palette palette;
+    std::string error;
+    if (!patedit::loadPalette(*args.palette, palette, error)) {
+      std::fprintf(stderr, "patedit: %s\n", error.c_str());
+      return 1;
+    }
+    window.setPalette(palette);
+  }
   patedit::Screen screen(window);
   patedit::Disk disk;
   patedit::Editor editor(screen, disk);

@@ -36,7 +36,9 @@ void Editor::save() {
   con.gets(filename, sizeof filename);  // at the end of input the last name is used
   if (!replaceFile(disk, filename, writePattern(place, placestyle))) {
     showFailure(con, notice, texts::kSaveError);
+    return;
   }
+  gfx.display().showFileName(filename);
 }
 
 void Editor::loadCommand() {
@@ -90,6 +92,7 @@ void Editor::loadNamed() {
     }
   }
   allfill = 0;
+  gfx.display().showFileName(filename);
 }
 
 }  // namespace patedit

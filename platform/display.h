@@ -32,6 +32,9 @@ class Display {
   virtual void close() = 0;
   // Shows the two layers as they now stand, then blocks until the next key.
   virtual Key waitKey(const Graphics& graphics, const TextLayer& text) = 0;
+  // The pattern file last loaded or saved (its name as typed, UTF-8), for a display
+  // that shows it, as the window does in its title; others need not care.
+  virtual void showFileName(const char* name) { (void)name; }
 };
 
 }  // namespace patedit

@@ -53,6 +53,8 @@ class Graphics {
   const uint8_t* pixels() const { return pixels_.data(); }
   bool installed() const { return installed_; }
   int graphresult() const { return result_; }
+  // The display it draws on, for what the editor tells it beside the drawing.
+  Display& display() const { return display_; }
 
  private:
   void needGraphics();

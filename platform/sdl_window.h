@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "display.h"
+#include "indexed_image.h"
+#include "palette.h"
 
 namespace patedit {
 
@@ -22,6 +24,13 @@ class SdlWindow : public Display {
   // Presents what changed since the last frame, then sleeps in SDL's event wait until
   // a key comes; throws InputEnded once the window is closed.
   Key waitKey(const Graphics& graphics, const TextLayer& text) override;
+  // The window's icon, in colour numbers: set at open, in the default colours, the
+  // same as the installed icons.
+  void setIcon(IndexedImage icon);
+  // The colours the window and its screenshots show for colour numbers 0-15.
+  void setPalette(const Palette& palette);
+  // Shows the file in the title: "patedit — NAME".
+  void showFileName(const char* name) override;
 
  private:
   struct State;

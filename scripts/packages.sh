@@ -6,7 +6,7 @@ program_packages=(g++ cmake make libsdl2-dev libpng-dev unifont)
 # The tests, the window tests and the benchmarks, besides the program's.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev xvfb xdotool x11-apps
                x11-utils openbox desktop-file-utils appstream shared-mime-info
-               libglib2.0-bin x11-xkb-utils xkb-data)
+               libglib2.0-bin x11-xkb-utils xkb-data dbus-daemon ibus ibus-anthy)
 
 # The hardening checks (scripts/hardening.sh), besides the tests': clang with its
 # sanitizer and libFuzzer runtimes, and clang-tidy.

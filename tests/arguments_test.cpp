@@ -73,10 +73,37 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NameOf200Bytes", {k200.c_str()}, Action::kUsageError, std::nullopt, "longer than 199 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --palette takes its file in either form, anywhere among the arguments.
+TEST(Arguments, PaletteTakesAFile) {
+  const struct {
+    std::vector<const char*> args;
+    std::optional<std::string> palette;
+    std::optional<std::string> file;
+  } cases[] = {
+      {{"--palette", "pc98.gpl"}, "pc98.gpl", std::nullopt},
+      {{"--palette=pc98.gpl", "a.pat"}, "pc98.gpl", "a.pat"},
+      {{"a.pat", "--palette", "-odd.gpl"}, "-odd.gpl", "a.pat"},
+      {{"--palette", "x.gpl", "--palette", "y.gpl"}, "y.gpl", std::nullopt},
+      {{"a.pat"}, std::nullopt, "a.pat"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv{"patedit"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const Arguments args = parseArguments(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(args.action, Action::kRun) << args.error;
+    EXPECT_EQ(args.palette, c.palette);
+    EXPECT_EQ(args.file, c.file);
+  }
+  const char* missing[] = {"patedit", "--palette"};
+  const Arguments args = parseArguments(2, missing);
+  EXPECT_EQ(args.action, Action::kUsageError);
+  EXPECT_NE(args.error.find("'--palette' needs FILE"), std::string::npos) << args.error;
+}
+
 TEST(Arguments, HelpNamesEveryOptionAndTheFile) {
   const std::string help = usageText();
   EXPECT_EQ(help.rfind("Usage: patedit [OPTION]... [FILE]\n", 0), 0u) << help;
-  for (const char* option : {"  --help ", "  --version "}) {
+  for (const char* option : {"  --help ", "  --version ", "  --palette FILE "}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

@@ -68,15 +68,18 @@ SDL_Event xEvent(int type, unsigned state = 0) {
 }
 #endif
 
-// Feeds the events in order, as the window does: a key still held at the end has no
-// text event queued behind it, so it is flushed.
+// Feeds the events in order, as the window does: a key event without a text event
+// right behind it gets none, so the key map is flushed after it.
 std::vector<Key> run(const std::vector<SDL_Event>& events) {
   KeyMap map;
   std::vector<Key> keys;
-  for (const SDL_Event& e : events) {
-    for (const Key& k : map.feed(e)) keys.push_back(k);
+  for (size_t i = 0; i < events.size(); ++i) {
+    for (const Key& k : map.feed(events[i])) keys.push_back(k);
+    const bool textNext = i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT;
+    if (events[i].type == SDL_KEYDOWN && !textNext) {
+      if (auto k = map.flush()) keys.push_back(*k);
+    }
   }
-  if (auto k = map.flush()) keys.push_back(*k);
   return keys;
 }
 
@@ -192,6 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
              {down(SDL_SCANCODE_EQUALS, 0x40000000 /* no character */), kA, text("a")},
              {{kCaret, 0}, {'a', U'a'}}},
         Case{"LetterWithoutText", {kA}, {{'a', U'a'}}},
+        // An input method's commit has no key event of its own: it is never taken for
+        // the text of a key before it, whichever key that was.
+        Case{"CommitAfterEnterBackspaceEscAndCursorKeys",
+             {down(SDL_SCANCODE_RETURN, SDLK_RETURN), up(SDL_SCANCODE_RETURN, SDLK_RETURN),
+              text("\u3042"), down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), text("\u3044"),
+              down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), up(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE),
+              text("\u3046"), down(SDL_SCANCODE_LEFT, SDLK_LEFT), up(SDL_SCANCODE_LEFT, SDLK_LEFT),
+              text("\u3048\u304a")},
+             {{kEnter, 0}, {0, U'\u3042'}, {kBackspace, 0}, {kEsc, 0}, {0, U'\u3046'},
+              {kLeft, 0}, {0, U'\u3048'}, {0, U'\u304a'}}},
         // Keys that give nothing.
         Case{"ModifiersFunctionKeysAndReleases",
              {down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), down(SDL_SCANCODE_F1, SDLK_F1),
@@ -219,6 +232,28 @@ INSTANTIATE_TEST_SUITE_P(
               xEvent(KeymapNotify), up(SDL_SCANCODE_LCTRL, SDLK_LCTRL),
               xEvent(KeyPress, ControlMask), down(SDL_SCANCODE_L, SDLK_l)},
              {{kRight, 0}}},
+        // A compose sequence (Compose s s): X's input method takes the three key
+        // presses, SDL still reports their key events but without their X presses, then
+        // the result comes as a press of key 0 with its text. Only the text counts.
+        Case{"ComposeSequenceIsItsCharacterOnly",
+             {xEvent(KeyPress), kA, text("a"), down(SDL_SCANCODE_RALT, 0x40000000),
+              down(SDL_SCANCODE_S, SDLK_s), up(SDL_SCANCODE_S, SDLK_s),
+              down(SDL_SCANCODE_S, SDLK_s), xEvent(KeyPress), text("\u00df"),
+              up(SDL_SCANCODE_S, SDLK_s)},
+             {{'a', U'a'}, {0, U'\u00df'}}},
+        // Taken keys act as no command either: a compose sequence ending in s, d or Enter.
+        Case{"TakenCommandKeys",
+             {xEvent(KeyPress), kA, text("a"), down(SDL_SCANCODE_D, SDLK_d),
+              down(SDL_SCANCODE_RETURN, SDLK_RETURN), down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE),
+              down(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL), xEvent(KeyPress), down(SDL_SCANCODE_S, SDLK_s),
+              text("s")},
+             {{'a', U'a'}, {'s', U's'}}},
+        // IBus takes Enter to commit: its X press comes, no key event, then the text
+        // from D-Bus, after a Backspace whose text never came.
+        Case{"IbusCommitAfterBackspace",
+             {xEvent(KeyPress), down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE),
+              xEvent(KeyRelease), xEvent(KeyPress), xEvent(KeyRelease), text("\u65e5\u672c")},
+             {{kBackspace, 0}, {0, U'\u65e5'}, {0, U'\u672c'}}},
         // Only the key event right after an X key press is its own.
         Case{"KeyEventWithoutAnXPressOfItsOwn",
              {xEvent(KeyPress, ControlMask), xEvent(KeymapNotify),
@@ -247,14 +282,29 @@ TEST(KeyMap, KeyHeldDownRepeatsButNotAfterAnotherPress) {
   EXPECT_TRUE(map.isPress(f11(true)));
 }
 
-TEST(KeyMap, TextArrivingAfterAFlushIsNotASecondKey) {
+// SDL queues a key's text right behind its key event or not at all, so a text after a
+// flush is an input method's commit of its own.
+TEST(KeyMap, TextArrivingAfterAFlushIsACommitOfItsOwn) {
   KeyMap map;
   map.feed(kEquals);
   EXPECT_EQ(map.flush(), (std::optional<Key>{Key{kCaret, U'='}}));
-  EXPECT_TRUE(map.feed(text("=")).empty());
+  EXPECT_EQ(map.feed(text("\u3042")), (std::vector<Key>{{0, U'\u3042'}}));
   // The next press types again.
   map.feed(kA);
   EXPECT_EQ(map.feed(text("a")), (std::vector<Key>{{'a', U'a'}}));
+}
+
+// A key the window uses itself (F1, F12, the key that closes the key card) gives
+// nothing, nor its text; a commit after it still counts.
+TEST(KeyMap, IgnoredPressAndItsTextGiveNothing) {
+  KeyMap map;
+  EXPECT_TRUE(map.feed(kA).empty());
+  map.ignorePress();
+  EXPECT_TRUE(map.feed(text("a")).empty());
+  map.feed(down(SDL_SCANCODE_F12, SDLK_F12));
+  map.ignorePress();
+  EXPECT_FALSE(map.flush().has_value());  // no text came behind it
+  EXPECT_EQ(map.feed(text("\u3042")), (std::vector<Key>{{0, U'\u3042'}}));
 }
 
 TEST(KeyMap, ScancodesAreTheTablesKeys) {

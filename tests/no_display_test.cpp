@@ -79,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"DummyDriver", {"DISPLAY", "WAYLAND_DISPLAY"}, {"SDL_VIDEODRIVER=dummy"}},
         Case{"OffscreenDriver", {"DISPLAY", "WAYLAND_DISPLAY"}, {"SDL_VIDEODRIVER=offscreen"}},
+        // SDL's evdev driver is its dummy screen with the console's keyboard: a window
+        // nobody sees, so no display either, with an X display there or not.
+        Case{"EvdevDriver", {"DISPLAY", "WAYLAND_DISPLAY"}, {"SDL_VIDEODRIVER=evdev"}},
+        Case{"EvdevDriverBesideX",
+             {"WAYLAND_DISPLAY"},
+             {"SDL_VIDEODRIVER=evdev", "DISPLAY=/nonexistent/patedit-test:0"}},
         // An X display that is not there: the path of a socket that does not exist.
         Case{"NoXServer",
              {"WAYLAND_DISPLAY"},

@@ -59,8 +59,9 @@ if(X11_FOUND)
 endif()
 
 if(NOT window_missing)
-  add_executable(window_compare window_compare.cpp xdotool_keys.cpp)
-  target_link_libraries(window_compare PRIVATE patedit_editor patedit_headless)
+  add_executable(window_compare window_compare.cpp xdotool_keys.cpp indexed_png_read.cpp)
+  target_link_libraries(window_compare PRIVATE patedit_editor patedit_headless
+    patedit_window_pictures)
   add_executable(x_close x_close.cpp)
   target_link_libraries(x_close PRIVATE X11::X11)
   set(modes keys resize close close-at-file-name files)
@@ -75,6 +76,26 @@ if(NOT window_missing)
     set_tests_properties(window.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
       ENVIRONMENT "${xvfb_environment}")
   endforeach()
+
+  # What the window does beside the editor: title, key card, screenshot, full screen
+  # without a window manager, and (with setxkbmap) compose sequences.
+  patedit_missing_tools(desktop_missing xprop:x11-utils)
+  if(NOT desktop_missing)
+    add_executable(x_window_icon x_window_icon.cpp indexed_png_read.cpp)
+    target_link_libraries(x_window_icon PRIVATE X11::X11 patedit_png)
+    set(desktop_modes title title-start key-card screenshot screenshot-fails fullscreen-bare icon palette ibus)
+    if(NOT layout_missing)
+      list(APPEND desktop_modes compose)
+    endif()
+    foreach(mode IN LISTS desktop_modes)
+      add_test(NAME window.desktop-${mode}
+        COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.sh ${mode}
+          $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare>
+          $<TARGET_FILE:x_window_icon> $<TARGET_FILE:patedit-png> ${PROJECT_SOURCE_DIR}/data/icon.pat)
+      set_tests_properties(window.desktop-${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+        ENVIRONMENT "${xvfb_environment}")
+    endforeach()
+  endif()
 
   # Thousands of keys typed as fast as xdotool goes while the window is resized,
   # minimised, unfocused and made full screen, under openbox.

@@ -3,7 +3,14 @@
 // screen. The keys are named as xdotool names them, so the test script passes one
 // list to both. Exit status: 0 the same, 1 different, 2 bad arguments or file.
 //
-//   window_compare [--expected-png FILE] CAPTURE.xwd [KEY...]
+//   window_compare [--expected-png FILE] [--palette FILE.gpl] [--preedit TEXT]
+//                  [--key-card] [--png] CAPTURE [KEY...]
+//
+// --preedit   an input method is composing TEXT (UTF-8): it shows at the text cursor
+// --palette   the colours the window shows (patedit --palette); the default otherwise
+// --key-card  the window shows F1's key card over the editor's screen
+// --png       CAPTURE is F12's picture: an indexed PNG of the screen at scale 1, whose
+//             palette must be the window's and whose pixels the colour numbers
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +23,10 @@
 #include "disk.h"
 #include "editor.h"
 #include "headless.h"
+#include "indexed_png_read.h"
+#include "key_card.h"
+#include "palette.h"
+#include "preedit.h"
 #include "screen.h"
 #include "screen_png.h"
 #include "xdotool_keys.h"
@@ -98,6 +109,26 @@ std::optional<Capture> readXwd(const std::string& path, std::string& error) {
   return c;
 }
 
+// F12's picture as a capture at scale 1; nullopt unless it is an indexed PNG in
+// `colours`.
+std::optional<Capture> readScreenshot(const std::string& path, const std::vector<uint32_t>& colours,
+                                      std::string& error) {
+  const patedit::Picture p = patedit::readIndexedPng(path);
+  if (p.pixels.empty()) {
+    error = "not an indexed-colour PNG";
+    return std::nullopt;
+  }
+  if (p.palette != colours) {
+    error = "the palette is not the window's";
+    return std::nullopt;
+  }
+  Capture c;
+  c.width = p.width;
+  c.height = p.height;
+  for (const uint8_t index : p.pixels) c.rgb.push_back(p.palette[index & 15]);
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,8 +138,32 @@ int main(int argc, char** argv) {
     expectedPng = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
+  std::vector<uint32_t> colours(patedit::kPalette.begin(), patedit::kPalette.end());
+  if (args.size() >= 2 && args[0] == "--palette") {
+    patedit::Palette palette;
+    std::string error;
+    if (!patedit::loadPalette(args[1], palette, error)) {
+      std::fprintf(stderr, "window_compare: %s\n", error.c_str());
+      return 2;
+    }
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = palette[i].packed();
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  std::string preedit;
+  if (args.size() >= 2 && args[0] == "--preedit") {
+    preedit = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  bool keyCard = false;
+  bool png = false;
+  while (!args.empty() && (args[0] == "--key-card" || args[0] == "--png")) {
+    (args[0] == "--png" ? png : keyCard) = true;
+    args.erase(args.begin());
+  }
   if (args.empty()) {
-    std::fprintf(stderr, "usage: window_compare [--expected-png FILE] CAPTURE.xwd [KEY...]\n");
+    std::fprintf(stderr,
+                 "usage: window_compare [--expected-png FILE] [--key-card] [--png] CAPTURE "
+                 "[KEY...]\n");
     return 2;
   }
   std::vector<patedit::Key> keys;
@@ -121,7 +176,7 @@ int main(int argc, char** argv) {
     keys.push_back(*k);
   }
   std::string error;
-  const auto capture = readXwd(args[0], error);
+  const auto capture = png ? readScreenshot(args[0], colours, error) : readXwd(args[0], error);
   if (!capture) {
     std::fprintf(stderr, "window_compare: %s: %s\n", args[0].c_str(), error.c_str());
     return 2;
@@ -132,7 +187,9 @@ int main(int argc, char** argv) {
   patedit::Disk disk;
   patedit::Editor editor(screen, disk);
   editor.main();
-  const std::vector<uint8_t>& frame = headless.frame();
+  std::vector<uint8_t> frame = headless.frame();
+  patedit::drawPreedit(frame, headless.lastText().wherex(), headless.lastText().wherey(), preedit);
+  if (keyCard) patedit::drawKeyCard(frame);
   if (!expectedPng.empty()) patedit::writeScreenPng(expectedPng, frame);
 
   // The screen sits as the window places it: the largest whole scale, centred.
@@ -148,7 +205,7 @@ int main(int argc, char** argv) {
       const int sy = (y - top) / scale;
       const bool onScreen = x >= left && y >= top && sx < kScreenWidth && sy < kScreenHeight;
       const uint32_t want =
-          onScreen ? patedit::kPalette[frame[static_cast<size_t>(sy * kScreenWidth + sx)]] : 0;
+          onScreen ? colours[frame[static_cast<size_t>(sy * kScreenWidth + sx)]] : 0;
       const uint32_t got = capture->rgb[static_cast<size_t>(y * w + x)];
       if (got == want) continue;
       if (++differing <= 5) {

@@ -39,11 +39,21 @@ PhysicalKey physicalKeyOf(SDL_Scancode scancode) {
 }
 
 std::optional<Key> KeyMap::flush() {
+  dropText_ = false;
   if (!held_) return std::nullopt;
   const Held h = *held_;
   held_.reset();
-  dropText_ = true;
   return typedKey(h.key, h.ch);
+}
+
+bool KeyMap::takenByInputMethod(const SDL_Event& event) const {
+  return event.type == SDL_KEYDOWN && seesWindowSystemKeys_ && !pressCtrl_.has_value();
+}
+
+void KeyMap::ignorePress() {
+  pressCtrl_.reset();
+  held_.reset();
+  dropText_ = true;
 }
 
 bool KeyMap::isPress(const SDL_KeyboardEvent& down) {
@@ -58,6 +68,7 @@ void KeyMap::noteWindowSystemEvent(const SDL_Event& event) {
   const SDL_SysWMmsg* m = event.syswm.msg;
   if (m && m->subsystem == SDL_SYSWM_X11 && m->msg.x11.event.type == KeyPress) {
     pressCtrl_ = (m->msg.x11.event.xkey.state & ControlMask) != 0;
+    seesWindowSystemKeys_ = true;
   }
 #else
   (void)event;
@@ -86,7 +97,7 @@ std::vector<Key> KeyMap::feed(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
     // A new press: whatever was held gets no text any more.
     if (auto k = flush()) keys.push_back(*k);
-    dropText_ = false;
+    if (takenByInputMethod(event)) return keys;  // no text of its own follows
     const SDL_Keysym k = asPressed(event.key.keysym);
     const Press press = pressOf(k, charOfKeycode(k.sym));
     if (const auto code = commandCode(press)) {

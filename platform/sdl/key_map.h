@@ -34,10 +34,20 @@ class KeyMap {
   // True while a key event waits for its text event.
   bool holding() const { return held_.has_value(); }
 
-  // Hands out the held key as its key event gave it, for when no text event is
-  // coming (a dead key, an input method still composing). A text event that comes
-  // after all is then dropped, so the press still counts once.
+  // For when no text event follows the last key event (SDL queues a key's text right
+  // behind its key event, or not at all): hands out the held key as its key event gave
+  // it, and lets the next text event through. That one is an input method's commit,
+  // which has no key event of its own; it is never dropped for a key before it.
   std::optional<Key> flush();
+
+  // Whether a key event is of a key that the input method or a compose sequence has
+  // taken. Under X11, SDL reports such keys too, but without the X key press that
+  // comes just before every other key event; they never act as commands.
+  bool takenByInputMethod(const SDL_Event& event) const;
+
+  // Drops the key event just seen (the window used the key itself) and the text that
+  // may follow it.
+  void ignorePress();
 
   // Whether a key-down event is a press rather than the key repeating, for keys that act
   // once per press (F11). To be called with every key-down event in turn: SDL's X11
@@ -60,6 +70,9 @@ class KeyMap {
   // Whether Ctrl was down at the X key press whose key event comes next; empty when the
   // next event is not known to be one.
   std::optional<bool> pressCtrl_;
+  // The window system's key presses are seen (X11), so a key event without one was
+  // taken by the input method.
+  bool seesWindowSystemKeys_ = false;
   SDL_Scancode lastDown_ = SDL_SCANCODE_UNKNOWN;  // the key of the last key-down event
 };
 

@@ -11,22 +11,23 @@
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "frame_diff.h"
+#include "fullscreen.h"
 #include "graphics.h"
+#include "icon_surface.h"
 #include "key_map.h"
 #include "text_layer.h"
+#include "video_driver.h"
+#include "window_extras.h"
 
 namespace patedit {
 
 namespace {
 
 constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
-
-bool isRealDriver(const char* name) {
-  return name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0;
-}
 
 // The largest whole scale at which the screen fits into w x h, at least 1.
 int scaleFor(int w, int h) { return std::max(1, std::min(w / kScreenWidth, h / kScreenHeight)); }
@@ -96,6 +97,11 @@ struct SdlWindow::State {
   std::vector<uint32_t> texturePixels;  // the renderer's copy of the screen
   std::vector<SDL_Rect> updates;
 
+  WindowExtras extras;  // title, key card, screenshot, composing text
+  IndexedImage icon;
+  Palette palette = defaultPalette();  // what the colour numbers look like
+  Canvas canvas();
+
   void layout();
   void mapColours();
   bool resurface();
@@ -105,9 +111,15 @@ struct SdlWindow::State {
   void redraw();
   void present(const Graphics& graphics, const TextLayer& text);
   void handle(const SDL_Event& e);
+  void afterKeyEvent();
   void toggleFullscreen();
   void destroy();
 };
+
+Canvas SdlWindow::State::canvas() {
+  return {window, surface, renderer, left, top, scale, &colours, &palette, shown.frame(),
+          [this] { redraw(); }};
+}
 
 void SdlWindow::State::layout() {
   int w = 0;
@@ -126,7 +138,6 @@ void SdlWindow::State::layout() {
 }
 
 void SdlWindow::State::mapColours() {
-  const Palette palette = defaultPalette();
   for (size_t i = 0; i < colours.size(); ++i) {
     const Rgb c = palette[i];
     colours[i] = surface ? SDL_MapRGB(surface->format, c.r, c.g, c.b) : 0xFF000000U | c.packed();
@@ -256,6 +267,10 @@ void SdlWindow::State::redraw() {
 
 void SdlWindow::State::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full && !canGoFullscreen(window)) {
+    extras.note("full screen needs a window manager");
+    return;
+  }
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
@@ -275,6 +290,7 @@ void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) 
 // One event while waiting for a key: window changes are dealt with here, keys go to
 // `ready`.
 void SdlWindow::State::handle(const SDL_Event& e) {
+  if (extras.ownEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       ended = true;
@@ -301,27 +317,47 @@ void SdlWindow::State::handle(const SDL_Event& e) {
         default:
           break;
       }
+      extras.refresh(canvas());
       return;
     case SDL_KEYDOWN: {
       const bool press = keys.isPress(e.key);  // it must see every key-down, F11 or not
-      if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+      if (keys.takenByInputMethod(e)) break;  // the key map drops it
+      bool used = extras.keyDown(e.key, press, canvas());  // F1, F12, the card's end
+      if (!used && e.key.keysym.scancode == SDL_SCANCODE_F11) {
         if (press) toggleFullscreen();
+        used = true;
+      }
+      if (used) {
+        keys.ignorePress();
+        afterKeyEvent();
         return;
       }
       break;
     }
+    case SDL_TEXTEDITING:
+      extras.composing(e.edit.text, canvas());
+      return;
+    case SDL_TEXTEDITING_EXT:
+      extras.composing(e.editExt.text ? e.editExt.text : "", canvas());
+      SDL_free(e.editExt.text);
+      return;
+    case SDL_TEXTINPUT:
+      extras.composing("", canvas());  // a commit ends the composing
+      break;
     default:
       break;
   }
   for (const Key& k : keys.feed(e)) ready.push_back(k);
-  // A key event waits for its text event only while that is already queued: SDL
-  // queues both when the key is pressed.
-  if (keys.holding()) {
-    SDL_PumpEvents();
-    if (!SDL_HasEvent(SDL_TEXTINPUT)) {
-      if (auto k = keys.flush()) ready.push_back(*k);
-    }
-  }
+  if (e.type == SDL_KEYDOWN) afterKeyEvent();
+}
+
+// A key's text event comes right behind its key event, queued with it, or never.
+void SdlWindow::State::afterKeyEvent() {
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+      next.type == SDL_TEXTINPUT)
+    return;
+  if (auto k = keys.flush()) ready.push_back(*k);
 }
 
 void SdlWindow::State::destroy() {
@@ -333,6 +369,7 @@ void SdlWindow::State::destroy() {
     closedXWindow = info.info.x11.window;
   }
 #endif
+  extras.detach();
   SDL_StopTextInput();
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
@@ -355,10 +392,12 @@ bool SdlWindow::open() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Composing text of any length, in one event.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (!initSdl()) return false;
   // X's own key presses, for the modifiers as they were at each press (KeyMap).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  if (!isRealDriver(SDL_GetCurrentVideoDriver())) {
+  if (!givesVisibleWindow(SDL_GetCurrentVideoDriver())) {
     quitSdl();
     return false;
   }
@@ -376,6 +415,7 @@ bool SdlWindow::open() {
     return false;
   }
   SDL_SetWindowMinimumSize(s.window, kScreenWidth, kScreenHeight);
+  setWindowIcon(s.window, s.icon, kPalette);
   s.surface = SDL_GetWindowSurface(s.window);
   if (!s.surface) {
     // No surface from the window system (Wayland): SDL's renderer presents instead.
@@ -395,6 +435,7 @@ bool SdlWindow::open() {
   s.ended = false;
   s.drawn = false;
   s.shown.forget();
+  s.extras.attach(s.window);
   SDL_StartTextInput();
   return true;
 }
@@ -408,6 +449,8 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
   if (!s.window || s.ended) throw InputEnded();
 
   s.present(graphics, text);
+  s.extras.cursorAt(text.wherex(), text.wherey(), s.canvas());
+  s.extras.refresh(s.canvas());
 
   for (;;) {
     if (!s.ready.empty()) {
@@ -424,5 +467,17 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
     s.handle(e);
   }
 }
+
+void SdlWindow::setIcon(IndexedImage icon) { state_->icon = std::move(icon); }
+
+void SdlWindow::setPalette(const Palette& palette) {
+  State& s = *state_;
+  s.palette = palette;
+  if (!s.window) return;
+  s.mapColours();
+  if (s.drawn) s.redraw();
+}
+
+void SdlWindow::showFileName(const char* name) { state_->extras.setFile(name); }
 
 }  // namespace patedit

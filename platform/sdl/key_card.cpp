@@ -1,0 +1,66 @@
+#include "key_card.h"
+
+#include <array>
+
+#include "graphics.h"
+#include "overlay_text.h"
+
+namespace patedit {
+
+namespace {
+
+constexpr uint8_t kBlue = 1;
+constexpr uint8_t kYellow = 14;
+constexpr uint8_t kWhite = 15;
+
+struct Line {
+  const char* keys;  // in yellow, from the card's left margin
+  const char* does;  // in white, from the second column
+};
+
+constexpr std::array<Line, 17> kLines = {{
+    {"patedit keys", ""},
+    {"", ""},
+    {"cursor keys", "move the arrow"},
+    {"Shift+H K P M", "move up, left, down, right"},
+    {"Ctrl+H J K L", "move left, down, up, right"},
+    {"Enter", "paint the cell"},
+    {"1 ... 0 - ^ \u00A5  q w e", "colour 0 ... 15"},
+    {"z", "next fill style"},
+    {"r", "eraser"},
+    {"d", "pick up colour and style"},
+    {"c  f", "clear / fill all (y/n)"},
+    {"s  l", "save / load a file (y/n)"},
+    {"Esc", "quit"},
+    {"F11  F12", "full screen / screenshot"},
+    {"Ctrl+Z at a name", "the name used before"},
+    {"", ""},
+    {"Any key closes this card.", ""},
+}};
+
+constexpr int kMargin = 16;
+constexpr int kSecond = 232;  // the second column, from the card's left
+constexpr int kWidth = 480;
+constexpr int kHeight = static_cast<int>(kLines.size()) * 16 + 2 * kMargin;
+
+}  // namespace
+
+CardBox keyCardBox() {
+  const int left = (kScreenWidth - kWidth) / 2;
+  const int top = (kScreenHeight - kHeight) / 2;
+  return {left, top, left + kWidth - 1, top + kHeight - 1};
+}
+
+void drawKeyCard(std::vector<uint8_t>& frame) {
+  const CardBox box = keyCardBox();
+  fillOverlayBox(frame, box.left, box.top, box.right, box.bottom, kWhite);
+  fillOverlayBox(frame, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2, kBlue);
+  int y = box.top + kMargin;
+  for (const Line& line : kLines) {
+    drawOverlayText(frame, box.left + kMargin, y, line.keys, kYellow, kBlue);
+    drawOverlayText(frame, box.left + kSecond, y, line.does, kWhite, kBlue);
+    y += 16;
+  }
+}
+
+}  // namespace patedit

@@ -1,0 +1,17 @@
+#include "video_driver.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <array>
+
+namespace patedit {
+
+bool givesVisibleWindow(const char* driver) {
+  if (!driver) return false;
+  constexpr std::array<const char*, 6> kShown = {"x11", "wayland", "KMSDRM", "RPI", "vivante",
+                                                 "directfb"};
+  return std::ranges::any_of(kShown, [driver](const char* known) { return strcasecmp(driver, known) == 0; });
+}
+
+}  // namespace patedit

@@ -1,0 +1,155 @@
+#include "window_extras.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include <unistd.h>
+
+#include "graphics.h"
+#include "key_card.h"
+#include "preedit.h"
+#include "screenshot.h"
+#include "window_name.h"
+
+namespace patedit {
+
+namespace {
+
+constexpr Uint32 kNoteMilliseconds = 4000;
+constexpr Sint32 kNoteEnds = 0x6E6F7465;  // the code of the window's own user event
+
+// Runs on SDL's timer thread: only a message to the event queue, which the window
+// handles in its own thread.
+Uint32 endNote(Uint32 /*interval*/, void* /*param*/) {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  e.user.code = kNoteEnds;
+  SDL_PushEvent(&e);
+  return 0;  // once
+}
+
+}  // namespace
+
+void WindowExtras::attach(SDL_Window* window) {
+  window_ = window;
+  card_ = false;
+  preedit_.clear();
+  shownOver_ = false;
+  rectSet_ = false;
+  showTitle();
+}
+
+void WindowExtras::detach() {
+  if (noteTimer_) SDL_RemoveTimer(noteTimer_);
+  noteTimer_ = 0;
+  title_.clearNote();
+  window_ = nullptr;
+}
+
+void WindowExtras::showTitle() {
+  if (window_) setWindowName(window_, title_.text());
+}
+
+void WindowExtras::setFile(const std::string& name) {
+  title_.setFile(name);
+  showTitle();
+}
+
+void WindowExtras::note(const std::string& note) {
+  title_.setNote(note);
+  showTitle();
+  if (noteTimer_) SDL_RemoveTimer(noteTimer_);
+  // The timer starts after this, so its message never comes before noteEnd_.
+  noteEnd_ = SDL_GetTicks() + kNoteMilliseconds;
+  noteTimer_ = SDL_AddTimer(kNoteMilliseconds, endNote, nullptr);
+}
+
+bool WindowExtras::ownEvent(const SDL_Event& event) {
+  if (event.type != SDL_USEREVENT || event.user.code != kNoteEnds) return false;
+  // A message of a timer removed after it fired ends no later note.
+  if (title_.hasNote() && SDL_TICKS_PASSED(SDL_GetTicks(), noteEnd_)) {
+    noteTimer_ = 0;
+    title_.clearNote();
+    showTitle();
+  }
+  return true;
+}
+
+bool WindowExtras::keyDown(const SDL_KeyboardEvent& key, bool press, const Canvas& canvas) {
+  if (card_) {
+    if (!press) return true;  // F1 held down: its repeats are no next key
+    card_ = false;  // the key that closes the card does nothing else
+    showOverlays(canvas);
+    return true;
+  }
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_F1:
+      if (press) {
+        card_ = true;
+        showOverlays(canvas);
+      }
+      return true;
+    case SDL_SCANCODE_F12:
+      if (press) screenshot(canvas);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WindowExtras::composing(const std::string& text, const Canvas& canvas) {
+  if (text == preedit_) return;
+  preedit_ = text;
+  showOverlays(canvas);
+}
+
+void WindowExtras::cursorAt(int col, int row, const Canvas& canvas) {
+  const bool moved = col != col_ || row != row_;
+  col_ = col;
+  row_ = row;
+  // The text cursor's cell in the window's pixels, anew when the window's scale or
+  // place changed too.
+  SDL_Rect r{canvas.left + (col - 1) * 8 * canvas.scale, canvas.top + (row - 1) * 16 * canvas.scale,
+             8 * canvas.scale, 16 * canvas.scale};
+  if (!rectSet_ || !SDL_RectEquals(&r, &inputRect_)) {
+    inputRect_ = r;
+    rectSet_ = true;
+    SDL_SetTextInputRect(&r);
+  }
+  if (moved && !preedit_.empty()) showOverlays(canvas);
+}
+
+void WindowExtras::refresh(const Canvas& canvas) {
+  if (card_ || !preedit_.empty()) showOverlays(canvas);
+}
+
+// Shows the screen with the card or the composing text over it, or the screen alone
+// once neither is left.
+void WindowExtras::showOverlays(const Canvas& canvas) {
+  if (!card_ && preedit_.empty()) {
+    if (shownOver_ && canvas.redraw) canvas.redraw();
+    shownOver_ = false;
+    return;
+  }
+  std::vector<uint8_t> frame(canvas.frame, canvas.frame + kScreenWidth * kScreenHeight);
+  drawPreedit(frame, col_, row_, preedit_);
+  if (card_) drawKeyCard(frame);
+  showOverFrame(canvas, frame);
+  shownOver_ = true;
+}
+
+void WindowExtras::screenshot(const Canvas& canvas) {
+  const std::vector<uint8_t> frame(canvas.frame, canvas.frame + kScreenWidth * kScreenHeight);
+  std::string folder = picturesFolder([](const char* name) { return std::getenv(name); });
+  if (folder.empty()) {
+    // The working directory, named in full for the title.
+    std::vector<char> cwd(4096);
+    if (getcwd(cwd.data(), cwd.size())) folder = cwd.data();
+  }
+  const ScreenshotResult r = saveScreenshot(folder, screenshotName(std::time(nullptr)), frame,
+                                             *canvas.palette);
+  note(r.ok ? "screenshot saved to " + r.path : "screenshot not saved: " + r.error);
+}
+
+}  // namespace patedit

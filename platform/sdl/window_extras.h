@@ -1,0 +1,61 @@
+#pragma once
+// What the window does beside showing the editor's screen: the title, F1's key card,
+// F12's screenshot and the text an input method is composing. The editor sees none
+// of the keys used here.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "window_overlay.h"
+#include "window_title.h"
+
+namespace patedit {
+
+class WindowExtras {
+ public:
+  // For a window just opened: its title.
+  void attach(SDL_Window* window);
+  // Before the window is destroyed: no note timer may fire any more.
+  void detach();
+
+  // The file last loaded or saved, for the title.
+  void setFile(const std::string& name);
+  // Shows `note` in the title for a few seconds.
+  void note(const std::string& note);
+
+  // A key-down event (`press` false when it is the key repeating). True when the
+  // window used it: the key that closes the card, F1 and F12.
+  bool keyDown(const SDL_KeyboardEvent& key, bool press, const Canvas& canvas);
+  // The input method's composing text (UTF-8; empty when it ends).
+  void composing(const std::string& text, const Canvas& canvas);
+  // Where the text cursor now is (column and row from 1): the composing text and the
+  // input method's candidate window stand there.
+  void cursorAt(int col, int row, const Canvas& canvas);
+  // An SDL event of the window's own; true when it was one.
+  bool ownEvent(const SDL_Event& event);
+  // After the window drew the screen anew: the card or composing text again over it.
+  void refresh(const Canvas& canvas);
+
+  bool cardShown() const { return card_; }
+  const WindowTitle& title() const { return title_; }
+
+ private:
+  void showTitle();
+  void showOverlays(const Canvas& canvas);
+  void screenshot(const Canvas& canvas);
+
+  SDL_Window* window_ = nullptr;
+  WindowTitle title_;
+  SDL_TimerID noteTimer_ = 0;
+  Uint32 noteEnd_ = 0;  // SDL's ticks when the note shown ends
+  bool card_ = false;
+  std::string preedit_;
+  int col_ = 1;
+  int row_ = 1;
+  bool shownOver_ = false;  // something of ours is over the screen
+  SDL_Rect inputRect_{};    // where the input method was last told the cursor is
+  bool rectSet_ = false;
+};
+
+}  // namespace patedit

@@ -1,0 +1,28 @@
+#pragma once
+// The window's title: "patedit", or "patedit — NAME" once a pattern file has been
+// loaded or saved, and for a few seconds a note (where a screenshot went) in its place.
+#include <string>
+
+namespace patedit {
+
+class WindowTitle {
+ public:
+  // The file last loaded or saved. A name is bytes: what is not UTF-8 in it, and
+  // control characters, show as U+FFFD.
+  void setFile(const std::string& name) { file_ = shownName(name); }
+  // A note shown instead of the file until clearNote.
+  void setNote(const std::string& note) { note_ = note; }
+  void clearNote() { note_.clear(); }
+  bool hasNote() const { return !note_.empty(); }
+
+  // The title as it now stands, UTF-8.
+  std::string text() const;
+
+ private:
+  static std::string shownName(const std::string& name);
+
+  std::string file_;
+  std::string note_;
+};
+
+}  // namespace patedit

@@ -1,0 +1,79 @@
+// The editor tells its display the file last loaded or saved (the window puts it in its
+// title): after a save or load that worked, and for the file named at start-up; never
+// after one that failed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "disk.h"
+#include "editor.h"
+#include "headless.h"
+#include "screen.h"
+#include "test_files.h"
+
+namespace patedit::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A headless screen that keeps every file name it is told.
+class NamingDisplay : public Headless {
+ public:
+  using Headless::Headless;
+  void showFileName(const char* name) override { names.emplace_back(name); }
+  std::vector<std::string> names;
+};
+
+class FileTitle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/patedit-title-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    std::string good = "16 ";
+    for (int i = 0; i < 512; ++i) good += "1 ";
+    ASSERT_TRUE(writeFile(dir + "/good.pat", good));
+    ASSERT_TRUE(writeFile(dir + "/wide.pat", "32 1 1 "));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  // The names the editor told after `keys`, with `start` loaded at start-up if given.
+  std::vector<std::string> namesAfter(const std::string& keys, const std::string& start = "") {
+    NamingDisplay display(Headless::keysOf(keys));
+    Screen screen(display);
+    Disk disk;
+    Editor editor(screen, disk);
+    if (!start.empty()) editor.loadAfterStart(start.c_str());
+    editor.main();
+    return display.names;
+  }
+  std::string dir;
+};
+
+TEST_F(FileTitle, AfterEachSaveAndLoadThatWorked) {
+  const std::string a = dir + "/a.pat";
+  const std::string good = dir + "/good.pat";
+  EXPECT_EQ(namesAfter("sy" + a + "\r"), std::vector<std::string>{a});
+  EXPECT_EQ(namesAfter("ly" + good + "\r"), std::vector<std::string>{good});
+  // Saved back to the name used before, with Ctrl+Z at the empty name line.
+  EXPECT_EQ(namesAfter("ly" + good + "\rsy\x1a\r"), (std::vector<std::string>{good, good}));
+  EXPECT_EQ(namesAfter("", good), std::vector<std::string>{good});
+  EXPECT_EQ(namesAfter("sy" + a + "\r", good), (std::vector<std::string>{good, a}));
+}
+
+TEST_F(FileTitle, NeverAfterOneThatFailed) {
+  EXPECT_TRUE(namesAfter("sy" + dir + "/missing/a.pat\r").empty());  // SAVE ERROR
+  EXPECT_TRUE(namesAfter("ly" + dir + "/none.pat\r").empty());        // NO FILE
+  EXPECT_TRUE(namesAfter("ly" + dir + "/wide.pat\r").empty());        // FILE missmach
+  EXPECT_TRUE(namesAfter("", dir + "/none.pat").empty());
+  EXPECT_TRUE(namesAfter("", dir + "/wide.pat").empty());
+  EXPECT_TRUE(namesAfter("ny" + dir + "/a.pat\r").empty());  // no command at all
+}
+
+}  // namespace
+}  // namespace patedit::test

@@ -1,0 +1,292 @@
+#!/usr/bin/env bash
+# What the window does beside the editor, under Xvfb with keys typed by xdotool; the
+# window is read back with xwd and compared with the headless render (window_compare).
+#
+#   window_desktop_test.sh MODE PATEDIT WINDOW_COMPARE X_WINDOW_ICON PATEDIT_PNG ICON_PAT
+#
+# MODE  title        "patedit", then "patedit — NAME" after a save and after a load; a
+#                    load that finds no file leaves it
+#       title-start  `patedit FILE` names FILE in the title from the start
+#       key-card     F1 shows the key card over the screen; the next key only closes it;
+#                    the editor sees neither
+#       screenshot   F12 writes the screen as an indexed PNG into $XDG_PICTURES_DIR, the
+#                    title says where for a few seconds; the editor never sees F12
+#       screenshot-fails  with the working directory gone, the title says why not
+#       fullscreen-bare   F11 with no window manager is refused in the title, and the
+#                    screen stays whole and centred
+#       compose      Compose s s (X's own input method) opens no save prompt, and Compose x x
+#                    types × at the file name, after a Backspace too
+#       palette      with --palette, the window and F12's picture show its colours, the
+#                    saved file keeps the colour numbers; a bad palette file is refused
+#                    before any window opens, naming the line
+#       ibus         a real input method, IBus with Anthy, at the file name: the composing
+#                    text shows at the text cursor; commits after Backspace and Enter
+#                    are kept; skipped when IBus, Anthy or a session bus cannot be had
+#       icon         the window's icon is ICON_PAT as patedit-png draws it, 4 pixels a cell
+# Exits with 77 (skipped) when Xvfb is not installed.
+set -u
+
+mode=$1 patedit=$2 compare=$3 window_icon=$4 patedit_png=$5 icon_pat=$6
+here=$(cd "$(dirname "$0")" && pwd)
+
+. "$here/xvfb.sh"
+
+app_pid=""
+keeper_pid=""
+ibus_pid=""
+bus_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && { kill "$app_pid"; wait "$app_pid"; } 2>/dev/null
+  [ -n "$keeper_pid" ] && { kill "$keeper_pid"; wait "$keeper_pid"; } 2>/dev/null
+  [ -n "$ibus_pid" ] && { kill "$ibus_pid"; wait "$ibus_pid"; } 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  xvfb_stop || exit 1
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($mode): $*"
+  [ -s "${work:-/nonexistent}/out" ] && cat "$work/out"
+  exit 1
+}
+for tool in xdotool xwd xprop; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+xvfb_start "window-desktop.$mode"
+work=$xvfb_work
+mkdir -p "$work/run" "$work/replay" "$work/pictures"
+unset XDG_PICTURES_DIR
+
+args=()
+case "$mode" in
+  palette)
+    # Every colour another: the numbers reversed and tinted, so that none stays as it was.
+    {
+      echo "GIMP Palette"
+      echo "Name: test"
+      for i in $(seq 0 15); do echo "$((255 - i * 16)) $((i * 8)) $((i * 5 + 3)) c$i"; done
+    } >"$work/test.gpl"
+    printf 'GIMP Palette\n0 0 0\n1 2 300\n' >"$work/bad.gpl"
+    timeout 20 "$patedit" --palette "$work/bad.gpl" >"$work/bad.out" 2>&1
+    status=$?
+    [ "$status" -eq 1 ] || fail "a bad palette file gave status $status"
+    grep -q "bad.gpl.*line 3" "$work/bad.out" || fail "no line in: $(cat "$work/bad.out")"
+    args=(--palette "$work/test.gpl")
+    export XDG_PICTURES_DIR="$work/pictures"
+    ;;
+  ibus)
+    for tool in dbus-daemon ibus-daemon ibus; do
+      command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+    done
+    [ -e /usr/share/ibus/component/anthy.xml ] || { echo "ibus-anthy is not installed: skipped"; exit 77; }
+    # Anthy is Python with the system's gi module: the system's Python first.
+    export PATH="/usr/bin:/bin:$PATH"
+    export LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory
+    # A session bus of the test's own, so that IBus stays out of the user's session.
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+      { echo "no session bus: skipped"; exit 77; }
+    export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
+    bus_pid=$(echo "$bus" | sed -n 2p)
+    ibus-daemon --panel=disable --xim=false --replace >"$work/ibus.log" 2>&1 &
+    ibus_pid=$!
+    for _ in $(seq 100); do ibus engine anthy >/dev/null 2>&1 && break; sleep 0.1; done
+    [ "$(ibus engine 2>/dev/null)" = anthy ] || { cat "$work/ibus.log"; echo "no Anthy engine: skipped"; exit 77; }
+    export SDL_IM_MODULE=ibus
+    ;;
+  title-start)
+    cp "$icon_pat" "$work/run/start.pat" || fail "cannot copy a pattern"
+    args=(start.pat)
+    ;;
+  compose)
+    command -v setxkbmap >/dev/null || fail "setxkbmap is not installed"
+    # Xvfb goes back to its own keymap whenever its last client leaves: one stays.
+    xdotool sleep 600 &
+    keeper_pid=$!
+    setxkbmap us -option compose:ralt || fail "cannot set a compose key"
+    # X's compose tables are by locale; C.UTF-8 has one.
+    export LC_ALL=C.UTF-8
+    ;;
+  screenshot)
+    export XDG_PICTURES_DIR="$work/pictures"
+    ;;
+esac
+
+(cd "$work/run" && exec "$patedit" "${args[@]}") >"$work/out" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit' | head -n1)
+[ -n "$window" ] || fail "no patedit window"
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+
+# Captures the window until window_compare (with the options and keys given) says it
+# matches, for at most 10 seconds.
+shows() {
+  local status=1
+  for _ in $(seq 100); do
+    if xwd -silent -id "$window" -out "$work/capture.xwd" 2>"$work/xwd.log"; then
+      (cd "$work/replay" && "$compare" "$@") >"$work/compare.log" 2>&1
+      status=$?
+      [ "$status" -eq 1 ] || break
+    fi
+    sleep 0.1
+  done
+  [ "$status" -eq 0 ] && return 0
+  cat "$work/xwd.log" "$work/compare.log"
+  return 1
+}
+window_shows() {
+  local options=()
+  while [ $# -gt 0 ] && [[ $1 == --* ]]; do
+    if [ "$1" = --palette ] || [ "$1" = --preedit ]; then
+      options+=("$1" "$2")
+      shift
+    else
+      options+=("$1")
+    fi
+    shift
+  done
+  shows "${options[@]}" "$work/capture.xwd" "$@"
+}
+
+type_keys() {
+  [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
+}
+
+title() { xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+
+# Waits at most 10 seconds for the title to match the extended regular expression.
+title_becomes() {
+  for _ in $(seq 100); do
+    title | grep -Eq "$1" && return 0
+    sleep 0.1
+  done
+  echo "title: $(title)"
+  return 1
+}
+
+if [ "$mode" = title-start ]; then
+  title_becomes '^patedit — start\.pat$' || fail "the file named at start is not in the title"
+elif [ "$mode" = palette ]; then
+  window_shows --palette "$work/test.gpl" || fail "the first frame is not in the palette's colours"
+else
+  window_shows || fail "the first frame is not the empty pattern"
+fi
+[ "$mode" = title-start ] || [ "$(title)" = "patedit" ] || fail "the title at start is '$(title)'"
+
+case "$mode" in
+  title)
+    keys=(Right 5 z Return s y a period p a t Return)
+    type_keys "${keys[@]}"
+    title_becomes '^patedit — a\.pat$' || fail "no file name in the title after the save"
+    [ -f "$work/run/a.pat" ] || fail "nothing saved"
+    # A load that finds no file leaves the title as it was; one that loads changes it.
+    cp "$work/run/a.pat" "$work/run/b.pat"
+    more=(l y n o period p a t Return)
+    type_keys "${more[@]}"
+    window_shows "${keys[@]}" "${more[@]}" || fail "the window differs after NO FILE"
+    [ "$(title)" = "patedit — a.pat" ] || fail "the title after NO FILE is '$(title)'"
+    last=(space l y b period p a t Return)
+    type_keys "${last[@]}"
+    title_becomes '^patedit — b\.pat$' || fail "no file name in the title after the load"
+    ;;
+  key-card)
+    keys=(Right Down 5 z Return)
+    type_keys "${keys[@]}" F1
+    window_shows --key-card "${keys[@]}" || fail "the key card is not shown over the screen"
+    # The key that closes the card does nothing else; F1 reached the editor neither.
+    type_keys s
+    window_shows "${keys[@]}" || fail "the screen is not back as it was after the card"
+    type_keys F1 Escape
+    window_shows "${keys[@]}" || fail "Esc after F1 did more than close the card"
+    # F1 held down: its repeats do not close the card it opened.
+    xdotool keydown F1 sleep 1.2 keyup F1 || fail "xdotool cannot hold F1"
+    window_shows --key-card "${keys[@]}" || fail "the card is not shown while F1 is held"
+    type_keys F1 c
+    window_shows "${keys[@]}" c || fail "keys after the card do not reach the editor"
+    type_keys n
+    ;;
+  screenshot)
+    keys=(Right Right 7 z z Return Down 3 Return)
+    type_keys "${keys[@]}" F12
+    title_becomes "^patedit — screenshot saved to $work/pictures/patedit-[0-9]{8}-[0-9]{6}\\.png\$" ||
+      fail "the title does not say where the picture went"
+    picture=$(title | sed 's/^patedit — screenshot saved to //')
+    [ -f "$picture" ] || fail "no picture at $picture"
+    shows --png "$picture" "${keys[@]}" || fail "the picture is not the screen"
+    [ "$(ls -A "$work/pictures" | wc -l)" -eq 1 ] || fail "files left: $(ls -A "$work/pictures")"
+    [ -z "$(ls -A "$work/run")" ] || fail "files in the working directory: $(ls -A "$work/run")"
+    window_shows "${keys[@]}" || fail "F12 reached the editor"
+    title_becomes '^patedit$' || fail "the note stays in the title"
+    ;;
+  screenshot-fails)
+    rmdir "$work/run" || fail "cannot remove the working directory"
+    type_keys F12
+    title_becomes '^patedit — screenshot not saved: No such file or directory$' ||
+      fail "the title does not say that the picture was not saved"
+    window_shows || fail "the window changed"
+    ;;
+  fullscreen-bare)
+    keys=(Right 5 z Return)
+    type_keys "${keys[@]}" F11
+    title_becomes '^patedit — full screen needs a window manager$' || fail "F11 is not refused"
+    window_shows "${keys[@]}" || fail "the screen is not whole and centred after F11"
+    type_keys Down Return
+    window_shows "${keys[@]}" Down Return || fail "keys after F11 are lost"
+    ;;
+  compose)
+    type_keys Right Multi_key s s
+    # ß is no command: the save prompt must not open.
+    window_shows Right || fail "Compose s s acted as a command"
+    # × (Compose x x) has a Shift-JIS code, so the file name keeps it.
+    name=(s y a b BackSpace Multi_key x x period p a t Return)
+    type_keys "${name[@]}"
+    for _ in $(seq 100); do [ -f "$work/run/a×.pat" ] && break; sleep 0.1; done
+    [ -f "$work/run/a×.pat" ] || fail "no file a×.pat: $(ls -A "$work/run")"
+    title_becomes '^patedit — a×\.pat$' || fail "the title does not name a×.pat"
+    ;;
+  title-start)
+    ;;
+  palette)
+    keys=(Right 5 z Return Down w z z Return Right 0 Return s y a period p a t Return)
+    type_keys "${keys[@]}" F12
+    window_shows --palette "$work/test.gpl" "${keys[@]}" || fail "the window is not in the palette"
+    title_becomes "^patedit — screenshot saved to " || fail "no picture taken"
+    picture=$(ls "$work/pictures"/patedit-*.png)
+    shows --palette "$work/test.gpl" --png "$picture" "${keys[@]}" ||
+      fail "the picture is not the screen in the palette's colours"
+    cmp "$work/run/a.pat" "$work/replay/a.pat" || fail "the saved colour numbers changed"
+    ;;
+  ibus)
+    # Anthy starts in Latin input; Ctrl+J turns hiragana on and is Anthy's key alone.
+    type_keys s y ctrl+j a i
+    window_shows --preedit "あい" s y || fail "the composing text is not at the text cursor"
+    # Backspace and k a while composing are Anthy's; Enter commits.
+    type_keys BackSpace k a
+    window_shows --preedit "あか" s y || fail "the composing text does not follow the keys"
+    type_keys Return ctrl+j period p a t Return
+    for _ in $(seq 100); do [ -f "$work/run/あか.pat" ] && break; sleep 0.1; done
+    [ -f "$work/run/あか.pat" ] || fail "the commit is lost: $(ls -A "$work/run")"
+    title_becomes '^patedit — あか\.pat$' || fail "the title does not name あか.pat"
+    # A Backspace that reaches the line input, then a commit: the commit stays.
+    type_keys s y b BackSpace ctrl+j a Return ctrl+j period p a t Return
+    for _ in $(seq 100); do [ -f "$work/run/あ.pat" ] && break; sleep 0.1; done
+    [ -f "$work/run/あ.pat" ] || fail "the commit after Backspace is lost: $(ls -A "$work/run")"
+    ;;
+  icon)
+    "$patedit_png" --cell 4 "$icon_pat" "$work/icon.png" || fail "patedit-png cannot draw the icon"
+    "$window_icon" "$window" "$work/icon.png" || fail "the window's icon is not the installed one"
+    ;;
+  *)
+    fail "unknown mode"
+    ;;
+esac
+type_keys Escape
+for _ in $(seq 100); do
+  case "$(ps -o stat= -p "$app_pid")" in Z* | "") break ;; esac
+  sleep 0.1
+done
+kill "$app_pid" 2>/dev/null
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "PASS ($mode)"
