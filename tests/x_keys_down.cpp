@@ -5,10 +5,18 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 int main() {
+  // The server resets when its last client goes (as when a test has just ended the
+  // programs it started), and refuses connections for that moment.
   ::Display* display = XOpenDisplay(nullptr);
+  for (int tries = 0; !display && tries < 50; ++tries) {
+    usleep(100000);
+    display = XOpenDisplay(nullptr);
+  }
   if (!display) {
     std::fprintf(stderr, "x_keys_down: cannot open the display\n");
     return 2;

@@ -433,7 +433,9 @@ def test_upload(s):
         return path
 
     pick(s, [write('picked.pat', pattern)])
-    s.browser.wait_for("Module.page.listFiles && document.querySelectorAll('#files li').length === 1")
+    # The list follows the file system at once; the message only once IndexedDB has it.
+    s.browser.wait_for("Module.page.listFiles && document.querySelectorAll('#files li').length === 1"
+                       " && document.getElementById('files-message').textContent.includes('picked.pat')")
     check(s.listed() == ['picked.pat'], f'after the picker: {s.listed()}')
     check('picked.pat was copied in' in s.text('files-message'), s.text('files-message'))
     s.files = s.stored()
@@ -444,7 +446,8 @@ def test_upload(s):
     header32 = write('bad.pat', b'32 1 1 ')
     kana = write('かな.pat', pattern[::-1])
     drop(s, [header32, kana])
-    s.browser.wait_for("document.querySelectorAll('#files li').length === 3")
+    s.browser.wait_for("document.querySelectorAll('#files li').length === 3"
+                       " && document.getElementById('files-message').textContent.includes('かな.pat')")
     check(s.listed() == ['bad.pat', 'picked.pat', 'かな.pat'], f'after the drop: {s.listed()}')
     s.files = s.stored()
     s.keys = []
