@@ -564,6 +564,8 @@ def test_browser_keys(s):
 def test_startup_failure(s):
     for probe, sentence in [
             ('delete window.WebAssembly;', 'it has no WebAssembly'),
+            ('WebAssembly.validate = function () { return false; };',
+             'its WebAssembly is too old'),
             ('HTMLCanvasElement.prototype.getContext = function () { return null; };',
              'it cannot draw on a canvas')]:
         ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=probe)['identifier']
