@@ -14,12 +14,18 @@ EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
 namespace {
 
 // The palette as the canvas's RGBA bytes in memory: red first.
-uint32_t rgbaOf(int colour) {
-  const uint32_t rgb = kPalette[static_cast<size_t>(colour & 15)];
-  return 0xFF000000U | (rgb & 0xFFU) << 16 | (rgb & 0xFF00U) | (rgb >> 16 & 0xFFU);
+std::array<uint32_t, 16> canvasColours() {
+  std::array<uint32_t, 16> out{};
+  for (size_t c = 0; c < out.size(); ++c) {
+    const uint32_t rgb = kPalette[c];
+    out[c] = 0xFF000000U | (rgb & 0xFFU) << 16 | (rgb & 0xFF00U) | (rgb >> 16 & 0xFFU);
+  }
+  return out;
 }
 
 }  // namespace
+
+CanvasDisplay::CanvasDisplay() : colours_(canvasColours()) {}
 
 bool CanvasDisplay::open() {
   if (!opened_) opened_ = pageOpenCanvas(rgba_.data()) != 0;
@@ -40,10 +46,10 @@ void CanvasDisplay::present(const Graphics& graphics, const TextLayer& text) {
   const uint8_t* frame = diff_.frame();
   for (const Area& a : changed) {
     for (int y = a.y; y < a.y + a.h; ++y) {
-      const size_t row = static_cast<size_t>(y * kScreenWidth);
-      for (int x = a.x; x < a.x + a.w; ++x) {
-        rgba_[row + static_cast<size_t>(x)] = rgbaOf(frame[row + static_cast<size_t>(x)]);
-      }
+      const size_t at = static_cast<size_t>(y * kScreenWidth + a.x);
+      const uint8_t* from = frame + at;
+      uint32_t* to = rgba_.data() + at;
+      for (int x = 0; x < a.w; ++x) to[x] = colours_[from[x] & 15U];
     }
   }
   // The page reads each rectangle as four ints: x, y, w, h.

@@ -1,5 +1,6 @@
 #pragma once
 // The editor's screen on the page's canvas, and its keys from the page's key events.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace patedit {
 
 class CanvasDisplay : public Display {
  public:
+  CanvasDisplay();
   // Shows the canvas; false when the page has none it can draw on.
   bool open() override;
   // Leaves graphics mode: the canvas goes black, as a screen does.
@@ -24,6 +26,7 @@ class CanvasDisplay : public Display {
   void present(const Graphics& graphics, const TextLayer& text);
 
   bool opened_ = false;
+  std::array<uint32_t, 16> colours_;  // the palette as the canvas's pixels
   FrameDiff diff_;
   // The frame as the canvas's RGBA pixels, which the page puts on the canvas.
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight);

@@ -1,9 +1,11 @@
-// memcmp for the page, 32 bytes a step. Emscripten's C library compares a byte at
-// a time, and the frame diff compares the whole screen's layers at every key (256 KB):
-// that alone was half of the page's work per key.
+// memcmp for the page, 64 bytes a step in WebAssembly's 128-bit vectors. Emscripten's
+// C library compares a byte at a time, and the frame diff compares the whole screen's
+// layers at every key (256 KB): that alone was half of the page's work per key.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include <wasm_simd128.h>
 
 extern "C" int memcmp(const void* a, const void* b, size_t n) {
   const auto* p = static_cast<const unsigned char*>(a);
@@ -17,7 +19,14 @@ extern "C" int memcmp(const void* a, const void* b, size_t n) {
     __builtin_memcpy(&y, q, 8);
     if (x == y) return 0;
   }
-  // 32 bytes a step while they are equal, which they mostly are.
+  // 64 bytes a step while they are equal, which they mostly are.
+  for (; i + 64 <= n; i += 64) {
+    const v128_t d0 = wasm_v128_xor(wasm_v128_load(p + i), wasm_v128_load(q + i));
+    const v128_t d1 = wasm_v128_xor(wasm_v128_load(p + i + 16), wasm_v128_load(q + i + 16));
+    const v128_t d2 = wasm_v128_xor(wasm_v128_load(p + i + 32), wasm_v128_load(q + i + 32));
+    const v128_t d3 = wasm_v128_xor(wasm_v128_load(p + i + 48), wasm_v128_load(q + i + 48));
+    if (wasm_v128_any_true(wasm_v128_or(wasm_v128_or(d0, d1), wasm_v128_or(d2, d3)))) break;
+  }
   for (; i + 32 <= n; i += 32) {
     uint64_t x[4];
     uint64_t y[4];

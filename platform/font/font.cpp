@@ -1,21 +1,26 @@
 #include "font.h"
 
-#include <algorithm>
+#include "font_decode.h"
 
 namespace patedit::font {
 
+namespace {
+
+// The double-byte glyphs and the Unicode table, unpacked from font_data.cpp before
+// main and never changed after.
+const FontTables kTables = decodeFont(kEncoded);
+
+}  // namespace
+
 const uint8_t* fullGlyph(uint8_t lead, uint8_t trail) {
-  if (!isLead(lead) || !isTrail(trail)) return kFull[0];
-  return kFull[kFullIndex[leadIndex(lead) * kFullTrails + trailIndex(trail)]];
+  if (!isLead(lead) || !isTrail(trail)) return kTables.full[0].data();
+  return kTables.full[kTables.fullIndex[static_cast<size_t>(leadIndex(lead) * kFullTrails + trailIndex(trail))]].data();
 }
 
 int sjisOf(char32_t unicode) {
-  const UnicodeToSjis* end = kFromUnicode + kFromUnicodeSize;
-  const UnicodeToSjis* it = std::lower_bound(
-      kFromUnicode, end, unicode,
-      [](const UnicodeToSjis& e, char32_t u) { return e.unicode < static_cast<uint32_t>(u); });
-  if (it == end || it->unicode != static_cast<uint32_t>(unicode)) return -1;
-  return it->sjis;
+  if (unicode >= kTables.fromUnicode.size()) return -1;
+  const uint16_t sjis = kTables.fromUnicode[unicode];
+  return sjis ? sjis : -1;
 }
 
 }  // namespace patedit::font

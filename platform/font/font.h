@@ -16,16 +16,7 @@ constexpr uint8_t trailByte(int i) { return static_cast<uint8_t>(i < 63 ? 0x40 +
 constexpr int leadIndex(uint8_t b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + 31; }
 constexpr int trailIndex(uint8_t b) { return b <= 0x7E ? b - 0x40 : b - 0x80 + 63; }
 
-struct UnicodeToSjis {
-  uint32_t unicode;
-  uint16_t sjis;  // one byte below 0x100, else lead << 8 | trail
-};
-
 extern const uint8_t kHalf[256][16];   // 8x16, one byte a row, bit 7 leftmost
-extern const uint16_t kFullIndex[kFullLeads * kFullTrails];  // into kFull; 0 is no glyph
-extern const uint8_t kFull[][32];      // 16x16, two bytes a row
-extern const UnicodeToSjis kFromUnicode[];
-extern const size_t kFromUnicodeSize;
 
 // The 16x16 glyph of a double-byte character (a blank one when it has none).
 const uint8_t* fullGlyph(uint8_t lead, uint8_t trail);

@@ -1,5 +1,7 @@
 // Builds the text layer's font and the Unicode-to-Shift-JIS table from GNU Unifont's
-// Japanese set, so the program needs no font file at run time.
+// Japanese set, so the program needs no font file at run time. It writes them in the
+// stored form of font_decode.h, and only after checking that the program's unpacking
+// of that form gives every glyph and every mapping exactly.
 //
 //   make_font unifont_jp.hex font_data.cpp
 //
@@ -7,6 +9,8 @@
 // given the Unifont glyph of that character; byte 5C shows as the yen sign.
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
+#include "font_decode.h"
 
 using namespace patedit::font;
 
@@ -73,26 +77,35 @@ void emitBytes(std::string& out, const Glyph& g) {
   out += "}";
 }
 
-// Unicode scalars with the Shift-JIS code of each, in the order they were met.
-using CodeList = std::vector<std::pair<uint32_t, uint16_t>>;
+void emitArray(std::string& out, const char* name, const std::vector<uint8_t>& bytes) {
+  appendf(out, "const uint8_t %s[%zu] = {", name, bytes.empty() ? size_t{1} : bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    appendf(out, "%s%u", i == 0 ? "\n" : i % 32 ? "," : ",\n", bytes[i]);
+  }
+  out += "};\n\n";
+}
+
+// The font as the program shows it, every table whole: what the stored form must give.
+struct Reference {
+  std::vector<Glyph> full;                  // for each double-byte code; all zero: none
+  std::map<uint32_t, uint16_t> fromUnicode;  // the first code of a character wins
+  std::array<std::vector<uint8_t>, 6> encoded;  // the stored form's arrays, as written
+};
 
 // Single-byte characters: ASCII and half-width katakana; byte 5C shows the yen sign.
-void emitHalf(std::string& out, const std::map<uint32_t, Glyph>& glyphs, CodeList& fromUnicode) {
+void emitHalf(std::string& out, const std::map<uint32_t, Glyph>& glyphs, Reference& ref) {
   out += "const uint8_t kHalf[256][16] = {\n";
   for (int b = 0; b < 256; ++b) {
-    uint32_t u = 0;
-    if (b >= 0x20 && b <= 0x7E) u = static_cast<uint32_t>(b);
-    if (b >= 0xA1 && b <= 0xDF) u = 0xFF61 + static_cast<uint32_t>(b - 0xA1);
-    if (b == 0x5C) u = 0xA5;
+    const uint32_t u = halfUnicode(b);
     Glyph g(16, 0);
     auto it = glyphs.find(u);
     if (u && it != glyphs.end() && it->second.size() == 16) g = it->second;
     out += "  ";
     emitBytes(out, g);
     out += ",\n";
-    if (u) fromUnicode.emplace_back(u, static_cast<uint16_t>(b));
+    if (u) ref.fromUnicode.emplace(u, static_cast<uint16_t>(b));
   }
-  fromUnicode.emplace_back(0x5C, 0x5C);  // a typed backslash is the same byte
+  ref.fromUnicode.emplace(0x5C, 0x5C);  // a typed backslash is the same byte
   out += "};\n\n";
 }
 
@@ -107,61 +120,117 @@ Glyph widened(const Glyph& g) {
   return wide;
 }
 
-// Double-byte characters, as an index over every lead and trail byte pair into the
-// list of their glyphs.
-void emitFull(std::string& out, iconv_t cd, const std::map<uint32_t, Glyph>& glyphs,
-              CodeList& fromUnicode) {
-  std::vector<uint16_t> index(kFullLeads * kFullTrails, 0);
-  std::vector<Glyph> full(1, Glyph(32, 0));  // entry 0: no glyph
+void setBit(std::vector<uint8_t>& bits, size_t i) {
+  if (bits.size() <= i / 8) bits.resize(i / 8 + 1, 0);
+  bits[i / 8] = static_cast<uint8_t>(bits[i / 8] | 1U << (i % 8));
+}
+
+// Double-byte characters in the stored form (font_decode.h). False, with a message,
+// when a character lies beyond the 16-bit range that form holds.
+bool emitFull(std::string& out, iconv_t cd, const std::map<uint32_t, Glyph>& glyphs,
+              Reference& ref) {
+  std::vector<uint8_t> high(kFullCodes);
+  std::vector<uint8_t> low(kFullCodes);
+  std::map<uint32_t, bool> distinct;  // each scalar met, ascending: whether it has a glyph
+  ref.full.assign(kFullCodes, Glyph(32, 0));
+  uint32_t previous = 0;
   for (int li = 0; li < kFullLeads; ++li) {
     for (int ti = 0; ti < kFullTrails; ++ti) {
+      const size_t i = static_cast<size_t>(li * kFullTrails + ti);
       const uint8_t code[2] = {leadByte(li), trailByte(ti)};
       const uint32_t u = toUnicode(cd, code, 2);
+      if (u > 0xFFFF) {
+        std::fprintf(stderr, "make_font: %02X%02X is U+%X, beyond the stored form's 16 bits\n",
+                     code[0], code[1], u);
+        return false;
+      }
+      const uint32_t delta = (u - previous) & 0xFFFF;
+      previous = u;
+      high[i] = static_cast<uint8_t>(delta >> 8);
+      low[i] = static_cast<uint8_t>(delta);
       if (!u) continue;
-      fromUnicode.emplace_back(u, static_cast<uint16_t>(code[0] << 8 | code[1]));
+      ref.fromUnicode.emplace(u, static_cast<uint16_t>(code[0] << 8 | code[1]));
       auto it = glyphs.find(u);
-      if (it == glyphs.end()) continue;
-      index[static_cast<size_t>(li * kFullTrails + ti)] = static_cast<uint16_t>(full.size());
-      full.push_back(it->second.size() == 16 ? widened(it->second) : it->second);
+      distinct[u] = it != glyphs.end();
+      if (it != glyphs.end()) ref.full[i] = it->second.size() == 16 ? widened(it->second) : it->second;
     }
   }
-  appendf(out, "const uint16_t kFullIndex[%d] = {", kFullLeads * kFullTrails);
-  for (size_t i = 0; i < index.size(); ++i) {
-    appendf(out, "%s%u", i == 0 ? "\n  " : i % 24 ? "," : ",\n  ", index[i]);
-  }
-  out += "};\n\n";
-  appendf(out, "const uint8_t kFull[%zu][32] = {\n", full.size());
-  for (const auto& g : full) {
-    out += "  ";
-    emitBytes(out, g);
-    out += ",\n";
-  }
-  out += "};\n\n";
-}
-
-// Unicode to Shift-JIS, sorted; the first code of a character wins.
-void emitFromUnicode(std::string& out, const CodeList& fromUnicode) {
-  std::map<uint32_t, uint16_t> reverse;
-  for (const auto& [u, s] : fromUnicode) reverse.emplace(u, s);
-  appendf(out, "const UnicodeToSjis kFromUnicode[%zu] = {", reverse.size());
+  std::vector<uint8_t> hasGlyph;
+  std::vector<uint8_t> narrow;
+  std::vector<uint8_t> left;
+  std::vector<uint8_t> right;
   size_t n = 0;
-  for (const auto& [u, s] : reverse) {
-    appendf(out, "%s{0x%X,0x%X}", n == 0 ? "\n  " : n % 8 ? "," : ",\n  ", u, s);
+  size_t count = 0;
+  for (const auto& [u, has] : distinct) {
+    if (has) {
+      setBit(hasGlyph, n);
+      const Glyph& g = glyphs.at(u);
+      if (g.size() == 16) {
+        setBit(narrow, count);
+        left.insert(left.end(), g.begin(), g.end());
+      } else {
+        for (size_t r = 0; r < 16; ++r) left.push_back(g[2 * r]);
+        for (size_t r = 0; r < 16; ++r) right.push_back(g[2 * r + 1]);
+      }
+      ++count;
+    }
     ++n;
   }
-  out += "};\n";
-  appendf(out, "const size_t kFromUnicodeSize = %zu;\n\n", reverse.size());
+  hasGlyph.resize(n / 8 + 1, 0);
+  narrow.resize(count / 8 + 1, 0);
+  emitArray(out, "kUnicodeHigh", high);
+  emitArray(out, "kUnicodeLow", low);
+  emitArray(out, "kHasGlyph", hasGlyph);
+  emitArray(out, "kNarrow", narrow);
+  emitArray(out, "kLeft", left);
+  emitArray(out, "kRight", right);
+  out += "const EncodedFont kEncoded = {kUnicodeHigh, kUnicodeLow, kHasGlyph, kNarrow, kLeft, kRight};\n\n";
+  // What decodeFont reads, to check it against the reference.
+  ref.encoded = {std::move(high), std::move(low), std::move(hasGlyph), std::move(narrow),
+                 std::move(left), std::move(right)};
+  return true;
 }
 
-// The whole generated source.
+// True when the stored form unpacks to every glyph and every mapping of the reference.
+bool roundTrips(const Reference& ref) {
+  const auto& b = ref.encoded;
+  const FontTables t = decodeFont(EncodedFont{b[0].data(), b[1].data(), b[2].data(),
+                                              b[3].data(), b[4].data(), b[5].data()});
+  for (size_t i = 0; i < kFullCodes; ++i) {
+    const auto& g = t.full[t.fullIndex[i]];
+    if (!std::equal(g.begin(), g.end(), ref.full[i].begin(), ref.full[i].end())) {
+      std::fprintf(stderr, "make_font: the stored form changes the glyph of %02X%02X\n",
+                   leadByte(static_cast<int>(i) / kFullTrails),
+                   trailByte(static_cast<int>(i) % kFullTrails));
+      return false;
+    }
+  }
+  size_t mapped = 0;
+  for (size_t u = 0; u < t.fromUnicode.size(); ++u) {
+    if (!t.fromUnicode[u]) continue;
+    ++mapped;
+    auto it = ref.fromUnicode.find(static_cast<uint32_t>(u));
+    if (it == ref.fromUnicode.end() || it->second != t.fromUnicode[u]) {
+      std::fprintf(stderr, "make_font: the stored form changes the code of U+%zX\n", u);
+      return false;
+    }
+  }
+  if (mapped != ref.fromUnicode.size()) {
+    std::fprintf(stderr, "make_font: the stored form loses %zu Unicode mappings\n",
+                 ref.fromUnicode.size() - mapped);
+    return false;
+  }
+  return true;
+}
+
+// The whole generated source, or an empty string when it cannot be made.
 std::string fontSource(iconv_t cd, const std::map<uint32_t, Glyph>& glyphs) {
   std::string out =
       "// Generated by make_font from unifont_jp.hex. Do not edit.\n"
-      "#include \"font/font.h\"\n\nnamespace patedit::font {\n\n";
-  CodeList fromUnicode;
-  emitHalf(out, glyphs, fromUnicode);
-  emitFull(out, cd, glyphs, fromUnicode);
-  emitFromUnicode(out, fromUnicode);
+      "#include \"font/font_decode.h\"\n\nnamespace patedit::font {\n\n";
+  Reference ref;
+  emitHalf(out, glyphs, ref);
+  if (!emitFull(out, cd, glyphs, ref) || !roundTrips(ref)) return {};
   out += "}  // namespace patedit::font\n";
   return out;
 }
@@ -186,6 +255,7 @@ int main(int argc, char** argv) {
   }
   const std::string source = fontSource(cd, glyphs);
   iconv_close(cd);
+  if (source.empty()) return 1;
   // Written only once it is whole, so that a failure leaves no half table behind.
   std::FILE* f = std::fopen(argv[2], "w");
   if (!f) {

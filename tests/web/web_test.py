@@ -466,6 +466,8 @@ def test_upload(s):
     for accept, want in [(False, pattern), (True, b'16 ')]:
         s.browser.dialogs.clear()
         s.browser.on_dialog = lambda params, answer=accept: answer
+        # The message of the copy before names the same file: wait for a new one.
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
         pick(s, [again])
         s.browser.wait_for("document.getElementById('files-message').textContent.includes('picked.pat')")
         check(s.stored()['picked.pat'] == want, f'after answering {accept}: the stored file')
@@ -476,6 +478,7 @@ def test_upload(s):
 
     refused = [write('emoji\U0001F600.pat', pattern), write('big.pat', b'16 ' + b' ' * (1 << 20)),
                write('ctrl\x01.pat', pattern)]
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
     pick(s, refused)
     s.browser.wait_for("document.getElementById('files-message').textContent.includes('big.pat')")
     message = s.text('files-message')
@@ -561,6 +564,8 @@ def test_browser_keys(s):
 def test_startup_failure(s):
     for probe, sentence in [
             ('delete window.WebAssembly;', 'it has no WebAssembly'),
+            ('WebAssembly.validate = function () { return false; };',
+             'its WebAssembly is too old'),
             ('HTMLCanvasElement.prototype.getContext = function () { return null; };',
              'it cannot draw on a canvas')]:
         ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=probe)['identifier']

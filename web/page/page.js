@@ -182,6 +182,19 @@ Module.page = (() => {
     }
   }
 
+  // The editor's key for a press, asked of the key table once for each kind of press:
+  // the table is a function of these four alone, and a key then costs no call.
+  const keys = new Map();
+  function keyOf(code, ctrl, numLock, key) {
+    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + key;
+    let k = keys.get(name);
+    if (k === undefined) {
+      k = callC('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, key]);
+      keys.set(name, k);
+    }
+    return k;
+  }
+
   function describe(err) {
     if (err && err.name) return err.name;
     return String(err);
@@ -270,8 +283,7 @@ Module.page = (() => {
     }
     if (!running || e.isComposing || e.altKey || e.metaKey) return;
     if (e.target instanceof HTMLInputElement) return;  // the file picker keeps its keys
-    const key = callC('patedit_key', [e.code, e.ctrlKey ? 1 : 0,
-                                       e.getModifierState('NumLock') ? 1 : 0, e.key]);
+    const key = keyOf(e.code, e.ctrlKey, e.getModifierState('NumLock'), e.key);
     if (key < 0) return;
     e.preventDefault();
     ++page.keysTaken;
