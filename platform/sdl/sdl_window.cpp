@@ -14,6 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -508,6 +509,11 @@ bool SdlWindow::open() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // An input method talks to SDL over the session bus, and poll() on the X connection
+  // would not wake for its messages: with a bus, the wait is SDL's own.
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const bool sessionBus = !(bus && std::strcmp(bus, kNoSessionBus) == 0) &&
+                          !sessionBusWouldBeStarted(bus, std::getenv("XDG_RUNTIME_DIR"));
   keepSessionBusFromStarting();
   // Composing text of any length, in one event.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
@@ -549,7 +555,7 @@ bool SdlWindow::open() {
   } else {
     SDL_GetWindowSize(s.window, &s.workingWidth, &s.workingHeight);
   }
-  s.xConnection = xConnectionOf(s.window);
+  s.xConnection = sessionBus ? -1 : xConnectionOf(s.window);
   s.mapColours();
   s.layout();
   s.ended = false;
