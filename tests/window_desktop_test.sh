@@ -262,12 +262,20 @@ case "$mode" in
     # Backspace and k a while composing are Anthy's; Enter commits.
     type_keys BackSpace k a
     window_shows --preedit "あか" s y || fail "the composing text does not follow the keys"
-    type_keys Return ctrl+j period p a t Return
+    # SDL hands out IBus's commit at its next pump, after X keys already queued with it;
+    # a typist pauses there, and so does the test, or a loaded machine reorders them.
+    type_keys Return
+    sleep 1
+    type_keys ctrl+j period p a t Return
     for _ in $(seq 100); do [ -f "$work/run/あか.pat" ] && break; sleep 0.1; done
     [ -f "$work/run/あか.pat" ] || fail "the commit is lost: $(ls -A "$work/run")"
     title_becomes '^patedit — あか\.pat$' || fail "the title does not name あか.pat"
     # A Backspace that reaches the line input, then a commit: the commit stays.
-    type_keys s y b BackSpace ctrl+j a Return ctrl+j period p a t Return
+    type_keys s y b BackSpace ctrl+j a
+    sleep 1
+    type_keys Return
+    sleep 1
+    type_keys ctrl+j period p a t Return
     for _ in $(seq 100); do [ -f "$work/run/あ.pat" ] && break; sleep 0.1; done
     [ -f "$work/run/あ.pat" ] || fail "the commit after Backspace is lost: $(ls -A "$work/run")"
     ;;
