@@ -47,12 +47,7 @@ bool encodeInto(png_structp png, png_infop info, const IndexedImage& image, cons
 }  // namespace
 
 std::string encodeIndexedPng(const IndexedImage& image, const Palette& palette, int tile) {
-  if (image.width <= 0 || image.height <= 0 || tile < 1 ||
-      static_cast<int64_t>(image.width) * tile > kMaxPngSide ||
-      static_cast<int64_t>(image.height) * tile > kMaxPngSide ||
-      image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
-    return {};
-  }
+  if (!encodableAsPng(image, tile)) return {};
   std::string bytes;
   std::vector<png_byte> row((static_cast<size_t>(image.width) * static_cast<size_t>(tile) + 1) / 2);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -63,12 +63,7 @@ std::string storedZlib(const std::string& raw) {
 }  // namespace
 
 std::string encodeIndexedPng(const IndexedImage& image, const Palette& palette, int tile) {
-  if (image.width <= 0 || image.height <= 0 || tile < 1 ||
-      static_cast<int64_t>(image.width) * tile > kMaxPngSide ||
-      static_cast<int64_t>(image.height) * tile > kMaxPngSide ||
-      image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
-    return {};
-  }
+  if (!encodableAsPng(image, tile)) return {};
   try {
     const auto sourceWidth = static_cast<size_t>(image.width);
     const size_t width = sourceWidth * static_cast<size_t>(tile);
