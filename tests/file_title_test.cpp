@@ -2,15 +2,14 @@
 // title): after a save or load that worked, and for the file named at start-up; never
 // after one that failed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "disk.h"
 #include "editor.h"
 #include "headless.h"
+#include "scratch_test.h"
 #include "screen.h"
 #include "test_files.h"
 
@@ -27,20 +26,14 @@ class NamingDisplay : public Headless {
   std::vector<std::string> names;
 };
 
-class FileTitle : public ::testing::Test {
+class FileTitle : public ScratchTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/patedit-title-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_NO_FATAL_FAILURE(ScratchTest::SetUp());
     std::string good = "16 ";
     for (int i = 0; i < 512; ++i) good += "1 ";
     ASSERT_TRUE(writeFile(dir + "/good.pat", good));
     ASSERT_TRUE(writeFile(dir + "/wide.pat", "32 1 1 "));
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
   // The names the editor told after `keys`, with `start` loaded at start-up if given.
   std::vector<std::string> namesAfter(const std::string& keys, const std::string& start = "") {
@@ -52,7 +45,6 @@ class FileTitle : public ::testing::Test {
     editor.main();
     return display.names;
   }
-  std::string dir;
 };
 
 TEST_F(FileTitle, AfterEachSaveAndLoadThatWorked) {

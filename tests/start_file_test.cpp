@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "editor_fixture.h"
 #include "pattern_file.h"
+#include "scratch_test.h"
 #include "test_files.h"
 
 namespace patedit::test {
@@ -48,23 +48,18 @@ std::string patternOf(int n) {
   return writePattern(place, style);
 }
 
-class StartFile : public ::testing::Test {
+class StartFile : public ScratchTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/patedit-start-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_NO_FATAL_FAILURE(ScratchTest::SetUp());
     // Short names from here: a typed name that wraps past column 80 would leave its tail
     // on the left of the typed load's screen.
     ASSERT_EQ(::chdir(dir.c_str()), 0);
   }
   void TearDown() override {
     ASSERT_EQ(::chdir("/"), 0);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    ScratchTest::TearDown();
   }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-  std::string dir;
 };
 
 // Whether the two screens agree left of the text panel (the prompts of the typed load

@@ -19,6 +19,7 @@
 #include "indexed_png_read.h"
 #include "key_card.h"
 #include "preedit.h"
+#include "scratch_test.h"
 #include "screenshot.h"
 #include "test_files.h"
 #include "window_title.h"
@@ -42,19 +43,9 @@ std::vector<uint8_t> randomFrame(unsigned seed) {
   return frame;
 }
 
-class ScratchDir : public ::testing::Test {
+class ScratchDir : public test::ScratchTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/patedit-pictures-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
   std::vector<std::string> names() const { return test::listDirectory(dir); }
-  std::string dir;
 };
 
 // ---- the title
