@@ -29,7 +29,9 @@ set -u
 mode=$1 patedit=$2 compare=$3 window_icon=$4 patedit_png=$5 icon_pat=$6
 here=$(cd "$(dirname "$0")" && pwd)
 
+window_label=$mode
 . "$here/xvfb.sh"
+. "$here/window_lib.sh"
 
 app_pid=""
 keeper_pid=""
@@ -43,11 +45,6 @@ cleanup() {
   xvfb_stop || exit 1
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL ($mode): $*"
-  [ -s "${work:-/nonexistent}/out" ] && cat "$work/out"
-  exit 1
-}
 for tool in xdotool xwd xprop; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
@@ -55,6 +52,7 @@ done
 xvfb_start "window-desktop.$mode"
 work=$xvfb_work
 mkdir -p "$work/run" "$work/replay" "$work/pictures"
+window_replay=$work/replay
 unset XDG_PICTURES_DIR
 
 args=()
@@ -119,20 +117,7 @@ xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 
 # Captures the window until window_compare (with the options and keys given) says it
 # matches, for at most 10 seconds.
-shows() {
-  local status=1
-  for _ in $(seq 100); do
-    if xwd -silent -id "$window" -out "$work/capture.xwd" 2>"$work/xwd.log"; then
-      (cd "$work/replay" && "$compare" "$@") >"$work/compare.log" 2>&1
-      status=$?
-      [ "$status" -eq 1 ] || break
-    fi
-    sleep 0.1
-  done
-  [ "$status" -eq 0 ] && return 0
-  cat "$work/xwd.log" "$work/compare.log"
-  return 1
-}
+shows() { window_matches "$@"; }
 window_shows() {
   local options=()
   while [ $# -gt 0 ] && [[ $1 == --* ]]; do
@@ -239,8 +224,7 @@ case "$mode" in
     # × (Compose x x) has a Shift-JIS code, so the file name keeps it.
     name=(s y a b BackSpace Multi_key x x period p a t Return)
     type_keys "${name[@]}"
-    for _ in $(seq 100); do [ -f "$work/run/a×.pat" ] && break; sleep 0.1; done
-    [ -f "$work/run/a×.pat" ] || fail "no file a×.pat: $(ls -A "$work/run")"
+    within test -f "$work/run/a×.pat" || fail "no file a×.pat: $(ls -A "$work/run")"
     title_becomes '^patedit — a×\.pat$' || fail "the title does not name a×.pat"
     ;;
   title-start)
@@ -267,8 +251,7 @@ case "$mode" in
     type_keys Return
     sleep 1
     type_keys ctrl+j period p a t Return
-    for _ in $(seq 100); do [ -f "$work/run/あか.pat" ] && break; sleep 0.1; done
-    [ -f "$work/run/あか.pat" ] || fail "the commit is lost: $(ls -A "$work/run")"
+    within test -f "$work/run/あか.pat" || fail "the commit is lost: $(ls -A "$work/run")"
     title_becomes '^patedit — あか\.pat$' || fail "the title does not name あか.pat"
     # A Backspace that reaches the line input, then a commit: the commit stays.
     type_keys s y b BackSpace ctrl+j a
@@ -276,8 +259,7 @@ case "$mode" in
     type_keys Return
     sleep 1
     type_keys ctrl+j period p a t Return
-    for _ in $(seq 100); do [ -f "$work/run/あ.pat" ] && break; sleep 0.1; done
-    [ -f "$work/run/あ.pat" ] || fail "the commit after Backspace is lost: $(ls -A "$work/run")"
+    within test -f "$work/run/あ.pat" || fail "the commit after Backspace is lost: $(ls -A "$work/run")"
     ;;
   icon)
     "$patedit_png" --cell 4 "$icon_pat" "$work/icon.png" || fail "patedit-png cannot draw the icon"

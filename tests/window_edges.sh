@@ -33,7 +33,9 @@ for tool in xdotool xwd prlimit; do
 done
 
 # A screen, home and runtime directory of the test's own; no session bus.
+window_label=$mode window_watch=1
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/window_lib.sh"
 app_pid=""
 typed=()
 cleanup() {
@@ -41,18 +43,6 @@ cleanup() {
   xvfb_stop || exit 1
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL ($mode): $*"
-  [ -s "$work/out" ] && { echo "--- patedit's output"; cat "$work/out"; }
-  exit 1
-}
-within() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 xvfb_start "window_edges-$mode"
 work=$xvfb_work
 mkdir -p "$work/run"
@@ -83,17 +73,12 @@ type_keys() {
 # Captures the window until it shows what the headless editor shows after the keys
 # typed so far, for at most 10 seconds.
 shows() {
-  local status=1
-  for _ in $(seq 100); do
-    alive || fail "patedit ended"
-    if xwd -silent -id "$window" -out "$work/capture.xwd" 2>/dev/null; then
-      "$compare" "$work/capture.xwd" "${typed[@]}" >"$work/compare.log" 2>&1
-      status=$?
-      [ "$status" -eq 1 ] || break
-    fi
-    sleep 0.1
-  done
-  [ "$status" -eq 0 ] || { cat "$work/compare.log"; return 1; }
+  window_matches "$work/capture.xwd" "${typed[@]}"
+  case $? in
+    0) return 0 ;;
+    2) fail "patedit ended" ;;
+  esac
+  return 1
 }
 size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 ends() {

@@ -21,7 +21,11 @@ count=${4:-3000} seed=${5:-1983}
 # less than one lost frame buffer of the full screen (8 MB).
 rss_slack_kb=3072
 
+# Waits of up to 20 seconds, and 30 for the window to show the keys: typed keys take a
+# moment to arrive, all the more on a loaded machine.
+window_label=stress within_tries=200 shows_tries=300 window_watch=1
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/window_lib.sh"
 for tool in xdotool xwd xprop openbox xlogo; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
@@ -38,20 +42,6 @@ cleanup() {
   xvfb_stop || exit 1
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL (stress): $*"
-  [ -s "$work/out" ] && { echo "--- patedit's output"; cat "$work/out"; }
-  exit 1
-}
-
-# Waits up to 20 seconds for a command to succeed.
-within() {
-  for _ in $(seq 200); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 xvfb_start window.stress
 work=$xvfb_work
@@ -119,22 +109,12 @@ typing_ns=0
 # sent so far, for at most 30 seconds: typed keys take a moment to arrive, all the more
 # on a loaded machine.
 shows() {
-  local status=1
-  for _ in $(seq 300); do
-    alive || fail "patedit ended ($1)"
-    if xwd -silent -id "$window" -out "$work/capture.xwd" 2>"$work/xwd.log"; then
-      "$compare" "$work/capture.xwd" "${sent[@]}" >"$work/compare.log" 2>&1
-      status=$?
-      [ "$status" -eq 1 ] || break
-    fi
-    sleep 0.1
-  done
-  [ "$status" -eq 0 ] && return 0
-  cat "$work/xwd.log" "$work/compare.log"
-  if [ -s "$work/capture.xwd" ]; then
-    cp "$work/capture.xwd" window_stress.xwd
-    "$compare" --expected-png window_stress-expected.png "$work/capture.xwd" "${sent[@]}" >/dev/null
-  fi
+  window_matches "$work/capture.xwd" "${sent[@]}"
+  case $? in
+    0) return 0 ;;
+    2) fail "patedit ended ($1)" ;;
+  esac
+  window_keep window_stress "$work/capture.xwd" "${sent[@]}"
   fail "after ${#sent[@]} keys ($1) the window differs from the headless render"
 }
 

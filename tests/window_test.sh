@@ -20,7 +20,9 @@ set -u
 
 mode=$1 patedit=$2 compare=$3 xclose=$4
 
+window_label=$mode
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/window_lib.sh"
 for tool in xdotool xwd; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
@@ -32,10 +34,6 @@ cleanup() {
   xvfb_stop || exit 1
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL ($mode): $*"
-  exit 1
-}
 
 xvfb_start "window.$mode"
 work=$xvfb_work
@@ -58,32 +56,19 @@ esac
 
 # The program runs in a directory of its own, to see that it writes no file there.
 mkdir "$work/run" "$work/replay"
+# The headless editor saves and loads in a directory of its own.
+window_replay=$work/replay
 (cd "$work/run" && exec "$patedit") >"$work/out" 2>&1 &
 app_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit$' | head -n1)
-[ -n "$window" ] || { cat "$work/out"; fail "no patedit window"; }
+[ -n "$window" ] || fail "no patedit window"
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 
 # Captures the window until it shows what the headless editor shows after the keys
 # given (typed keys take a moment to arrive), for at most 10 seconds.
 shows() {
-  local status=1
-  for _ in $(seq 100); do
-    if xwd -silent -id "$window" -out "$work/capture.xwd" 2>"$work/xwd.log"; then
-      # The headless editor saves and loads in a directory of its own.
-      (cd "$work/replay" && "$compare" "$work/capture.xwd" "$@") >"$work/compare.log" 2>&1
-      status=$?
-      [ "$status" -eq 1 ] || break
-    fi
-    sleep 0.1
-  done
-  [ "$status" -eq 0 ] && return 0
-  cat "$work/xwd.log" "$work/compare.log"
-  if [ -s "$work/capture.xwd" ]; then
-    cp "$work/capture.xwd" "window_test-$mode.xwd"
-    "$compare" --expected-png "window_test-$mode-expected.png" "$work/capture.xwd" "$@" >/dev/null
-    command -v convert >/dev/null && convert "$work/capture.xwd" "window_test-$mode.png"
-  fi
+  window_matches "$work/capture.xwd" "$@" && return 0
+  window_keep "window_test-$mode" "$work/capture.xwd" "$@"
   return 1
 }
 
@@ -101,7 +86,7 @@ ends_with() {
   wait "$app_pid"
   local status=$?
   app_pid=""
-  [ "$status" -eq "$1" ] || { cat "$work/out"; fail "exit status $status, not $1"; }
+  [ "$status" -eq "$1" ] || fail "exit status $status, not $1"
 }
 
 shows || fail "the first frame is not the empty pattern"

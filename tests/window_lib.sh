@@ -1,0 +1,77 @@
+# Sourced (not run), after tests/xvfb.sh, by the window tests: how they report a
+# failure, wait for something, and compare the window with the headless render.
+#
+#   . tests/xvfb.sh
+#   . tests/window_lib.sh
+#   fail MESSAGE...         says "FAIL (window_label): MESSAGE" and what patedit wrote to
+#                           $work/out, if anything; exits 1
+#   within COMMAND...       runs COMMAND every 0.1 s until it succeeds, at most
+#                           $within_tries times (100: 10 seconds, unless set)
+#   window_matches ARGS...  captures $window into $work/capture.xwd until window_compare
+#                           ($compare) with ARGS says it matches, at most $shows_tries
+#                           times 0.1 s apart (100 unless set): 0 when it matches, 1 with
+#                           xwd's and window_compare's messages printed when not, and
+#                           2 when window_watch is set and patedit ($app_pid) has ended
+#   window_keep NAME ARGS...  leaves the last capture as NAME.xwd (and NAME.png when
+#                           convert is there) and the screen window_compare ARGS expects
+#                           as NAME-expected.png in the current directory
+#
+# The caller sets window_label (the mode, or the test's name), work, window, compare and
+# app_pid. window_compare runs in $window_replay when it is set, so that the headless
+# editor's saves and loads go there.
+
+window_label=${window_label:-window}
+within_tries=${within_tries:-100}
+shows_tries=${shows_tries:-100}
+window_watch=${window_watch:-}
+window_replay=${window_replay:-}
+
+fail() {
+  echo "FAIL ($window_label): $*"
+  if [ -n "${work:-}" ] && [ -s "$work/out" ]; then
+    echo "--- patedit's output"
+    cat "$work/out"
+  fi
+  exit 1
+}
+
+within() {
+  local _
+  for _ in $(seq "$within_tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+window_compare_run() {
+  (cd "${window_replay:-.}" && "$compare" "$@")
+}
+
+window_matches() {
+  local status=1 _
+  for _ in $(seq "$shows_tries"); do
+    if [ -n "$window_watch" ]; then
+      case "$(ps -o stat= -p "$app_pid")" in Z* | "") return 2 ;; esac
+    fi
+    if xwd -silent -id "$window" -out "$work/capture.xwd" 2>"$work/xwd.log"; then
+      window_compare_run "$@" >"$work/compare.log" 2>&1
+      status=$?
+      [ "$status" -eq 1 ] || break
+    fi
+    sleep 0.1
+  done
+  [ "$status" -eq 0 ] && return 0
+  cat "$work/xwd.log" "$work/compare.log"
+  return 1
+}
+
+window_keep() {
+  local name=$1 here=$PWD
+  shift
+  [ -s "$work/capture.xwd" ] || return 0
+  cp "$work/capture.xwd" "$here/$name.xwd"
+  window_compare_run --expected-png "$here/$name-expected.png" "$@" >/dev/null
+  command -v convert >/dev/null && convert "$work/capture.xwd" "$here/$name.png"
+  return 0
+}
