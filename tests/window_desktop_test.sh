@@ -270,13 +270,5 @@ case "$mode" in
     ;;
 esac
 type_keys Escape
-for _ in $(seq 100); do
-  case "$(ps -o stat= -p "$app_pid")" in Z* | "") break ;; esac
-  sleep 0.1
-done
-kill "$app_pid" 2>/dev/null
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+window_ends 0
 echo "PASS ($mode)"

@@ -65,7 +65,6 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name 
 xdotool windowmove --sync "$window" 0 0 || fail "cannot move the window"
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 
-alive() { case "$(ps -o stat= -p "$app_pid")" in Z* | "") return 1 ;; esac; }
 type_keys() {
   typed+=("$@")
   xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
@@ -83,11 +82,7 @@ shows() {
 size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 ends() {
   type_keys Escape
-  within test -z "$(ps -o pid= -p "$app_pid" | grep -v Z)"
-  wait "$app_pid"
-  local status=$?
-  app_pid=""
-  [ "$status" -eq 0 ] || fail "exit status $status, not 0"
+  window_ends 0
 }
 
 type_keys Right Down 5 z Return
@@ -98,8 +93,8 @@ case "$mode" in
     [ "$mode" = huge ] && big="30000 30000" || big="8000 8000"
     start=$(size)
     xdotool windowsize "$window" $big || fail "cannot resize to $big"
-    back() { alive && [ "$(size)" = "$start" ]; }
-    within back || { alive || fail "patedit ended at $big"; fail "the window is $(size), not back at $start after $big"; }
+    back() { window_alive && [ "$(size)" = "$start" ]; }
+    within back || { window_alive || fail "patedit ended at $big"; fail "the window is $(size), not back at $start after $big"; }
     type_keys Right Return
     shows || fail "the window differs from the headless render after $big"
     ends

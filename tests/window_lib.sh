@@ -12,6 +12,9 @@
 #                           times 0.1 s apart (100 unless set): 0 when it matches, 1 with
 #                           xwd's and window_compare's messages printed when not, and
 #                           2 when window_watch is set and patedit ($app_pid) has ended
+#   window_alive            whether patedit ($app_pid) still runs
+#   window_ends STATUS      waits as within does for patedit to end, ends it if it does
+#                           not, and fails unless its exit status is STATUS
 #   window_keep NAME ARGS...  leaves the last capture as NAME.xwd (and NAME.png when
 #                           convert is there) and the screen window_compare ARGS expects
 #                           as NAME-expected.png in the current directory
@@ -44,6 +47,21 @@ within() {
   return 1
 }
 
+window_alive() {
+  case "$(ps -o stat= -p "$app_pid")" in Z* | "") return 1 ;; esac
+}
+
+window_ended() { ! window_alive; }
+
+window_ends() {
+  within window_ended
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid"
+  local status=$?
+  app_pid=""
+  [ "$status" -eq "$1" ] || fail "exit status $status, not $1"
+}
+
 window_compare_run() {
   (cd "${window_replay:-.}" && "$compare" "$@")
 }
@@ -51,9 +69,7 @@ window_compare_run() {
 window_matches() {
   local status=1 _
   for _ in $(seq "$shows_tries"); do
-    if [ -n "$window_watch" ]; then
-      case "$(ps -o stat= -p "$app_pid")" in Z* | "") return 2 ;; esac
-    fi
+    [ -n "$window_watch" ] && window_ended && return 2
     if xwd -silent -id "$window" -out "$work/capture.xwd" 2>"$work/xwd.log"; then
       window_compare_run "$@" >"$work/compare.log" 2>&1
       status=$?

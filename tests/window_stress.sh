@@ -93,8 +93,6 @@ full_screen() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSC
 windowed() { ! full_screen; }
 iconic() { xprop -id "$window" WM_STATE | grep -q 'window state: Iconic'; }
 normal() { xprop -id "$window" WM_STATE | grep -q 'window state: Normal'; }
-alive() { case "$(ps -o stat= -p "$app_pid")" in Z* | "") return 1 ;; esac; }
-ended() { ! alive; }
 
 samples=()
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$app_pid/status"; }
@@ -217,12 +215,7 @@ if ! cmp "$work/expected.pat" "$work/run/stress.pat"; then
   fail "the saved pattern differs from the headless replay"
 fi
 xvfb_key Escape
-within ended
-kill "$app_pid" 2>/dev/null
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status, not 0"
+window_ends 0
 end=$(date +%s%N)
 
 echo "keys: ${#sent[@]} to the editor, $toggles F11 presses, $resizes resizes from outside"

@@ -76,19 +76,6 @@ type_keys() {
   [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
 }
 
-# Waits for the program to end (at most 10 seconds) and checks its exit status.
-ends_with() {
-  for _ in $(seq 100); do
-    case "$(ps -o stat= -p "$app_pid")" in Z* | "") break ;; esac
-    sleep 0.1
-  done
-  kill "$app_pid" 2>/dev/null
-  wait "$app_pid"
-  local status=$?
-  app_pid=""
-  [ "$status" -eq "$1" ] || fail "exit status $status, not $1"
-}
-
 shows || fail "the first frame is not the empty pattern"
 
 case "$mode" in
@@ -98,7 +85,7 @@ case "$mode" in
     type_keys "${keys[@]}"
     shows "${keys[@]}" || fail "the window differs from the headless render"
     type_keys Escape
-    ends_with 0
+    window_ends 0
     ;;
   resize)
     keys=(Right Down 5 z Return)
@@ -116,7 +103,7 @@ case "$mode" in
     type_keys "${keys[@]}"
     shows "${keys[@]}" || fail "the window differs from the headless render"
     "$xclose" "$window" || fail "cannot close the window"
-    ends_with 0
+    window_ends 0
     [ -z "$(ls -A "$work/run")" ] || fail "files written: $(ls -A "$work/run")"
     ;;
   files)
@@ -127,7 +114,7 @@ case "$mode" in
     shows "${keys[@]}" || fail "the window differs from the headless render"
     cmp "$work/run/a.pat" "$work/replay/a.pat" || fail "the saved file differs from the headless save"
     type_keys Escape
-    ends_with 0
+    window_ends 0
     ;;
   layout-*)
     # The number row by its X keycodes (evdev): 1 ... 0, the two keys right of 0, then
@@ -150,7 +137,7 @@ case "$mode" in
     type_keys "${typed[@]}"
     shows "${expected[@]}" || fail "the window differs from the headless render"
     type_keys Escape
-    ends_with 0
+    window_ends 0
     ;;
   *)
     fail "unknown mode"
