@@ -37,4 +37,17 @@ std::string stateFault(const Editor& editor, const Graphics& graphics);
 // for a key. Returns "" when it always held, else what failed and at which wait.
 std::string checkKeyStream(std::string_view bytes);
 
+// Reads `bytes` as a palette file. An accepted palette, written back as a GIMP palette,
+// reads back to itself; a refused one leaves the palette as it was, with a message
+// that names a line. "" when that holds, else what does not.
+std::string checkPaletteBytes(std::string_view bytes);
+
+// Decodes `bytes` as a PNG of at most the import's largest side and, when it decodes,
+// imports it with the standard colours; then the same again with every chunk's CRC
+// made right, so that changed bytes get past the CRC checks to the decoding. Every refusal has a message; the decoded
+// pixels fill the image; an imported pattern has colours 0-15 in styles 0-11, empty
+// cells as (0, 0), and the writer's file of it reads back to it. "" when that holds,
+// else what does not.
+std::string checkPngImport(std::string_view bytes);
+
 }  // namespace patedit::fuzz

@@ -31,11 +31,12 @@ LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
 echo "== Fuzzing, ${PATEDIT_FUZZ_SECONDS:-60} s a target"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPATEDIT_WERROR=ON -DPATEDIT_FUZZ=ON -DBUILD_TESTING=OFF -DPATEDIT_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target pattern_reader_fuzz key_stream_fuzz
+cmake --build build-fuzz -j"$jobs" --target pattern_reader_fuzz key_stream_fuzz palette_fuzz png_import_fuzz
 # Longer than the reader's 4096-byte buffer, so that refills are fuzzed; key streams
-# long enough for a save, a 199-byte name and a load.
-declare -A max_len=([pattern_reader]=10000 [key_stream]=600)
-for target in pattern_reader key_stream; do
+# long enough for a save, a 199-byte name and a load; palettes of 16 named colours
+# with comments; PNGs of a few chunks, enough for a small picture's compressed rows.
+declare -A max_len=([pattern_reader]=10000 [key_stream]=600 [palette]=2048 [png_import]=4096)
+for target in pattern_reader key_stream palette png_import; do
   # New inputs collect in build-fuzz/corpus/ (kept between local runs); the seeds in
   # fuzz/corpus/ are read only.
   work="build-fuzz/corpus/$target"

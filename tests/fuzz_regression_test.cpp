@@ -37,6 +37,10 @@ TEST(FuzzReplay, PatternReader) { replay("pattern_reader", checkPatternBytes); }
 
 TEST(FuzzReplay, KeyStream) { replay("key_stream", checkKeyStream); }
 
+TEST(FuzzReplay, Palette) { replay("palette", checkPaletteBytes); }
+
+TEST(FuzzReplay, PngImport) { replay("png_import", checkPngImport); }
+
 // The check must tell a true screen from a false one, or replaying inputs proves
 // nothing: the editor's state is changed behind the screen's back at its last wait.
 TEST(FuzzReplay, StateFaultSeesAStateTheScreenDoesNotShow) {
