@@ -182,7 +182,7 @@ TEST(PngReader, RefusesWhatIsNotAWholePng) {
       {"Text", "16 0 0 0 0 ", 100, "not a PNG file"},
       {"Empty", "", 100, "not a PNG file"},
       {"Truncated", png.substr(0, png.size() / 2), 100, "not a readable PNG file"},
-      {"TooLarge", png, 15, "not a readable PNG file"},
+      {"TooLarge", png, 15, "the image is 16 x 16 pixels; no side may exceed 15"},
   };
   for (const auto& k : cases) {
     DecodedPng d;

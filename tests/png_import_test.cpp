@@ -2,6 +2,7 @@
 // --write-palette, --format c, and no output written over an input.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -328,7 +329,7 @@ TEST_F(ToolTest, PictureThatIsNoPatternIsRefusedAndNothingWritten) {
       {"NotSixteenN", encodeIndexedPng({20, 20, std::vector<uint8_t>(400, 1)}, palette), "the image is 20 x 20 pixels"},
       {"Text", "16 0 0 ", "not a PNG file"},
       {"Truncated", good.substr(0, good.size() - 20), "not a readable PNG file"},
-      {"TooLarge", encodeRaw({4112, 1, PNG_COLOR_TYPE_GRAY, 1, {std::vector<uint8_t>(514)}, {}, {}, false}), "not a readable PNG file"},
+      {"TooLarge", encodeRaw({4112, 1, PNG_COLOR_TYPE_GRAY, 1, {std::vector<uint8_t>(514)}, {}, {}, false}), "the image is 4112 x 1 pixels; no side may exceed 4096"},
   };
   for (const auto& k : cases) {
     writeFile(path("in.png"), k.bytes);
@@ -525,6 +526,53 @@ TEST_F(ToolTest, CSourceCompilesAndHoldsThePatternAndItsPicture) {
   }
   EXPECT_EQ(mismatches, 0);
   EXPECT_TRUE(dump) << "the dump held every pixel";
+}
+
+// The decoder refuses a side beyond its limit at the header, before any pixel is
+// allocated, saying so: a header claiming 2^31 - 1 pixels a side comes back as a
+// message, where allocating would have thrown or run out of memory.
+TEST(DecodePng, RefusesASideBeyondTheLimitAtTheHeader) {
+  RawPng raw{16, 16, PNG_COLOR_TYPE_GRAY, 8, std::vector<std::vector<uint8_t>>(16, std::vector<uint8_t>(16, 7)),
+             {}, {}, false};
+  const std::string small = encodeRaw(raw);
+  ASSERT_FALSE(small.empty());
+  // The IHDR chunk's width and height start at byte 16, its CRC at byte 29.
+  const auto withSides = [&small](uint32_t width, uint32_t height) {
+    std::string bytes = small;
+    for (int i = 0; i < 4; ++i) {
+      bytes[16 + static_cast<size_t>(i)] = static_cast<char>(width >> (24 - 8 * i));
+      bytes[20 + static_cast<size_t>(i)] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17));
+    for (int i = 0; i < 4; ++i) bytes[29 + static_cast<size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+    return bytes;
+  };
+  const struct {
+    uint32_t width;
+    uint32_t height;
+    int maxSide;
+    bool decodes;
+  } cases[] = {
+      {16, 16, 16, true},
+      {16, 16, 15, false},
+      {17, 16, 16, false},
+      {16, 17, 16, false},
+      {4097, 4097, 4096, false},
+      {0x7FFFFFFFU, 0x7FFFFFFFU, 4096, false},
+  };
+  for (const auto& c : cases) {
+    DecodedPng image;
+    std::string error;
+    const bool decoded = decodePng(withSides(c.width, c.height), c.maxSide, image, error);
+    EXPECT_EQ(decoded, c.decodes) << c.width << " x " << c.height << ": " << error;
+    if (c.decodes) {
+      EXPECT_EQ(image.rgba.size(), size_t{16 * 16 * 4});
+    } else {
+      EXPECT_EQ(error, "the image is " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                           " pixels; no side may exceed " + std::to_string(c.maxSide));
+      EXPECT_EQ(image.width, 0) << "a refused image leaves the result as it was";
+    }
+  }
 }
 
 }  // namespace
