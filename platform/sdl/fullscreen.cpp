@@ -1,6 +1,6 @@
 #include "fullscreen.h"
 
-#include <SDL_syswm.h>
+#include "x11_window.h"
 
 namespace patedit {
 
@@ -42,11 +42,7 @@ bool hasFullscreenManager(::Display* display) {
 
 bool canGoFullscreen(SDL_Window* window) {
 #ifdef SDL_VIDEO_DRIVER_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    return hasFullscreenManager(info.info.x11.display);
-  }
+  if (const auto x11 = x11WindowOf(window)) return hasFullscreenManager(x11->display);
 #else
   (void)window;
 #endif

@@ -1,7 +1,6 @@
 #include "sdl_window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #ifdef SDL_VIDEO_DRIVER_X11
 #include <X11/Xproto.h>
 #endif
@@ -29,6 +28,7 @@
 #include "text_layer.h"
 #include "video_driver.h"
 #include "window_extras.h"
+#include "x11_window.h"
 
 namespace patedit {
 
@@ -58,11 +58,7 @@ int ignoreLateWakeup(::Display* display, XErrorEvent* e) {
 // The descriptor of the window's X connection; -1 when the window is not on X.
 int xConnectionOf(SDL_Window* window) {
 #ifdef SDL_VIDEO_DRIVER_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    return ConnectionNumber(info.info.x11.display);
-  }
+  if (const auto x11 = x11WindowOf(window)) return ConnectionNumber(x11->display);
 #endif
   (void)window;
   return -1;
@@ -478,11 +474,7 @@ void SdlWindow::State::afterKeyEvent() {
 void SdlWindow::State::destroy() {
   if (!window) return;
 #ifdef SDL_VIDEO_DRIVER_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    closedXWindow = info.info.x11.window;
-  }
+  if (const auto x11 = x11WindowOf(window)) closedXWindow = x11->window;
 #endif
   extras.detach();
   SDL_StopTextInput();

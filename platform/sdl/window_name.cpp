@@ -1,6 +1,6 @@
 #include "window_name.h"
 
-#include <SDL_syswm.h>
+#include "x11_window.h"
 
 #include <initializer_list>
 
@@ -8,18 +8,17 @@ namespace patedit {
 
 void setWindowName(SDL_Window* window, const std::string& utf8) {
 #ifdef SDL_VIDEO_DRIVER_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+  const auto x11 = x11WindowOf(window);
+  if (!x11) {
     SDL_SetWindowTitle(window, utf8.c_str());
     return;
   }
-  ::Display* display = info.info.x11.display;
+  ::Display* display = x11->display;
   const Atom utf8String = XInternAtom(display, "UTF8_STRING", False);
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto length = static_cast<int>(utf8.size());
   for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
-    XChangeProperty(display, info.info.x11.window, XInternAtom(display, property, False),
+    XChangeProperty(display, x11->window, XInternAtom(display, property, False),
                     utf8String, 8, PropModeReplace, bytes, length);
   }
   XFlush(display);
