@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,7 @@ std::string parentOf(const std::string& dir) {
   if (dir.empty()) return "..";
   const size_t slash = dir.rfind('/');
   const size_t last = slash == std::string::npos ? 0 : slash + 1;
-  if (dir.compare(last, std::string::npos, "..") == 0) return dir + "/..";
+  if (std::string_view(dir).substr(last) == "..") return dir + "/..";
   if (slash == std::string::npos) return "";
   return slash == 0 ? "/" : dir.substr(0, slash);
 }

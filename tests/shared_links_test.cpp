@@ -210,5 +210,20 @@ TEST_F(SharedLinks, AnotherUsersLinkToAFolderOnTheWayIsNotFollowed) {
   EXPECT_EQ(listDirectory(shared), std::vector<std::string>{"folder"});
 }
 
+// A link the rule allows is followed as the kernel follows it: ".." after it leads to
+// the parent of where it points, and a link to a link is followed on.
+TEST_F(SharedLinks, AFollowedLinkLeadsWhereTheKernelWouldLeadTheName) {
+  ASSERT_TRUE(fs::create_directories(path("t/sub")));
+  ASSERT_EQ(::symlink(path("t/sub").c_str(), path("a").c_str()), 0);
+  ASSERT_EQ(::symlink("a/../y.pat", path("b").c_str()), 0);
+  for (const char* name : {"a/../x.pat", "b"}) {
+    SCOPED_TRACE(name);
+    const EditorRun r("3z\rsy" + path(name) + "\r");
+    EXPECT_NE(r.text(67, 6, 10), "SAVE ERROR");
+  }
+  EXPECT_EQ(listDirectory(path("t")), (std::vector<std::string>{"sub", "x.pat", "y.pat"}));
+  EXPECT_TRUE(fs::is_symlink(path("b")));
+}
+
 }  // namespace
 }  // namespace patedit::test
