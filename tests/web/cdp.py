@@ -84,10 +84,15 @@ class Browser:
             if self.proc.poll() is not None or time.time() > deadline:
                 raise CdpError('chromium did not start; see ' + self.log.name)
             time.sleep(0.05)
-        port = int(open(port_file).read().split('\n')[0])
-        targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json/list'))
-        page = next(t for t in targets if t['type'] == 'page')
-        self.ws = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=60,
+        self.port = int(open(port_file).read().split('\n')[0])
+        self._attach(next(t for t in self._targets() if t['type'] == 'page'), width, height)
+
+    def _targets(self):
+        return json.load(urllib.request.urlopen(f'http://127.0.0.1:{self.port}/json/list'))
+
+    def _attach(self, target, width, height):
+        self.target_id = target['id']
+        self.ws = websocket.create_connection(target['webSocketDebuggerUrl'], timeout=60,
                                               suppress_origin=True)
         self.next_id = 0
         self.events = []
@@ -98,6 +103,11 @@ class Browser:
         self.call('Page.enable')
         self.call('Runtime.enable')
         self.resize(width, height)
+
+    def new_tab(self, width=1400, height=900):
+        """Another page of this browser (a second tab), on about:blank."""
+        target_id = self.call('Target.createTarget', url='about:blank')['targetId']
+        return Tab(self, next(t for t in self._targets() if t['id'] == target_id), width, height)
 
     def call(self, method, **params):
         self.next_id += 1
@@ -197,6 +207,24 @@ class Browser:
             self.proc.kill()
             self.proc.wait()
         self.log.close()
+
+
+class Tab(Browser):
+    """A further page of a Browser, with the same calls; closing it closes only the tab."""
+
+    def __init__(self, browser, target, width, height):
+        self.owner = browser
+        self.work = browser.work
+        self.profile = browser.profile
+        self.port = browser.port
+        self._attach(target, width, height)
+
+    def close(self):
+        try:
+            self.owner.call('Target.closeTarget', targetId=self.target_id)
+            self.ws.close()
+        except (OSError, CdpError, websocket.WebSocketException):
+            pass
 
 
 def decode_png(data):
