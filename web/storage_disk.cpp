@@ -16,16 +16,6 @@ EM_ASYNC_JS(int, pageStore, (const char* from, const char* name), {
   return await Module.storage.save(UTF8ToString(from), UTF8ToString(name));
 });
 
-namespace {
-
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
 int StorageDisk::rename(const char* from, const char* to) {
   const std::string target = to;
   char resolved[PATH_MAX];
