@@ -110,9 +110,15 @@ class Browser:
         return Tab(self, next(t for t in self._targets() if t['id'] == target_id), width, height)
 
     def call(self, method, **params):
+        return self.result(self.send(method, **params))
+
+    def send(self, method, **params):
+        """Sends a call without waiting for its result; result() waits for it."""
         self.next_id += 1
-        my_id = self.next_id
-        self.ws.send(json.dumps({'id': my_id, 'method': method, 'params': params}))
+        self.ws.send(json.dumps({'id': self.next_id, 'method': method, 'params': params}))
+        return self.next_id
+
+    def result(self, my_id):
         while True:
             message = json.loads(self.ws.recv())
             if message.get('id') == my_id:

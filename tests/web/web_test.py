@@ -553,14 +553,22 @@ def restart_editor(s):
 
 
 def enter_together(sessions):
-    """Ends the name line in every tab at once; the presses are under 100 ms apart."""
+    """Ends the name line in every tab at once: each tab's Enter is sent before any
+    answer is awaited. The time between the first and the last tab's keydown is returned."""
     press, key = PRESSES['Enter']
     taken = [t.browser.evaluate('Module.page.keysTaken') for t in sessions]
-    start = time.monotonic()
+    down = {'type': 'keyDown', 'key': press['key'], 'code': press['code'], 'text': press['text'],
+            'unmodifiedText': press['text'], 'windowsVirtualKeyCode': press['vk']}
     for t in sessions:
-        t.browser.key(press)
+        t.browser.evaluate("window.pateditEnterAt = 0; window.addEventListener('keydown', "
+                           "() => { window.pateditEnterAt = Date.now(); }, { once: true, capture: true })")
+    sent = [t.browser.send('Input.dispatchKeyEvent', **down) for t in sessions]
+    for t, my_id in zip(sessions, sent):
+        t.browser.result(my_id)
+        t.browser.call('Input.dispatchKeyEvent', **{**down, 'type': 'keyUp'})
         t.keys.append(key)
-    apart = time.monotonic() - start
+    times = [t.browser.evaluate('window.pateditEnterAt') for t in sessions]
+    apart = (max(times) - min(times)) / 1000
     for t, n in zip(sessions, taken):
         t.browser.wait_for(f'Module.page.keysTaken === {n + 1} && Module.page.idle()')
     return apart
@@ -601,8 +609,9 @@ def test_tabs(s):
         check(apart < 0.1, f'the two saves were {apart * 1000:.0f} ms apart')
         s.type(save_keys('same.pat')[:-1])
         t.type(save_keys('same.pat')[:-1])
-        apart = enter_together([t, s])
-        check(apart < 0.1, f'the two saves were {apart * 1000:.0f} ms apart')
+        apart2 = enter_together([t, s])
+        check(apart2 < 0.1, f'the two saves were {apart2 * 1000:.0f} ms apart')
+        print(f'the saves in both tabs were {apart * 1000:.0f} and {apart2 * 1000:.0f} ms apart')
         final = idb_files(s)
         check(final['one.pat'] != final['two.pat'], 'the two tabs\' patterns are the same')
         check(final['same.pat'] in (final['one.pat'], final['two.pat']),

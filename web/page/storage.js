@@ -202,10 +202,21 @@ Module.storage = (() => {
     }));
   }
 
-  function readAgain(names) {
-    return refresh(names).catch((err) => {
-      page().say('The stored files could not be read again (' + reason(err) + ').');
-    });
+  // A read after another tab's write, or after the database was closed under the page:
+  // a browser still clearing the site's data aborts it, so it is tried a few times.
+  async function readAgain(names) {
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        await refresh(names);
+        return;
+      } catch (err) {
+        if (attempt === 5) {
+          page().say('The stored files could not be read again (' + reason(err) + ').');
+          return;
+        }
+      }
+      await new Promise((resolve) => { setTimeout(resolve, 200 * attempt); });
+    }
   }
 
   // The browser closed the database (its data cleared): what it holds now is read.
