@@ -53,6 +53,21 @@ def check(condition, message):
         raise Failure(message)
 
 
+def within(get, good, timeout=10):
+    """Calls get() until good() holds of what it gives, for at most `timeout` seconds;
+    what it gave last (or its Failure, raised again) for the caller to check."""
+    deadline = time.time() + timeout
+    while True:
+        try:
+            value = get()
+            if good(value) or time.time() > deadline:
+                return value
+        except Failure:
+            if time.time() > deadline:
+                raise
+        time.sleep(0.02)
+
+
 # The presses the tests make, as (key, code, text, ctrl, virtual key code), and the key
 # the desktop window gives for each on the same layout: code and character.
 def press(key, code, text=None, ctrl=False, vk=0):
@@ -238,7 +253,8 @@ def download(session, name, which):
     """Clicks the stored file's .pat or PNG link and returns the bytes downloaded, and
     the name the browser saved them under."""
     folder = tempfile.mkdtemp(prefix='downloads-', dir=session.work)
-    session.browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder)
+    session.browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder,
+                         eventsEnabled=True)
     index = 0 if which == 'pat' else 1
     session.browser.evaluate(f'''(() => {{
         const item = Array.from(document.querySelectorAll('#files li'))
@@ -246,14 +262,17 @@ def download(session, name, which):
         item.querySelectorAll('a')[{index}].click();
     }})()''')
     deadline = time.time() + 20
-    while time.time() < deadline:
-        done = [f for f in os.listdir(folder) if not f.endswith('.crdownload')]
-        if done:
-            time.sleep(0.2)
-            with open(os.path.join(folder, done[0]), 'rb') as f:
-                return done[0], f.read()
-        time.sleep(0.05)
-    raise Failure(f'no download of {name} ({which})')
+    try:
+        while session.browser.wait_event('Browser.downloadProgress',
+                                         max(0, deadline - time.time()))['params']['state'] \
+                not in ('completed', 'canceled'):
+            pass
+    except cdp.CdpError:
+        raise Failure(f'no download of {name} ({which})')
+    done = [f for f in os.listdir(folder) if not f.endswith('.crdownload')]
+    check(len(done) == 1, f'the download of {name} ({which}) left {os.listdir(folder)}')
+    with open(os.path.join(folder, done[0]), 'rb') as f:
+        return done[0], f.read()
 
 
 # --- The modes ---------------------------------------------------------------------
@@ -305,8 +324,8 @@ def test_layout(s):
         s.browser.resize(width, height, dpr)
         s.browser.wait_for(f'window.devicePixelRatio === {dpr} && window.innerWidth === {width}'
                            f' && window.innerHeight === {height}')
-        time.sleep(0.2)  # the resize event runs the layout
-        left, top, got, sw, sh = s.geometry()
+        # The resize event runs the layout.
+        left, top, got, sw, sh = within(s.geometry, lambda g: g[2] == scale)
         check(got == scale, f'{width}x{height} at {dpr}: scale {got}, not {scale}')
         check(abs(left - max(0, (sw - 640 * got) / 2)) <= 8 * dpr, f'not centred across: {left} in {sw}')
         check(abs(top - max(0, (sh - 400 * got) / 2)) <= 8 * dpr, f'not centred down: {top}')
@@ -573,8 +592,7 @@ def test_startup_failure(s):
              'it cannot draw on a canvas')]:
         ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=probe)['identifier']
         s.browser.navigate(s.server.url('index.html'))
-        time.sleep(0.5)
-        check(s.visible('failure'), 'no failure sentence for: ' + probe)
+        check(within(lambda: s.visible('failure'), bool), 'no failure sentence for: ' + probe)
         text = s.text('failure')
         check(sentence in text and text.endswith('.'), 'the failure sentence: ' + text)
         check(not s.visible('screen'), 'the canvas is shown after a failure')
