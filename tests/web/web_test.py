@@ -690,7 +690,11 @@ def test_storage_full(s):
         raise Skip('a small disk for the browser\'s profile needs root (mount -t tmpfs)')
     disk = os.path.join(s.work, 'small-disk')
     os.mkdir(disk)
-    subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=48m,mode=0700', 'tmpfs', disk], check=True)
+    mounted = subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=48m,mode=0700', 'tmpfs', disk],
+                             capture_output=True, text=True)
+    if mounted.returncode != 0:
+        raise Skip('no small disk for the browser\'s profile: mount -t tmpfs says '
+                   + mounted.stderr.strip())
     try:
         s.browser.close()
         s.browser = cdp.Browser(s.chromium, s.work, *s.size, profile=disk)
@@ -913,6 +917,10 @@ def test_storage_start(s):
     # The files an earlier version stored are there after the change, without its
     # temporary files, and its database is gone.
     pattern = '16 ' + ''.join(f'{i % 16} {i % 12} ' for i in range(256))
+    # Where there is none, looking for it makes none.
+    s.open()
+    dbs = s.browser.evaluate('indexedDB.databases().then(d => d.map(x => x.name))', True)
+    check(dbs == ['patedit'], f'the databases of a fresh profile after a start: {dbs}')
     s.browser.navigate(s.server.url('no-such-page'))
     s.browser.evaluate(OLD_LAYOUT.replace('OLD_PAT', repr(pattern)), True)
     s.open()
