@@ -84,7 +84,7 @@ Module.page = (() => {
         const item = document.createElement('li');
         const label = document.createElement('span');
         label.textContent = name;
-        item.append(label, ' ', downloadLink(name, name, '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
+        item.append(label, ' ', downloadLink(name, patName(name), '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
         item.append(' ', downloadLink(name, pngName(name), 'PNG', () => pngOf(name), 'image/png'));
         list.append(item);
       }
@@ -165,6 +165,9 @@ Module.page = (() => {
     }
     return k;
   }
+
+  // The name a stored pattern downloads under: with .pat, the desktop's type for it.
+  function patName(name) { return /\.pat$/i.test(name) ? name : name + '.pat'; }
 
   function pngName(name) {
     const at = callC('patedit_png_name', [name]);
