@@ -1177,6 +1177,9 @@ def main():
         return 77
     except (Failure, cdp.CdpError) as e:
         print(f'FAIL ({MODE}): {e}')
+        if session:
+            print('--- chromium\'s log, last lines')
+            print(cdp.chromium_log(work))
         return 1
     finally:
         if session:
