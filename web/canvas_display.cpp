@@ -2,12 +2,18 @@
 
 #include <emscripten.h>
 
+#include "spoken_status.h"
+
 namespace patedit {
 
 // The page's side (page/page.js): the canvas, and the keys queued for the editor.
 EM_JS(int, pageOpenCanvas, (const uint32_t* rgba), { return Module.page.openCanvas(rgba); });
 EM_JS(void, pageBlank, (), { Module.page.blank(); });
 EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
+// The file-name line's field (name_field.js) shown or hidden, and the live region's
+// words (spoken.js).
+EM_JS(void, pageLineInput, (int shown), { Module.nameField.show(shown !== 0); });
+EM_JS(void, pageSpeak, (const char* words), { Module.spoken.say(UTF8ToString(words)); });
 // Resolves with the next key as code | ch << 8, or -1 when the input has ended.
 EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
 
@@ -36,6 +42,16 @@ bool CanvasDisplay::open() {
 void CanvasDisplay::close() {
   if (opened_) pageBlank();
   opened_ = false;
+  tellPage(false, "");
+}
+
+// Tells the page what changed since the last wait: whether a line is being typed (the
+// text cursor shows only then), and the status in words.
+void CanvasDisplay::tellPage(bool lineShown, const std::string& spoken) {
+  if (lineShown != lineShown_) pageLineInput(lineShown ? 1 : 0);
+  lineShown_ = lineShown;
+  if (spoken != spoken_) pageSpeak(spoken.c_str());
+  spoken_ = spoken;
 }
 
 // Composes what changed since the last present and draws only the rectangles that
@@ -60,6 +76,7 @@ void CanvasDisplay::present(const Graphics& graphics, const TextLayer& text) {
 Key CanvasDisplay::waitKey(const Graphics& graphics, const TextLayer& text) {
   if (!opened_) throw InputEnded();
   present(graphics, text);
+  tellPage(text.cursorShown(), spokenStatus(text));
   const int key = pageNextKey();
   if (key < 0) throw InputEnded();
   return Key{key & 0xFF, static_cast<char32_t>(key >> 8)};

@@ -13,6 +13,7 @@
 #include "editor.h"
 #include "font/font.h"
 #include "page_keys.h"
+#include "palette.h"
 #include "screen.h"
 #include "storage_disk.h"
 #include "utf8.h"
@@ -68,6 +69,12 @@ EMSCRIPTEN_KEEPALIVE const char* patedit_name_refusal(const char* name) {
       return "has a character the editor cannot type";
   }
   return nullptr;
+}
+
+// The colour that colour number `i` (0-15) stands for, as 0xRRGGBB: the page's
+// swatches show it.
+EMSCRIPTEN_KEEPALIVE int patedit_colour(int i) {
+  return static_cast<int>(patedit::kPalette[static_cast<size_t>(i) & 15U]);
 }
 
 }  // extern "C"

@@ -528,7 +528,8 @@ def test_idle(s):
 
 def test_browser_keys(s):
     s.open()
-    # Dispatched as the browser would; whether the page kept each from the browser.
+    # Dispatched on the canvas, which has the focus, as the browser would; whether the
+    # page kept each from the browser.
     cases = [
         ('ArrowUp', 'ArrowUp', False, True), ('Enter', 'Enter', False, True),
         ('Backspace', 'Backspace', False, True), ('a', 'KeyA', False, True),
@@ -543,7 +544,7 @@ def test_browser_keys(s):
         got = s.browser.evaluate(f'''(() => {{
             const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r},
                 ctrlKey: {str(ctrl).lower()}, cancelable: true, bubbles: true}});
-            document.body.dispatchEvent(e); return e.defaultPrevented; }})()''')
+            document.getElementById('screen').dispatchEvent(e); return e.defaultPrevented; }})()''')
         check(got == kept, f'{"Ctrl+" if ctrl else ""}{key}: kept from the browser {got}, '
                            f'should be {kept}')
     # F11 toggled full screen rather than reaching the editor; leave it.
