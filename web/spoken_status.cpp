@@ -89,35 +89,28 @@ void append(std::string& out, std::string_view words) {
 
 std::string spokenStatus(const TextLayer& text) {
   std::string out;
-  // Rows 1-6, the questions, the typed name and the messages. A row written up to
-  // its last column goes on in the next (a long name).
-  std::vector<std::string> lines;
-  bool goesOn = false;
-  for (int row = 1; row <= 6; ++row) {
-    const std::string bytes = rowBytes(text, row, 1);
-    if (goesOn && !lines.empty()) lines.back() += bytes;
-    else lines.push_back(bytes);
-    goesOn = bytes.size() == TextLayer::kCols;
-  }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = trimmed(lines[i]);
-    if (line.empty()) continue;
-    const Said* match = nullptr;
+  // Rows 1-6: the questions, the typed name and the messages.
+  std::string rows[7];
+  for (int row = 1; row <= 6; ++row) rows[row] = rowBytes(text, row, 1);
+  const auto said = [&rows](int row) -> const Said* {
     for (const Said& s : kSaid) {
-      if (i + s.count > lines.size()) continue;
-      bool all = true;
-      for (size_t r = 0; r < s.count && all; ++r) all = trimmed(lines[i + r]) == trimmed(s.rows[r]);
-      if (all) {
-        match = &s;
-        break;
-      }
+      bool all = row + static_cast<int>(s.count) <= 7;
+      for (size_t r = 0; r < s.count && all; ++r) all = trimmed(rows[row + static_cast<int>(r)]) == trimmed(s.rows[r]);
+      if (all) return &s;
     }
-    if (match) {
-      append(out, match->words);
-      i += match->count - 1;
-    } else {
-      append(out, utf8Of(line));
+    return nullptr;
+  };
+  for (int row = 1; row <= 6; ++row) {
+    if (const Said* s = said(row)) {
+      append(out, s->words);
+      row += static_cast<int>(s->count) - 1;
+      continue;
     }
+    // Other text, such as the name being typed: a row written up to its last column
+    // goes on in the next.
+    std::string line = rows[row];
+    while (rows[row].size() == TextLayer::kCols && row < 6 && !said(row + 1)) line += rows[++row];
+    append(out, utf8Of(trimmed(line)));
   }
   std::string values;
   for (const Value& v : kValues) {

@@ -33,3 +33,18 @@ foreach(mode keys layout files upload random idle browser-keys startup-failure)
   set_tests_properties(web.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
     FIXTURES_REQUIRED web_site ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
 endforeach()
+# Phones and touch, pixel ratios, keyboard focus, screen readers, input methods.
+foreach(mode phone ratio focus access ime)
+  add_test(NAME web.${mode}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/devices_test.py ${mode}
+      ${PATEDIT_WEB_TEST_SITE} $<TARGET_FILE:web_compare> $<TARGET_FILE:patedit-png>)
+  set_tests_properties(web.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+    FIXTURES_REQUIRED web_site ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
+endforeach()
+
+# The words the page's live region says for the text layer, built for this machine.
+patedit_test(spoken_status_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/spoken_status_test.cpp
+  ${PROJECT_SOURCE_DIR}/web/spoken_status.cpp ${CMAKE_CURRENT_SOURCE_DIR}/editor_fixture.cpp
+  LIBS patedit_editor patedit_headless)
+target_include_directories(spoken_status_test PRIVATE ${PROJECT_SOURCE_DIR}/web
+  ${CMAKE_CURRENT_SOURCE_DIR})

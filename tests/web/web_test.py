@@ -141,7 +141,8 @@ class Session:
             return [r.left * d, r.top * d, r.width * d / 640, r.height * d / 400,
                     s.width * d, s.height * d];
         })()''')
-        left, top, sx, sy, sw, sh = g
+        # The canvas is scaled by a transform, which leaves the odd float digit.
+        left, top, sx, sy, sw, sh = [round(v, 3) for v in g]
         check(sx == sy and sx == int(sx), f'the canvas is not at a whole scale: {g}')
         check(left == int(left) and top == int(top), f'the canvas is not on whole pixels: {g}')
         return int(left), int(top), int(sx), int(sw), int(sh)
