@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "fd.h"
+#include "path_walk.h"
+
 namespace patedit {
 
 ssize_t Disk::write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
@@ -23,46 +26,11 @@ int Disk::rename(const char* from, const char* to) { return ::rename(from, to); 
 int Disk::setxattr(int fd, const char* name, const void* value, size_t size) {
   return ::fsetxattr(fd, name, value, size, 0);
 }
-
-namespace {
-
-// A file descriptor closed when it goes; closing leaves errno as the failure set it.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    const int error = errno;
-    close();
-    errno = error;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes now; false when the close reports an error, as a late write failure does.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// Where the file to save lives: its directory, held open so that every name made
-// beside the file lands in the same directory even if that is moved meanwhile.
-struct Place {
-  std::string path;  // the file, every symbolic link followed
-  std::string dir;
-  std::string base;  // its name in dir
-  Fd dirFd;
-};
-
-bool isAny(int error, std::initializer_list<int> errors) {
-  return std::find(errors.begin(), errors.end(), error) != errors.end();
+int Disk::renameNoReplace(int dirFd, const char* from, const char* to) {
+  return ::renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE);
 }
+int Disk::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int Disk::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 
 std::string directoryOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -71,20 +39,29 @@ std::string directoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// The file a name stands for, with every symbolic link on the way followed; a link
-// that points nowhere yet gives the name it points to, which the save then creates.
-bool resolveLinks(std::string& path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return false;
-    target.resize(static_cast<size_t>(n));
-    path = target[0] == '/' ? target : directoryOf(path).append("/").append(target);
-  }
-  errno = ELOOP;
-  return false;
+namespace {
+
+// Where the file to save lives: its directory, held open so that every name made
+// beside the file lands in the same directory even if that is moved meanwhile.
+struct Place {
+  std::string dir;   // with no symbolic link in it
+  std::string base;  // the file's name in dir
+  Fd dirFd;
+
+  // The path of the name `name` in dir.
+  std::string in(const std::string& name) const { return (dir == "/" ? "" : dir) + "/" + name; }
+};
+
+bool isAny(int error, std::initializer_list<int> errors) {
+  return std::find(errors.begin(), errors.end(), error) != errors.end();
+}
+
+// Removes the file `name` that a failed step left in `dirFd`, keeping errno as the
+// failure set it.
+void discard(int dirFd, const std::string& name) {
+  const int error = errno;
+  ::unlinkat(dirFd, name.c_str(), 0);
+  errno = error;
 }
 
 bool writeAll(Disk& disk, int fd, const std::string& bytes) {
@@ -211,12 +188,12 @@ bool keepWhatTheFileWas(Disk& disk, int old, int fd, const struct stat& st) {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return false;
   if ((now.st_uid != st.st_uid || now.st_gid != st.st_gid) &&
-      ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      disk.fchown(fd, st.st_uid, st.st_gid) != 0) {
     return false;
   }
   // The mode last: a change of owner clears the set-id bits, and setting an ACL sets
   // the group bits.
-  if (!copyAttributes(disk, old, fd) || ::fchmod(fd, st.st_mode & 07777) != 0) return false;
+  if (!copyAttributes(disk, old, fd) || disk.fchmod(fd, st.st_mode & 07777) != 0) return false;
   // The kernel drops a set-group-id bit that the user may not set, without an error.
   return ::fstat(fd, &now) == 0 && now.st_uid == st.st_uid && now.st_gid == st.st_gid &&
          (now.st_mode & 07777) == (st.st_mode & 07777);
@@ -230,14 +207,13 @@ Outcome commit(Disk& disk, const Place& at, Fd& fd, const std::string& temp,
                const std::string& bytes) {
   bool ok = writeAll(disk, fd.get(), bytes) && disk.fsync(fd.get()) == 0;
   ok = fd.close() && ok;
-  if (ok && disk.rename((at.dir + "/" + temp).c_str(), at.path.c_str()) == 0) {
+  if (ok && disk.rename(at.in(temp).c_str(), at.in(at.base).c_str()) == 0) {
     // Make the rename itself durable; the file is already whole either way.
     (void)syncDirectory(disk, at.dir);
     return Outcome::kDone;
   }
   const int error = errno;
-  ::unlinkat(at.dirFd.get(), temp.c_str(), 0);
-  errno = error;
+  discard(at.dirFd.get(), temp);
   // A mount point cannot be renamed over (a file bind-mounted onto another).
   return ok && error == EBUSY ? Outcome::kInPlace : Outcome::kFailed;
 }
@@ -262,7 +238,7 @@ Outcome replaceWhole(Disk& disk, const Place& at, int old, const struct stat& st
   if (!fd) return isAny(errno, {EACCES, EPERM, EROFS}) ? Outcome::kInPlace : Outcome::kFailed;
   if (!keepWhatTheFileWas(disk, old, fd.get(), st)) {
     fd.close();
-    ::unlinkat(at.dirFd.get(), temp.c_str(), 0);
+    discard(at.dirFd.get(), temp);
     return Outcome::kInPlace;
   }
   return commit(disk, at, fd, temp, bytes);
@@ -280,26 +256,19 @@ bool makeBackup(Disk& disk, const Place& at, const std::string& old, const std::
   if (!copy) return isAny(errno, {EACCES, EPERM, EROFS});
   bool ok = writeAll(disk, copy.get(), old) && disk.fsync(copy.get()) == 0;
   ok = copy.close() && ok;
-  if (ok && ::renameat2(at.dirFd.get(), temp.c_str(), at.dirFd.get(), backup.c_str(),
-                        RENAME_NOREPLACE) != 0) {
-    const int error = errno;
-    ::unlinkat(at.dirFd.get(), temp.c_str(), 0);
-    errno = error;
+  if (!ok) {
+    discard(at.dirFd.get(), temp);
+    return false;
+  }
+  if (disk.renameNoReplace(at.dirFd.get(), temp.c_str(), backup.c_str()) != 0) {
+    discard(at.dirFd.get(), temp);
     // EEXIST: an earlier save's backup, perhaps the only whole copy, is never replaced.
     // A name too long for a backup, or a file system that cannot rename without
     // replacing, leaves the old bytes in memory only.
-    return isAny(error, {ENAMETOOLONG, EINVAL});
-  }
-  if (!ok) {
-    const int error = errno;
-    ::unlinkat(at.dirFd.get(), temp.c_str(), 0);
-    errno = error;
-    return false;
+    return isAny(errno, {ENAMETOOLONG, EINVAL});
   }
   if (!syncDirectory(disk, at.dir)) {
-    const int error = errno;
-    ::unlinkat(at.dirFd.get(), backup.c_str(), 0);
-    errno = error;
+    discard(at.dirFd.get(), backup);
     return false;
   }
   made = true;
@@ -356,12 +325,10 @@ bool replaceFile(Disk& disk, const char* name, const std::string& bytes) {
     errno = target.empty() ? ENOENT : EISDIR;
     return false;
   }
-  if (!resolveLinks(target)) return false;
-  const std::string dir = directoryOf(target);
-  const size_t baseAt = target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1;
-  const Place at{target, dir, target.substr(baseAt),
-                 Fd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))};
-  if (!at.dirFd) return false;
+  // Links in shared directories are followed by the rule of path_walk.h.
+  WriteTarget found;
+  if (!findWriteTarget(target, found)) return false;
+  const Place at{found.dirPath, found.name, std::move(found.dir)};
 
   struct stat st {};
   if (::fstatat(at.dirFd.get(), at.base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

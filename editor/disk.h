@@ -18,14 +18,22 @@ class Disk {
   virtual int ftruncate(int fd, off_t size);
   virtual int rename(const char* from, const char* to);
   virtual int setxattr(int fd, const char* name, const void* value, size_t size);
+  // renameat2 with RENAME_NOREPLACE, both names in the directory `dirFd`.
+  virtual int renameNoReplace(int dirFd, const char* from, const char* to);
+  virtual int fchmod(int fd, mode_t mode);
+  virtual int fchown(int fd, uid_t owner, gid_t group);
 };
+
+// The directory part of `path`: "." for a bare name, "/" for a name in the root.
+std::string directoryOf(const std::string& path);
 
 // What an in-place save adds to the file's name for the copy of its old bytes; the
 // copy is left behind only when a save was interrupted, or could not put them back.
 inline constexpr const char* kBackupSuffix = ".patedit-backup";
 
-// Saves `bytes` as the file `name`, following symbolic links; false when it could not,
-// and the file is then as it was.
+// Saves `bytes` as the file `name`, following symbolic links (but not another user's
+// in a shared directory: path_walk.h); false when it could not, and the file is then
+// as it was.
 //
 // Only a regular file is written, and only one the user may open for writing. A new
 // file, or one whose owner, group, mode and attributes a new file can be given, is

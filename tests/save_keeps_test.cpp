@@ -4,12 +4,9 @@
 // keep all that. As root and as an ordinary user, and with faults through the disk
 // seam where a real file system gives them only rarely.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -23,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "as_user.h"
 #include "editor_fixture.h"
 #include "pattern_file.h"
 #include "scratch_test.h"
@@ -126,26 +124,11 @@ bool setAttribute(const std::string& path, const char* name, const std::string& 
   return false;
 }
 
-// A user and group id that no account or group of this machine has: an ordinary user
-// as the kernel sees one, without a line written to the account files. `skip` picks a
-// second, different one.
-struct Ids {
-  uid_t uid;
-  gid_t gid;
-};
-Ids unusedIds(int skip) {
-  for (unsigned id = 52000; id < 60000; ++id) {
-    if (::getpwuid(id) || ::getgrgid(id)) continue;
-    if (skip-- == 0) return {id, id};
-  }
-  return {0, 0};
-}
-
 // A disk whose operation `op` fails with `error` at its `nth` call, and at every call
 // after it too when `persistent`.
 class FaultyDisk : public Disk {
  public:
-  enum Op { kWrite, kSync, kTruncate, kRename, kSetAttribute };
+  enum Op { kWrite, kSync, kTruncate, kRename, kSetAttribute, kRenameNoReplace, kChmod, kChown };
   FaultyDisk(Op op, int nth, bool persistent, int error)
       : op_(op), nth_(nth), persistent_(persistent), error_(error) {}
 
@@ -161,6 +144,13 @@ class FaultyDisk : public Disk {
   }
   int setxattr(int fd, const char* name, const void* value, size_t size) override {
     return fails(kSetAttribute) ? -1 : Disk::setxattr(fd, name, value, size);
+  }
+  int renameNoReplace(int dirFd, const char* from, const char* to) override {
+    return fails(kRenameNoReplace) ? -1 : Disk::renameNoReplace(dirFd, from, to);
+  }
+  int fchmod(int fd, mode_t mode) override { return fails(kChmod) ? -1 : Disk::fchmod(fd, mode); }
+  int fchown(int fd, uid_t owner, gid_t group) override {
+    return fails(kChown) ? -1 : Disk::fchown(fd, owner, group);
   }
   // Whether the fault struck.
   bool struck() const { return calls_ >= nth_; }
@@ -288,8 +278,8 @@ TEST_F(SaveKeeps, NewFileGetsWhatAPlainCreateGives) {
   ::umask(umaskBefore);
 }
 
-// Saves by an ordinary user: a child process takes ids that no account has (nothing
-// is added to the machine's account files), then runs the editor.
+// Saves by an ordinary user: a child process takes ids that no account has, then runs
+// the editor.
 class AsOrdinaryUser : public SaveKeeps {
  protected:
   void SetUp() override {
@@ -306,25 +296,7 @@ class AsOrdinaryUser : public SaveKeeps {
   // Saves to `name` through the editor as `user`, with `disk` when given: 1 when the
   // editor showed SAVE ERROR, 0 when it did not, anything else when the child failed.
   int saveAsUser(const std::string& name, Disk* disk = nullptr) const {
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
-          ::setresuid(user.uid, user.uid, user.uid) != 0) {
-        ::_exit(3);
-      }
-      ::umask(022);
-      // The child must end here, whatever happens: never run on as the test program.
-      try {
-        const EditorRun r(saveKeys(name), disk);
-        ::_exit(sawSaveError(r) ? 1 : 0);
-      } catch (...) {
-        ::_exit(4);
-      }
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return runAs(user, [&] { return sawSaveError(EditorRun(saveKeys(name), disk)) ? 1 : 0; });
   }
 
   Ids user{}, other{};
@@ -480,11 +452,19 @@ TEST_F(SaveKeeps, SaveWritesInPlaceWhenReplacingWouldFailOrLose) {
       {"the rename gives EBUSY, as over a bind mount", FaultyDisk::kRename, EBUSY},
       {"an attribute that cannot be copied (ENOTSUP)", FaultyDisk::kSetAttribute, ENOTSUP},
       {"an attribute that cannot be copied (EPERM)", FaultyDisk::kSetAttribute, EPERM},
+      {"the mode cannot be given (EPERM)", FaultyDisk::kChmod, EPERM},
+      {"the owner cannot be given (EPERM)", FaultyDisk::kChown, EPERM},
   };
+  const Ids other = unusedIds(0);
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     const std::string file = path("f.pat");
     writeFile(file, patternOf(7));
+    // The owner is given only where it differs from the new file's.
+    if (k.op == FaultyDisk::kChown) {
+      if (::geteuid() != 0) continue;
+      ASSERT_EQ(::chown(file.c_str(), other.uid, other.gid), 0);
+    }
     const bool attribute = setAttribute(file, "user.patedit", "kept");
     if (!attribute && k.op == FaultyDisk::kSetAttribute) continue;
     const std::string before = describe(file, true);
@@ -495,6 +475,29 @@ TEST_F(SaveKeeps, SaveWritesInPlaceWhenReplacingWouldFailOrLose) {
     EXPECT_EQ(readFile(file), savedBytes());
     EXPECT_EQ(describe(file, true), before);
     EXPECT_EQ(listDirectory(dir).size(), 1u) << "no temporary file or backup is left";
+  }
+}
+
+// The backup's last step, its rename to NAME.patedit-backup, failing: a failure of the
+// disk stops the save with the file as it was; a file system that cannot rename without
+// replacing (EINVAL) leaves the old bytes in memory only, and the save goes on.
+TEST_F(SaveKeeps, BackupRenameThatFailsStopsTheSaveOrKeepsTheOldBytesInMemory) {
+  const std::string file = path("f.pat");
+  const std::string twin = path("twin.pat");
+  for (const int error : {EIO, ENOSPC, EINVAL}) {
+    SCOPED_TRACE(std::strerror(error));
+    fs::remove_all(dir);
+    ASSERT_TRUE(fs::create_directory(dir));
+    writeFile(file, patternOf(7));
+    ASSERT_EQ(::link(file.c_str(), twin.c_str()), 0);
+    FaultyDisk disk(FaultyDisk::kRenameNoReplace, 1, true, error);
+    const EditorRun r(saveKeys(file), &disk);
+    EXPECT_TRUE(disk.struck());
+    const bool saved = error == EINVAL;
+    EXPECT_EQ(sawSaveError(r), !saved);
+    EXPECT_EQ(readFile(file), saved ? savedBytes() : patternOf(7));
+    EXPECT_EQ(inodeOf(file), inodeOf(twin)) << "still one file";
+    EXPECT_EQ(listDirectory(dir).size(), 2u) << "no temporary file or backup is left";
   }
 }
 

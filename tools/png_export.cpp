@@ -1,7 +1,6 @@
 #include "png_export.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "disk.h"
@@ -50,9 +49,8 @@ IndexedImage renderCells(const Pattern& pattern, int cell) {
     int x = 0;
     for (int c = 0; c < 16; ++c) {
       const CellLook& look = looks[c][cc];
-      const unsigned bits = kFillPatterns[static_cast<size_t>(look.style)][static_cast<size_t>(y & 7)];
       for (const int end = x + cell; x < end; ++x) {
-        *out++ = (bits >> (7 - (x & 7))) & 1U ? look.colour : 0;
+        *out++ = fillStyleSets(look.style, x, y) ? look.colour : 0;
       }
     }
   }
@@ -70,8 +68,7 @@ IndexedImage renderGrid(const Pattern& pattern) {
   screen->gfx.initgraph(&gd, &gm, "");
   // The fill in force when an editor just started loads a file: its swatch's.
   screen->gfx.setfillstyle(0, 0);
-  std::memcpy(editor->place, pattern.place, sizeof editor->place);
-  std::memcpy(editor->placestyle, pattern.placestyle, sizeof editor->placestyle);
+  editor->pattern = pattern;
   editor->flame();
   editor->repaintAll();
 
