@@ -826,7 +826,7 @@ def test_storage_faults(s):
             ('an aborted transaction', '''window.realPut = IDBObjectStore.prototype.put;
                 IDBObjectStore.prototype.put = function (...a) {
                   const r = window.realPut.apply(this, a); this.transaction.abort(); return r; };''',
-             'IDBObjectStore.prototype.put = window.realPut', 'the browser refused it'),
+             'IDBObjectStore.prototype.put = window.realPut', 'the browser gave it up'),
             ('a put that throws', '''window.realPut = IDBObjectStore.prototype.put;
                 IDBObjectStore.prototype.put = function () {
                   throw new DOMException('refused by the test', 'UnknownError'); };''',
