@@ -205,7 +205,7 @@ def test_focus(s):
     s.open()
     check(active(s) == 'screen', f'the canvas has no focus at the start: {active(s)}')
     s.type(['Right', 'Enter'] + save_keys('tile.pat'))
-    s.browser.wait_for("document.querySelectorAll('#files li').length === 1")
+    s.browser.wait_for("document.querySelectorAll('#files li').length === 1 && Module.page.idle()")
     # Enter on a focused download link downloads, and the editor sees no key.
     folder = tempfile.mkdtemp(prefix='downloads-', dir=s.work)
     s.browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder)
@@ -216,7 +216,8 @@ def test_focus(s):
     while not [f for f in os.listdir(folder) if not f.endswith('.crdownload')]:
         check(time.time() < deadline, 'Enter on the download link downloaded nothing')
         time.sleep(0.05)
-    check(os.listdir(folder) == ['tile.pat'], f'the download: {os.listdir(folder)}')
+    done = [f for f in os.listdir(folder) if not f.endswith('.crdownload')]
+    check(done == ['tile.pat'], f'the download: {done}')
     s.browser.key(PRESSES['Down'][0])
     s.browser.key(PRESSES['e'][0])
     after = s.browser.evaluate('[Module.page.keysTaken, Module.page.framesDrawn]')
