@@ -98,16 +98,13 @@ Module.keypad = (() => {
     if (b) press(canvas, b.dataset.key);
   });
 
-  // The swatches in the colours the canvas shows.
+  // The swatches in the colours the canvas shows (canvas_display.cpp says them).
   function paint(rgb) {
     const swatches = pad.querySelectorAll('.swatch');
     for (let i = 0; i < swatches.length; ++i) {
       swatches[i].style.background = '#' + (rgb[i] >>> 0).toString(16).padStart(6, '0');
     }
   }
-  (Module.postRun = Module.postRun || []).push(() => {
-    paint(Array.from({ length: 16 }, (_, i) => Module._patedit_colour(i)));
-  });
 
   // Open where the pointer is a finger, or there may be no keyboard.
   if (window.matchMedia && window.matchMedia('(pointer: coarse), (hover: none)').matches) {
