@@ -323,8 +323,12 @@ def test_access(s):
         got = live_text(s)
         check(got == words, f'after {keys}: the live region says {got!r}, not {words!r}')
     s.compare(what='after NO FILE')
+    # Every download link is named by the file it downloads.
     links = sorted(ax_value(n, 'name') for n in ax_nodes(s) if ax_value(n, 'role') == 'link')
-    check(links == ['Download a', 'Download a.png'], f'the download links are named {links}')
+    files = sorted(s.browser.evaluate(
+        "Array.from(document.querySelectorAll('#files a')).map(a => 'Download ' + a.download)"))
+    check(links == files and {'Download a', 'Download a.png'} <= set(links),
+          f'the download links are named {links}, their files {files}')
     # The help names every key the page has a button for, in English.
     help_text = s.browser.evaluate("document.getElementById('help').textContent")
     for label in ['Enter', 'Esc', 'Ctrl+Z', 'Ctrl+Y', 'Ctrl+arrow', 'F2', 'F3', 'F4', 'F5',
