@@ -22,6 +22,8 @@ Module.page = (() => {
   const page = {
     framesDrawn: 0,       // canvas updates, for the tests
     keysTaken: 0,
+    callC,                // for the page's other scripts
+    downloadLink,
 
     openCanvas(rgba) {
       // Made here, not at the browser check: a first 2D context takes the browser a while.
@@ -85,7 +87,9 @@ Module.page = (() => {
         const label = document.createElement('span');
         label.textContent = name;
         item.append(label, ' ', downloadLink(name, name, '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
-        item.append(' ', downloadLink(name, pngName(name), 'PNG', () => pngOf(name), 'image/png'));
+        item.append(' ', downloadLink(name, Module.pageFormats.outputName(name, '.png'), 'PNG',
+                                      () => Module.pageFormats.pngOf(name), 'image/png'));
+        item.append(...Module.pageFormats.moreLinks(name));
         list.append(item);
       }
       $('no-files').hidden = names.length > 0;
@@ -93,6 +97,7 @@ Module.page = (() => {
 
     async copyIn(files) {
       const said = [];
+      files = await Module.pageFormats.convert(files, said);
       for (const file of files) {
         const refusal = UTF8ToString(callC('patedit_name_refusal', [file.name]));
         if (refusal) {
@@ -125,7 +130,8 @@ Module.page = (() => {
         page.give(key);
       }
       early = null;
-      const status = await Module.ccall('patedit_run', 'number', [], [], { async: true });
+      const status = await Module.ccall('patedit_run', 'number', ['string'],
+                                       [Module.pageFormats.startFile()], { async: true });
       running = false;
       waiter = null;
       if (status === 255) return;  // no graphics: the page says why instead
@@ -166,26 +172,6 @@ Module.page = (() => {
     return k;
   }
 
-  function pngName(name) {
-    const at = callC('patedit_png_name', [name]);
-    if (!at) return name + '.png';
-    const png = UTF8ToString(at);
-    Module._free(at);
-    return png;
-  }
-
-  // The PNG of a stored pattern, made by the patedit-png code; null when it refuses.
-  function pngOf(name) {
-    const size = Module._malloc(4);
-    const out = callC('patedit_png', [name, size]);
-    const n = HEAP32[size >> 2];
-    Module._free(size);
-    if (!out) return null;
-    const bytes = HEAPU8.slice(out, out + n);
-    Module._free(out);
-    return bytes;
-  }
-
   // A link that downloads what `bytes` gives at the moment it is clicked, as `file`.
   function downloadLink(name, file, text, bytes, type) {
     const a = document.createElement('a');
@@ -196,7 +182,8 @@ Module.page = (() => {
       const data = bytes();
       if (!data) {
         e.preventDefault();
-        page.say(name + ' could not be made into a PNG: it is not a pattern file.');
+        page.say(name + ' could not be made into ' + (text === 'PNG' ? 'a PNG' : text) +
+                 ': it is not a pattern file.');
         return;
       }
       if (lastUrl) URL.revokeObjectURL(lastUrl);
