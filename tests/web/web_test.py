@@ -857,13 +857,33 @@ def test_storage_faults(s):
     check('next.pat' in idb_files(s) and s.listed() == ['next.pat', 'tile.pat'],
           'the save after the faults: ' + message(s))
 
-    # Site data cleared mid-session: every tab sees the files go, and saves go on.
+    # Site data cleared mid-session, during a save: SAVE ERROR, every tab sees the files
+    # go, and saves go on.
     t = s.tab()
     try:
         t.open()
         check(t.listed() == ['next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
+        restart_editor(s)
+        s.type(['Down', '8', 'Enter'] + save_keys('tile.pat')[:-1])
+        # The save's transaction is kept open until the clearing ends it.
+        s.browser.evaluate('''window.realPut = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (...a) {
+              const request = window.realPut.apply(this, a);
+              const spin = () => { this.get('').onsuccess = spin; };
+              spin();
+              window.pateditHeld = true;
+              return request;
+            };''')
+        s.browser.key(PRESSES['Enter'][0])
+        s.keys.append(PRESSES['Enter'][1])
+        s.browser.wait_for('window.pateditHeld === true')
         origin = s.server.url('').rstrip('/')
         s.browser.call('Storage.clearDataForOrigin', origin=origin, storageTypes='indexeddb')
+        s.browser.wait_for('Module.page.idle()', 10)
+        s.compare(failing_saves=True, what='SAVE ERROR for a save while the site\'s data was cleared')
+        check('tile.pat was not saved' in message(s), 'the message of the save: ' + message(s))
+        print('a save while the data was cleared:', message(s))
+        s.browser.evaluate('IDBObjectStore.prototype.put = window.realPut')
         for tab in (s, t):
             tab.browser.wait_for("document.querySelectorAll('#files li').length === 0")
             tab.browser.wait_for("!FS.analyzePath('/patterns/tile.pat').exists")
