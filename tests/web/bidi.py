@@ -11,6 +11,8 @@ import time
 
 import websocket
 
+import cdp
+
 
 class BidiError(Exception):
     pass
@@ -100,10 +102,5 @@ class Firefox:
             self.ws.close()
         except OSError:
             pass
-        self.proc.terminate()
-        try:
-            self.proc.wait(10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        cdp.stop(self.proc)
         self.log.close()

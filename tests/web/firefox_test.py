@@ -12,7 +12,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bidi  # noqa: E402
@@ -40,16 +39,11 @@ GEOMETRY = '''(() => {
 
 def main():
     firefox = bidi.find_firefox()
-    if not firefox:
-        print('firefox-esr is not installed: skipped')
+    skipped = cdp.unrunnable(firefox, 'firefox-esr', SITE)
+    if skipped:
+        print(skipped)
         return 77
-    if not os.path.exists(os.path.join(SITE, 'patedit.wasm')):
-        print(f'the page is not built in {SITE}: skipped')
-        return 77
-    scratch = os.environ.get('PATEDIT_SCRATCH')
-    if scratch:
-        os.makedirs(scratch, exist_ok=True)
-    work = tempfile.mkdtemp(prefix='firefox-test-', dir=scratch)
+    work = cdp.work_folder('firefox-test-')
     server = cdp.Server(SITE)
     browser = None
     try:
