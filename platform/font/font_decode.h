@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "font.h"
@@ -12,14 +13,6 @@
 namespace patedit::font {
 
 constexpr size_t kFullCodes = static_cast<size_t>(kFullLeads) * kFullTrails;
-
-// The Unicode scalar of a single-byte code, 0 for none; byte 5C shows the yen sign.
-constexpr uint32_t halfUnicode(int b) {
-  if (b == 0x5C) return 0xA5;
-  if (b >= 0x20 && b <= 0x7E) return static_cast<uint32_t>(b);
-  if (b >= 0xA1 && b <= 0xDF) return 0xFF61 + static_cast<uint32_t>(b - 0xA1);
-  return 0;
-}
 
 struct EncodedFont {
   // For each double-byte code (lead index * kFullTrails + trail index), its Unicode
@@ -41,6 +34,7 @@ struct FontTables {
   std::vector<std::array<uint8_t, 32>> full;  // 16x16, two bytes a row; 0 is blank
   std::vector<uint16_t> fullIndex;           // for each double-byte code, into full
   std::vector<uint16_t> fromUnicode;         // Shift-JIS of each scalar below 0x10000, 0: none
+  std::vector<uint16_t> toUnicode;           // for each double-byte code, its scalar, 0: none
 };
 
 // The stored form, in the generated font_data.cpp.
@@ -105,6 +99,7 @@ inline FontTables decodeFont(const EncodedFont& e) {
     const int ti = static_cast<int>(i) % kFullTrails;
     take(unicode[i], static_cast<uint16_t>(leadByte(li) << 8 | trailByte(ti)));
   }
+  t.toUnicode = std::move(unicode);
   return t;
 }
 
