@@ -469,8 +469,32 @@ TEST_F(ToolTest, PaletteColoursThePictureButNotItsPixels) {
   // Written as a GIMP palette, the PC-98 file reads back to the same colours.
   ASSERT_EQ(run({"--palette", path("mine.p98"), "--write-palette", path("mine.gpl")}), kExitOk) << stderrText;
   Palette written;
-  ASSERT_TRUE(loadPalette(path("mine.gpl"), written, error)) << error;
+  std::string note;
+  ASSERT_TRUE(loadPalette(path("mine.gpl"), written, error, note)) << error;
+  EXPECT_EQ(note, "");
   EXPECT_EQ(std::vector<Rgb>(written.begin(), written.end()), mine.palette);
+}
+
+// GIMP's own palettes run to hundreds of colours: the first 16 are taken, and stderr
+// says how many were left out. A line with a NUL byte is shown with it escaped, so the
+// message ends with its quote and its line break.
+TEST_F(ToolTest, PaletteOfMoreThanSixteenColoursGivesTheFirstSixteenWithANote) {
+  std::string gimp = "GIMP Palette\nName: Web\nChannels: RGBA\n";
+  for (int i = 0; i < 20; ++i) gimp += std::to_string(i) + " 0 0 " + std::to_string(i * 10) + " c\n";
+  writeFile(path("many.gpl"), gimp);
+  ASSERT_EQ(run({"--palette", path("many.gpl"), "--write-palette", "-"}), kExitOk) << stderrText;
+  EXPECT_EQ(stderrText, "patedit-png: " + path("many.gpl") +
+                            ": the first 16 colours taken, 4 colours after them left out\n");
+  Palette p;
+  std::string error;
+  std::string note;
+  ASSERT_TRUE(parsePalette(stdoutText, p, error, note)) << error;
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(p[i], (Rgb{static_cast<uint8_t>(i), 0, 0})) << i;
+
+  writeFile(path("nul.gpl"), std::string("GIMP Palette\n1 2\0 3\n", 19));
+  ASSERT_EQ(run({"--palette", path("nul.gpl"), "--write-palette", "-"}), kExitFailure);
+  EXPECT_EQ(stderrText, "patedit-png: " + path("nul.gpl") +
+                            ": line 2: expected red, green and blue from 0 to 255, found '1 2\\x00 3'\n");
 }
 
 TEST_F(ToolTest, WritePaletteWritesTheEditorsColours) {
@@ -478,7 +502,8 @@ TEST_F(ToolTest, WritePaletteWritesTheEditorsColours) {
   const std::string written = stdoutText;
   Palette p;
   std::string error;
-  ASSERT_TRUE(parsePalette(written, p, error)) << error;
+  std::string note;
+  ASSERT_TRUE(parsePalette(written, p, error, note)) << error;
   EXPECT_EQ(p, defaultPalette());
   ASSERT_EQ(run({"--write-palette=" + path("bgi.gpl")}), kExitOk) << stderrText;
   EXPECT_EQ(readFile(path("bgi.gpl")), written);
@@ -488,7 +513,7 @@ TEST_F(ToolTest, BadPaletteIsReportedWithItsLineAndNothingWritten) {
   writeFile(path("p.pat"), writePattern(Pattern{}));
   writeFile(path("short.gpl"), "GIMP Palette\n0 0 0\n");
   EXPECT_EQ(run({"--palette", path("short.gpl"), path("p.pat"), path("p.png")}), kExitFailure);
-  EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 2: the palette ends after 1 colour: it must have exactly 16\n");
+  EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 2: the palette ends after 1 colour: it must have at least 16\n");
   EXPECT_FALSE(fs::exists(path("p.png")));
 }
 

@@ -155,10 +155,12 @@ int pngCommand(const std::vector<std::string>& args, std::FILE* in, std::FILE* o
   std::vector<FileId> inputs;  // no output may be written over one
   if (!options.palette.empty()) {
     std::string error;
-    if (!loadPalette(options.palette, palette, error)) {
+    std::string note;
+    if (!loadPalette(options.palette, palette, error, note)) {
       complain(io, error);
       return kExitFailure;
     }
+    if (!note.empty()) complain(io, note);
     if (FileId id; fileIdOf(options.palette, id)) inputs.push_back(id);
   }
   switch (options.task) {

@@ -52,11 +52,7 @@ bool isUtf8(const std::string& s) {
 }
 
 void appendEscaped(std::string& shown, const std::string& bytes, size_t at, size_t n) {
-  constexpr char kHex[] = "0123456789abcdef";
-  for (size_t k = at; k < at + n; ++k) {
-    const auto b = static_cast<unsigned char>(bytes[k]);
-    shown.append("\\x").append(1, kHex[b >> 4]).append(1, kHex[b & 0xFU]);
-  }
+  for (size_t k = at; k < at + n; ++k) appendEscapedByte(shown, static_cast<unsigned char>(bytes[k]));
 }
 
 }  // namespace
