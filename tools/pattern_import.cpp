@@ -178,4 +178,10 @@ bool importPicture(const DecodedPng& image, const Palette& palette, Imported& re
   return true;
 }
 
+std::string approximatedMessage(int cells) {
+  return std::to_string(cells) +
+         " of 256 cells approximated (colours or drawings that the palette's colours in the"
+         " fill styles do not give exactly)";
+}
+
 }  // namespace patedit

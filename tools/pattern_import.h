@@ -30,4 +30,7 @@ struct Imported {
 bool importPicture(const DecodedPng& image, const Palette& palette, Imported& result,
                    std::string& error);
 
+// What an import says after the picture's name when `cells` (1-256) were approximated.
+std::string approximatedMessage(int cells);
+
 }  // namespace patedit

@@ -135,9 +135,7 @@ int importPicture(const Options& options, const Palette& palette, std::vector<Fi
   }
   const int status = writeOutput(output, writePattern(imported.pattern), false, inputs, io);
   if (status == kExitOk && imported.approximated > 0) {
-    complain(io, inputName(name) + ": " + std::to_string(imported.approximated) +
-                     " of 256 cells approximated (colours or drawings that the palette's colours in the"
-                     " fill styles do not give exactly)");
+    complain(io, inputName(name) + ": " + approximatedMessage(imported.approximated));
   }
   if (status == kExitOk && imported.transparent > 0) {
     complain(io, inputName(name) + ": " + std::to_string(imported.transparent) +

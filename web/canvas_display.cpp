@@ -8,27 +8,34 @@ namespace patedit {
 EM_JS(int, pageOpenCanvas, (const uint32_t* rgba), { return Module.page.openCanvas(rgba); });
 EM_JS(void, pageBlank, (), { Module.page.blank(); });
 EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
-// Resolves with the next key as code | ch << 8, or -1 when the input has ended.
+// Resolves with the next key as code | ch << 8, -1 when the input has ended, or
+// kColoursChanged.
 EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
+// The page's 16 colours as 0xRRGGBB into `rgb`, 1; or 0 for the editor's own.
+EM_JS(int, pageColours, (uint32_t* rgb), { return Module.pageFormats.colours(rgb); });
 
 namespace {
 
-// The palette as the canvas's RGBA bytes in memory: red first.
+// What the page gives instead of a key when its colours changed: the display draws
+// the screen anew in them, and the editor never sees it.
+constexpr int kColoursChanged = -2;
+
+// The page's palette as the canvas's RGBA bytes in memory: red first.
 std::array<uint32_t, 16> canvasColours() {
+  std::array<uint32_t, 16> rgb{};
+  if (pageColours(rgb.data()) == 0) rgb = kPalette;
   std::array<uint32_t, 16> out{};
   for (size_t c = 0; c < out.size(); ++c) {
-    const uint32_t rgb = kPalette[c];
-    out[c] = 0xFF000000U | (rgb & 0xFFU) << 16 | (rgb & 0xFF00U) | (rgb >> 16 & 0xFFU);
+    out[c] = 0xFF000000U | (rgb[c] & 0xFFU) << 16 | (rgb[c] & 0xFF00U) | (rgb[c] >> 16 & 0xFFU);
   }
   return out;
 }
 
 }  // namespace
 
-CanvasDisplay::CanvasDisplay() : colours_(canvasColours()) {}
-
 bool CanvasDisplay::open() {
   if (!opened_) opened_ = pageOpenCanvas(rgba_.data()) != 0;
+  colours_ = canvasColours();
   diff_.forget();
   return opened_;
 }
@@ -43,8 +50,12 @@ void CanvasDisplay::close() {
 void CanvasDisplay::present(const Graphics& graphics, const TextLayer& text) {
   const std::vector<Area>& changed = diff_.update(graphics, text);
   if (changed.empty()) return;
+  draw(changed);
+}
+
+void CanvasDisplay::draw(const std::vector<Area>& areas) {
   const uint8_t* frame = diff_.frame();
-  for (const Area& a : changed) {
+  for (const Area& a : areas) {
     for (int y = a.y; y < a.y + a.h; ++y) {
       const size_t at = static_cast<size_t>(y * kScreenWidth + a.x);
       const uint8_t* from = frame + at;
@@ -54,13 +65,18 @@ void CanvasDisplay::present(const Graphics& graphics, const TextLayer& text) {
   }
   // The page reads each rectangle as four ints: x, y, w, h.
   static_assert(sizeof(Area) == 4 * sizeof(int), "Area is four ints");
-  pageDraw(reinterpret_cast<const int*>(changed.data()), static_cast<int>(changed.size()));
+  pageDraw(reinterpret_cast<const int*>(areas.data()), static_cast<int>(areas.size()));
 }
 
 Key CanvasDisplay::waitKey(const Graphics& graphics, const TextLayer& text) {
   if (!opened_) throw InputEnded();
   present(graphics, text);
-  const int key = pageNextKey();
+  int key = pageNextKey();
+  while (key == kColoursChanged) {
+    colours_ = canvasColours();
+    draw({Area{0, 0, kScreenWidth, kScreenHeight}});
+    key = pageNextKey();
+  }
   if (key < 0) throw InputEnded();
   return Key{key & 0xFF, static_cast<char32_t>(key >> 8)};
 }

@@ -30,8 +30,9 @@ constexpr size_t kMaxNameBytes = sizeof(patedit::Editor::filename) - 1;
 extern "C" {
 
 // Runs one editor until Esc (or the end of input) and returns its exit status. The
-// editor suspends at each wait for a key, so the page calls this asynchronously.
-EMSCRIPTEN_KEEPALIVE int patedit_run() {
+// editor suspends at each wait for a key, so the page calls this asynchronously. A
+// `start` file other than "" is loaded once the editor shows, as the L command does.
+EMSCRIPTEN_KEEPALIVE int patedit_run(const char* start) {
   // emscripten's processes start with umask 0777: code that applies the umask itself
   // would save files with no permission bits, which FS.readFile then refuses (the
   // downloads). 022 is what a shell would give.
@@ -41,6 +42,7 @@ EMSCRIPTEN_KEEPALIVE int patedit_run() {
   auto screen = std::make_unique<patedit::Screen>(*display);
   patedit::StorageDisk disk(kStorage);
   auto editor = std::make_unique<patedit::Editor>(*screen, disk);
+  if (*start != '\0') editor->loadAfterStart(start);
   return editor->main();
 }
 
