@@ -17,15 +17,18 @@ const uint8_t* fullGlyph(uint8_t lead, uint8_t trail) {
   return kTables.full[kTables.fullIndex[static_cast<size_t>(leadIndex(lead) * kFullTrails + trailIndex(trail))]].data();
 }
 
-char32_t unicodeOf(uint8_t lead, uint8_t trail) {
-  if (!isLead(lead) || !isTrail(trail)) return 0;
-  return kTables.toUnicode[static_cast<size_t>(leadIndex(lead) * kFullTrails + trailIndex(trail))];
-}
-
 int sjisOf(char32_t unicode) {
   if (unicode >= kTables.fromUnicode.size()) return -1;
   const uint16_t sjis = kTables.fromUnicode[unicode];
   return sjis ? sjis : -1;
+}
+
+char32_t unicodeOf(int sjis) {
+  if (sjis >= 0 && sjis <= 0xFF) return halfUnicode(sjis);
+  const auto lead = static_cast<uint8_t>(sjis >> 8);
+  const auto trail = static_cast<uint8_t>(sjis);
+  if (sjis > 0xFFFF || !isLead(lead) || !isTrail(trail)) return 0;
+  return kTables.toUnicode[static_cast<size_t>(leadIndex(lead) * kFullTrails + trailIndex(trail))];
 }
 
 }  // namespace patedit::font

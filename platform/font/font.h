@@ -16,21 +16,14 @@ constexpr uint8_t trailByte(int i) { return static_cast<uint8_t>(i < 63 ? 0x40 +
 constexpr int leadIndex(uint8_t b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + 31; }
 constexpr int trailIndex(uint8_t b) { return b <= 0x7E ? b - 0x40 : b - 0x80 + 63; }
 
-// The Unicode scalar of a single-byte code, 0 for none; byte 5C shows the yen sign.
-constexpr uint32_t halfUnicode(int b) {
-  if (b == 0x5C) return 0xA5;
-  if (b >= 0x20 && b <= 0x7E) return static_cast<uint32_t>(b);
-  if (b >= 0xA1 && b <= 0xDF) return 0xFF61 + static_cast<uint32_t>(b - 0xA1);
-  return 0;
-}
-
 extern const uint8_t kHalf[256][16];   // 8x16, one byte a row, bit 7 leftmost
 
 // The 16x16 glyph of a double-byte character (a blank one when it has none).
 const uint8_t* fullGlyph(uint8_t lead, uint8_t trail);
 // The Shift-JIS code of a Unicode character, or -1 when it has none.
 int sjisOf(char32_t unicode);
-// The Unicode character of a double-byte code, or 0 when it has none.
-char32_t unicodeOf(uint8_t lead, uint8_t trail);
+// The Unicode character of a Shift-JIS code (a single byte, or lead << 8 | trail), or
+// 0 when it stands for none.
+char32_t unicodeOf(int sjis);
 
 }  // namespace patedit::font

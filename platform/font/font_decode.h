@@ -14,6 +14,14 @@ namespace patedit::font {
 
 constexpr size_t kFullCodes = static_cast<size_t>(kFullLeads) * kFullTrails;
 
+// The Unicode scalar of a single-byte code, 0 for none; byte 5C shows the yen sign.
+constexpr uint32_t halfUnicode(int b) {
+  if (b == 0x5C) return 0xA5;
+  if (b >= 0x20 && b <= 0x7E) return static_cast<uint32_t>(b);
+  if (b >= 0xA1 && b <= 0xDF) return 0xFF61 + static_cast<uint32_t>(b - 0xA1);
+  return 0;
+}
+
 struct EncodedFont {
   // For each double-byte code (lead index * kFullTrails + trail index), its Unicode
   // scalar (0: none) less the previous code's, modulo 0x10000: high bytes, low bytes.

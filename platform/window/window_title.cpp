@@ -75,10 +75,10 @@ std::string WindowTitle::shownName(const std::string& name) {
   for (size_t i = 0; i < name.size();) {
     const auto b = static_cast<uint8_t>(name[i]);
     const uint8_t next = i + 1 < name.size() ? static_cast<uint8_t>(name[i + 1]) : 0;
-    if (const char32_t half = font::halfUnicode(b); half != 0) {
+    if (const char32_t half = font::unicodeOf(b); half != 0) {
       appendUtf8(shown, half);
       ++i;
-    } else if (const char32_t full = font::unicodeOf(b, next); full != 0) {
+    } else if (const char32_t full = font::unicodeOf(b << 8 | next); full != 0) {
       appendUtf8(shown, full);
       i += 2;
     } else {

@@ -164,7 +164,8 @@ class Session:
             return [r.left * d, r.top * d, r.width * d / 640, r.height * d / 400,
                     s.width * d, s.height * d];
         })()''')
-        left, top, sx, sy, sw, sh = g
+        # The canvas is scaled by a transform, which leaves the odd float digit.
+        left, top, sx, sy, sw, sh = [round(v, 3) for v in g]
         check(sx == sy and sx == int(sx), f'the canvas is not at a whole scale: {g}')
         check(left == int(left) and top == int(top), f'the canvas is not on whole pixels: {g}')
         return int(left), int(top), int(sx), int(sw), int(sh)
@@ -1021,7 +1022,8 @@ def test_idle(s):
 
 def test_browser_keys(s):
     s.open()
-    # Dispatched as the browser would; whether the page kept each from the browser.
+    # Dispatched on the canvas, which has the focus, as the browser would; whether the
+    # page kept each from the browser.
     cases = [
         ('ArrowUp', 'ArrowUp', False, True), ('Enter', 'Enter', False, True),
         ('Backspace', 'Backspace', False, True), ('a', 'KeyA', False, True),
@@ -1036,7 +1038,7 @@ def test_browser_keys(s):
         got = s.browser.evaluate(f'''(() => {{
             const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r},
                 ctrlKey: {str(ctrl).lower()}, cancelable: true, bubbles: true}});
-            document.body.dispatchEvent(e); return e.defaultPrevented; }})()''')
+            document.getElementById('screen').dispatchEvent(e); return e.defaultPrevented; }})()''')
         check(got == kept, f'{"Ctrl+" if ctrl else ""}{key}: kept from the browser {got}, '
                            f'should be {kept}')
     # F11 toggled full screen rather than reaching the editor; leave it.
