@@ -25,9 +25,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
 import web_test  # noqa: E402
-from web_test import PRESSES, Failure, Session, check, save_keys, load_keys  # noqa: E402
+from web_test import PRESSES, Failure, check, save_keys, load_keys  # noqa: E402
 
 MODE, SITE = sys.argv[1:3]
 

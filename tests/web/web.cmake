@@ -41,6 +41,13 @@ foreach(script web_test devices_test)
   endforeach()
 endforeach()
 
+# The page in Firefox, over WebDriver BiDi; skipped without firefox-esr.
+add_test(NAME web.firefox
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/firefox_test.py ${PATEDIT_WEB_TEST_SITE}
+    $<TARGET_FILE:web_compare>)
+set_tests_properties(web.firefox PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+  FIXTURES_REQUIRED web_site ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
+
 # The words the page's live region says for the text layer, built for this machine.
 patedit_test(spoken_status_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/spoken_status_test.cpp
   ${PROJECT_SOURCE_DIR}/web/spoken_status.cpp ${CMAKE_CURRENT_SOURCE_DIR}/editor_fixture.cpp

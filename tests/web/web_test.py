@@ -1322,18 +1322,11 @@ def test_offline(s):
 
 def main():
     chromium = cdp.find_chromium()
-    if not chromium:
-        print('chromium is not installed: skipped')
+    skipped = cdp.unrunnable(chromium, 'chromium', SITE)
+    if skipped:
+        print(skipped)
         return 77
-    if not os.path.exists(os.path.join(SITE, 'patedit.wasm')):
-        print(f'the page is not built in {SITE}: skipped')
-        return 77
-    # The browser's profile, the screenshots and the replays: under the tests' scratch
-    # folder when CTest gives one.
-    scratch = os.environ.get('PATEDIT_SCRATCH')
-    if scratch:
-        os.makedirs(scratch, exist_ok=True)
-    work = tempfile.mkdtemp(prefix='web-test-', dir=scratch)
+    work = cdp.work_folder('web-test-')
     server = cdp.Server(SITE)
     session = None
     try:
