@@ -10,6 +10,9 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev xvfb xdoto
 # dbus-launch, which libdbus runs to start a session bus: window.edges.no-session-bus
 # checks that the editor never lets it.
 test_packages+=(dbus-x11)
+# nss_wrapper: Anthy finds its home in the passwd entry, and the input-method test gives
+# it the scratch home there.
+test_packages+=(libnss-wrapper)
 
 # The Debian package (scripts/deb.sh): CPack finds the libraries it depends on with
 # dpkg-shlibdeps, which needs file; its test checks it with lintian.
@@ -24,5 +27,6 @@ hardening_packages=(clang clang-tidy libclang-rt-14-dev)
 # tests': emscripten, and Debian's chromium driven from Python.
 web_packages=(emscripten nodejs g++ cmake make unifont python3)
 test_packages+=(emscripten nodejs chromium python3-websocket)
-# The page's benchmark (bench/web/measure_web.py) runs it in Firefox ESR too.
+# The page in a second engine (tests/web/firefox_test.py, over WebDriver BiDi), and the
+# page's benchmark (bench/web/measure_web.py) there too.
 test_packages+=(firefox-esr)

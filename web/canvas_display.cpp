@@ -2,17 +2,32 @@
 
 #include <emscripten.h>
 
+#include "spoken_status.h"
+
 namespace patedit {
 
 // The page's side (page/page.js): the canvas, and the keys queued for the editor.
 EM_JS(int, pageOpenCanvas, (const uint32_t* rgba), { return Module.page.openCanvas(rgba); });
 EM_JS(void, pageBlank, (), { Module.page.blank(); });
 EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
+// The file-name line's field (name_field.js) shown or hidden, and the live region's
+// words (spoken.js).
+EM_JS(void, pageLineInput, (int shown), { Module.nameField.show(shown !== 0); });
+EM_JS(void, pageSpeak, (const char* words), { Module.spoken.say(UTF8ToString(words)); });
 // Resolves with the next key as code | ch << 8, -1 when the input has ended, or
 // kColoursChanged.
 EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
 // The page's 16 colours as 0xRRGGBB into `rgb`, 1; or 0 for the editor's own.
 EM_JS(int, pageColours, (uint32_t* rgb), { return Module.pageFormats.colours(rgb); });
+// The colour keys on the page (keypad.js) in the canvas's colours, as its RGBA words.
+EM_JS(void, pageSwatches, (const uint32_t* rgba), {
+  const rgb = [];
+  for (let i = 0; i < 16; ++i) {
+    const w = HEAPU32[(rgba >> 2) + i];
+    rgb.push((w & 0xFF) << 16 | (w & 0xFF00) | (w >> 16 & 0xFF));
+  }
+  Module.keypad.paint(rgb);
+});
 
 namespace {
 
@@ -35,7 +50,7 @@ std::array<uint32_t, 16> canvasColours() {
 
 bool CanvasDisplay::open() {
   if (!opened_) opened_ = pageOpenCanvas(rgba_.data()) != 0;
-  colours_ = canvasColours();
+  takeColours();
   diff_.forget();
   return opened_;
 }
@@ -43,6 +58,21 @@ bool CanvasDisplay::open() {
 void CanvasDisplay::close() {
   if (opened_) pageBlank();
   opened_ = false;
+  tellPage(false, "");
+}
+
+void CanvasDisplay::takeColours() {
+  colours_ = canvasColours();
+  pageSwatches(colours_.data());
+}
+
+// Tells the page what changed since the last wait: whether a line is being typed (the
+// text cursor shows only then), and the status in words.
+void CanvasDisplay::tellPage(bool lineShown, const std::string& spoken) {
+  if (lineShown != lineShown_) pageLineInput(lineShown ? 1 : 0);
+  lineShown_ = lineShown;
+  if (spoken != spoken_) pageSpeak(spoken.c_str());
+  spoken_ = spoken;
 }
 
 // Composes what changed since the last present and draws only the rectangles that
@@ -71,9 +101,10 @@ void CanvasDisplay::draw(const std::vector<Area>& areas) {
 Key CanvasDisplay::waitKey(const Graphics& graphics, const TextLayer& text) {
   if (!opened_) throw InputEnded();
   present(graphics, text);
+  tellPage(text.cursorShown(), spokenStatus(text));
   int key = pageNextKey();
   while (key == kColoursChanged) {
-    colours_ = canvasColours();
+    takeColours();
     draw({Area{0, 0, kScreenWidth, kScreenHeight}});
     key = pageNextKey();
   }

@@ -24,6 +24,17 @@ CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-r
                   '--mute-audio', '--disable-extensions', '--no-default-browser-check']
 
 
+def chromium_log(work, lines=200):
+    """The last lines of what the browsers started in `work` wrote, for a failure's
+    message: `work` is a scratch folder, gone once the test ends."""
+    try:
+        with open(os.path.join(work, 'chromium.log'), 'rb') as f:
+            text = f.read().decode('utf-8', 'replace')
+    except OSError as e:
+        return f'(no log: {e.strerror})'
+    return '\n'.join(text.splitlines()[-lines:]) or '(empty)'
+
+
 def find_chromium():
     for name in ('chromium', 'chromium-browser'):
         path = shutil.which(name)
@@ -77,13 +88,14 @@ class Browser:
                                   f'--window-size={width},{height}']
         if os.geteuid() == 0:
             flags.append('--no-sandbox')  # chromium refuses root without it
-        self.log = open(os.path.join(work, 'chromium.log'), 'wb')
+        # One log for every browser started in `work`, so a restart keeps the lines before.
+        self.log = open(os.path.join(work, 'chromium.log'), 'ab')
         self.proc = subprocess.Popen([chromium] + flags + ['about:blank'],
                                      stdout=self.log, stderr=self.log)
         deadline = time.time() + 30
         while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
             if self.proc.poll() is not None or time.time() > deadline:
-                raise CdpError('chromium did not start; see ' + self.log.name)
+                raise CdpError('chromium did not start; its log:\n' + chromium_log(work))
             time.sleep(0.05)
         self.port = int(open(port_file).read().split('\n')[0])
         self._attach(next(t for t in self._targets() if t['type'] == 'page'), width, height)
@@ -207,13 +219,37 @@ class Browser:
             self.ws.close()
         except OSError:
             pass
-        self.proc.terminate()
-        try:
-            self.proc.wait(10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        stop(self.proc)
         self.log.close()
+
+
+def stop(proc):
+    """Ends a browser: asked to, then made to after 10 s."""
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def unrunnable(browser, name, site):
+    """Why a test of the page cannot run (skipped): no browser `browser` (its path) named
+    `name`, or no page built in `site`; None when it can."""
+    if not browser:
+        return f'{name} is not installed: skipped'
+    if not os.path.exists(os.path.join(site, 'patedit.wasm')):
+        return f'the page is not built in {site}: skipped'
+    return None
+
+
+def work_folder(prefix):
+    """A folder for a test's browser profile, screenshots and replays: under the tests'
+    scratch folder when CTest gives one."""
+    scratch = os.environ.get('PATEDIT_SCRATCH')
+    if scratch:
+        os.makedirs(scratch, exist_ok=True)
+    return tempfile.mkdtemp(prefix=prefix, dir=scratch)
 
 
 class Tab(Browser):

@@ -164,7 +164,8 @@ class Session:
             return [r.left * d, r.top * d, r.width * d / 640, r.height * d / 400,
                     s.width * d, s.height * d];
         })()''')
-        left, top, sx, sy, sw, sh = g
+        # The canvas is scaled by a transform, which leaves the odd float digit.
+        left, top, sx, sy, sw, sh = [round(v, 3) for v in g]
         check(sx == sy and sx == int(sx), f'the canvas is not at a whole scale: {g}')
         check(left == int(left) and top == int(top), f'the canvas is not on whole pixels: {g}')
         return int(left), int(top), int(sx), int(sw), int(sh)
@@ -367,6 +368,8 @@ def load_keys(name):
 def test_files(s):
     s.open()
     check(s.listed() == [], f'a fresh profile lists files: {s.listed()}')
+    check(s.visible('no-files') and s.text('no-files') == 'None yet: s in the editor saves one.',
+          'the empty list says ' + s.text('no-files'))
     s.type(['Right', '3', 'z', 'Enter', 'Down', 'q', 'Enter', 'f', 'n'] + save_keys('tile.pat'))
     replay = s.compare(what='after a save')
     check(s.listed() == ['tile.pat'], f'the list after the save: {s.listed()}')
@@ -423,6 +426,10 @@ def test_files(s):
     s.type(save_keys('かな'))
     s.compare(what='a save under a kana name')
     check(s.listed() == ['tile.pat', 'かな'], f'the list after a kana save: {s.listed()}')
+    # A name without .pat downloads with it, for the desktop to know the file's type.
+    name, got = download(s, 'かな', 'pat')
+    check(name == 'かな.pat', 'the download of かな is named ' + name)
+    check(got == s.stored().get('かな'), 'the download of かな differs from the stored file')
     s.files = s.stored()
     s.keys = []
     s.type(['Escape'])
@@ -856,13 +863,33 @@ def test_storage_faults(s):
     check('next.pat' in idb_files(s) and s.listed() == ['next.pat', 'tile.pat'],
           'the save after the faults: ' + message(s))
 
-    # Site data cleared mid-session: every tab sees the files go, and saves go on.
+    # Site data cleared mid-session, during a save: SAVE ERROR, every tab sees the files
+    # go, and saves go on.
     t = s.tab()
     try:
         t.open()
         check(t.listed() == ['next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
+        restart_editor(s)
+        s.type(['Down', '8', 'Enter'] + save_keys('tile.pat')[:-1])
+        # The save's transaction is kept open until the clearing ends it.
+        s.browser.evaluate('''window.realPut = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (...a) {
+              const request = window.realPut.apply(this, a);
+              const spin = () => { this.get('').onsuccess = spin; };
+              spin();
+              window.pateditHeld = true;
+              return request;
+            };''')
+        s.browser.key(PRESSES['Enter'][0])
+        s.keys.append(PRESSES['Enter'][1])
+        s.browser.wait_for('window.pateditHeld === true')
         origin = s.server.url('').rstrip('/')
         s.browser.call('Storage.clearDataForOrigin', origin=origin, storageTypes='indexeddb')
+        s.browser.wait_for('Module.page.idle()', 10)
+        s.compare(failing_saves=True, what='SAVE ERROR for a save while the site\'s data was cleared')
+        check('tile.pat was not saved' in message(s), 'the message of the save: ' + message(s))
+        print('a save while the data was cleared:', message(s))
+        s.browser.evaluate('IDBObjectStore.prototype.put = window.realPut')
         for tab in (s, t):
             tab.browser.wait_for("document.querySelectorAll('#files li').length === 0")
             tab.browser.wait_for("!FS.analyzePath('/patterns/tile.pat').exists")
@@ -1001,7 +1028,8 @@ def test_idle(s):
 
 def test_browser_keys(s):
     s.open()
-    # Dispatched as the browser would; whether the page kept each from the browser.
+    # Dispatched on the canvas, which has the focus, as the browser would; whether the
+    # page kept each from the browser.
     cases = [
         ('ArrowUp', 'ArrowUp', False, True), ('Enter', 'Enter', False, True),
         ('Backspace', 'Backspace', False, True), ('a', 'KeyA', False, True),
@@ -1016,7 +1044,7 @@ def test_browser_keys(s):
         got = s.browser.evaluate(f'''(() => {{
             const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r},
                 ctrlKey: {str(ctrl).lower()}, cancelable: true, bubbles: true}});
-            document.body.dispatchEvent(e); return e.defaultPrevented; }})()''')
+            document.getElementById('screen').dispatchEvent(e); return e.defaultPrevented; }})()''')
         check(got == kept, f'{"Ctrl+" if ctrl else ""}{key}: kept from the browser {got}, '
                            f'should be {kept}')
     # F11 toggled full screen rather than reaching the editor; leave it.
@@ -1300,18 +1328,11 @@ def test_offline(s):
 
 def main():
     chromium = cdp.find_chromium()
-    if not chromium:
-        print('chromium is not installed: skipped')
+    skipped = cdp.unrunnable(chromium, 'chromium', SITE)
+    if skipped:
+        print(skipped)
         return 77
-    if not os.path.exists(os.path.join(SITE, 'patedit.wasm')):
-        print(f'the page is not built in {SITE}: skipped')
-        return 77
-    # The browser's profile, the screenshots and the replays: under the tests' scratch
-    # folder when CTest gives one.
-    scratch = os.environ.get('PATEDIT_SCRATCH')
-    if scratch:
-        os.makedirs(scratch, exist_ok=True)
-    work = tempfile.mkdtemp(prefix='web-test-', dir=scratch)
+    work = cdp.work_folder('web-test-')
     server = cdp.Server(SITE)
     session = None
     try:
@@ -1324,6 +1345,9 @@ def main():
         return 77
     except (Failure, cdp.CdpError) as e:
         print(f'FAIL ({MODE}): {e}')
+        if session:
+            print('--- chromium\'s log, last lines')
+            print(cdp.chromium_log(work))
         return 1
     finally:
         if session:

@@ -1,5 +1,5 @@
-// The page around the editor: the canvas at its scale, the keys, full screen, the
-// stored files with their downloads, the copying in of files, the end and the restart.
+// The page around the editor: the canvas, the keys, full screen, the stored files
+// with their downloads, the copying in of files, the end and the restart.
 // Emscripten puts this before its own code, so Module and FS are in scope; the stored
 // files are storage.js's.
 'use strict';
@@ -86,7 +86,7 @@ Module.page = (() => {
         const item = document.createElement('li');
         const label = document.createElement('span');
         label.textContent = name;
-        item.append(label, ' ', downloadLink(name, name, '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
+        item.append(label, ' ', downloadLink(name, patName(name), '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
         item.append(' ', downloadLink(name, Module.pageFormats.outputName(name, '.png'), 'PNG',
                                       () => Module.pageFormats.pngOf(name), 'image/png'));
         item.append(...Module.pageFormats.moreLinks(name));
@@ -119,9 +119,22 @@ Module.page = (() => {
       page.say(said.join(' '));
     },
 
+    // Gives the editor each character of `text` as the key it types (text an input
+    // method or a soft keyboard committed, with no key press of its own).
+    typed(text) {
+      if (!running) return;
+      for (const ch of text) {
+        const key = keyOf('', false, false, ch);
+        if (key < 0) continue;
+        ++page.keysTaken;
+        page.give(key);
+      }
+    },
+
     async run() {
       $('ended').hidden = true;
       running = true;
+      canvas.focus({ preventScroll: true });
       queue.length = 0;
       for (const press of early || []) {
         const key = keyOf(...press);
@@ -172,10 +185,15 @@ Module.page = (() => {
     return k;
   }
 
+  // The name a stored pattern downloads under: with .pat, the desktop's type for it.
+  function patName(name) { return /\.pat$/i.test(name) ? name : name + '.pat'; }
+
   // A link that downloads what `bytes` gives at the moment it is clicked, as `file`.
   function downloadLink(name, file, text, bytes, type) {
     const a = document.createElement('a');
     a.textContent = text;
+    a.setAttribute('aria-label', 'Download ' + file);
+    a.title = 'Download ' + file;
     a.download = file;
     a.href = '#';
     a.addEventListener('click', (e) => {
@@ -193,40 +211,10 @@ Module.page = (() => {
     return a;
   }
 
-  // The fewest CSS pixels that are also whole device pixels at this ratio (2 at 1.5).
-  function pixelUnit(dpr) {
-    for (let k = 1; k <= 16; ++k) {
-      if (Math.abs(k * dpr - Math.round(k * dpr)) < 1e-6) return k;
-    }
-    return 1;
-  }
-
-  // The largest whole scale in device pixels at which 640x400 fits the stage, centred
-  // at a place that is whole in CSS and in device pixels alike (browsers round an
-  // element's place to whole CSS pixels), so that every screen pixel is a square block.
-  function layout() {
-    const dpr = window.devicePixelRatio || 1;
-    const unit = pixelUnit(dpr);
-    const w = stage.clientWidth;
-    const h = stage.clientHeight;
-    const scale = Math.max(1, Math.floor(Math.min(w * dpr / 640, h * dpr / 400)));
-    const cssWidth = 640 * scale / dpr;
-    const cssHeight = 400 * scale / dpr;
-    const place = (room, size) => Math.max(0, Math.floor((room - size) / 2 / unit) * unit);
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
-    canvas.style.left = place(w, cssWidth) + 'px';
-    canvas.style.top = place(h, cssHeight) + 'px';
-  }
-
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   }
-
-  window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
-  layout();
 
   window.addEventListener('keydown', (e) => {
     if (e.code === 'F11' && !e.ctrlKey && !e.altKey && !e.metaKey) {
@@ -235,7 +223,10 @@ Module.page = (() => {
       return;
     }
     if (e.isComposing || e.altKey || e.metaKey) return;
-    if (e.target instanceof HTMLInputElement) return;  // the file picker keeps its keys
+    // The editor's keys only while it has the focus: a link, button or field focused
+    // keeps its own. A key an input method takes is its own too.
+    if (!(e.target instanceof Element) || !e.target.hasAttribute('data-editor-keys')) return;
+    if (e.key === 'Process' || e.keyCode === 229) return;
     const press = [e.code, e.ctrlKey, e.getModifierState('NumLock'), e.key];
     // Before the first editor runs the key table is not there yet: the press waits for it.
     if (!running) {
@@ -249,12 +240,13 @@ Module.page = (() => {
     page.give(key);
   }, true);
 
-  $('fullscreen').addEventListener('click', (e) => { e.currentTarget.blur(); toggleFullScreen(); });
+  // The full-screen button and the file picker give the editor the keys back.
+  $('fullscreen').addEventListener('click', () => { canvas.focus({ preventScroll: true }); toggleFullScreen(); });
   $('restart').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(); });
   $('picker').addEventListener('change', (e) => {
     const files = Array.from(e.target.files);
     e.target.value = '';
-    e.target.blur();
+    canvas.focus({ preventScroll: true });
     page.copyIn(files);
   });
   document.addEventListener('dragover', (e) => { e.preventDefault(); });
