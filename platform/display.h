@@ -9,11 +9,45 @@ namespace patedit {
 class Graphics;
 class TextLayer;
 
-// One key as the keyboard gives it: the byte code that getch returns, and the
-// character it types (0 when it types none), which the line input keeps.
+// What the editor does beyond its byte codes, for a key that the byte codes leave
+// without effect in the main loop (F2-F5, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
+enum class Addition : uint8_t {
+  None,
+  Undo,
+  Redo,
+  Tiles,  // the pattern seen repeating, shown or hidden
+  ShiftUp,
+  ShiftDown,
+  ShiftLeft,
+  ShiftRight,
+  FlipLeftRight,
+  FlipTopBottom,
+  RotateClockwise,
+  RotateAnticlockwise,
+};
+
+// The mouse or a touch, at a pixel of the 640 x 400 screen (the frontend maps its own
+// pixels there; a point beside the screen may lie outside it). A drag is reported only
+// while a button is held.
+struct Pointer {
+  enum class Kind : uint8_t { None, Press, Drag, Release };
+  enum class Button : uint8_t { Primary, Secondary };
+  Kind kind = Kind::None;
+  Button button = Button::Primary;
+  int x = 0;
+  int y = 0;
+  bool operator==(const Pointer&) const = default;
+};
+
+// One input as the keyboard or the pointer gives it: the byte code that getch returns,
+// and the character it types (0 when it types none), which the line input keeps. A
+// key beyond the byte codes names its addition too; a pointer event has code 0.
 struct Key {
   int code = 0;
   char32_t ch = 0;
+  Addition addition = Addition::None;
+  Pointer pointer{};
+  bool operator==(const Key&) const = default;
 };
 
 // Thrown by Display::waitKey when no more keys will come: the window was closed, or a

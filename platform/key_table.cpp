@@ -167,6 +167,62 @@ std::optional<int> commandCode(const Press& press) {
   return std::nullopt;
 }
 
+Addition additionOf(const Press& press) {
+  using A = Addition;
+  if (press.ctrl) {
+    switch (press.key) {
+      case P::ArrowUp:
+        return A::ShiftUp;
+      case P::ArrowDown:
+        return A::ShiftDown;
+      case P::ArrowLeft:
+        return A::ShiftLeft;
+      case P::ArrowRight:
+        return A::ShiftRight;
+      default:
+        break;
+    }
+    // The keypad's cursor keys are cursor keys with Ctrl too.
+    if (!press.numLock) {
+      switch (press.key) {
+        case P::Numpad8:
+          return A::ShiftUp;
+        case P::Numpad2:
+          return A::ShiftDown;
+        case P::Numpad4:
+          return A::ShiftLeft;
+        case P::Numpad6:
+          return A::ShiftRight;
+        default:
+          break;
+      }
+    }
+    const std::optional<int> code = commandCode(press);
+    if (code == ctrlOf('z')) return press.shift ? A::Redo : A::Undo;
+    if (code == ctrlOf('y')) return A::Redo;
+    return A::None;  // Ctrl with a function key stays the browser's (Ctrl+F5)
+  }
+  switch (press.key) {
+    case P::F2:
+      return A::Tiles;
+    case P::F3:
+      return A::FlipLeftRight;
+    case P::F4:
+      return A::FlipTopBottom;
+    case P::F5:
+      return press.shift ? A::RotateAnticlockwise : A::RotateClockwise;
+    default:
+      return A::None;
+  }
+}
+
+std::optional<Key> commandKey(const Press& press) {
+  const std::optional<int> code = commandCode(press);
+  const Addition addition = additionOf(press);
+  if (!code && addition == Addition::None) return std::nullopt;
+  return Key{code.value_or(0), 0, addition};
+}
+
 bool givesByPlace(PhysicalKey key) { return placeCode(key).has_value(); }
 
 Key typedKey(PhysicalKey key, char32_t typed) {
@@ -174,7 +230,7 @@ Key typedKey(PhysicalKey key, char32_t typed) {
 }
 
 std::optional<Key> keyOfPress(const Press& press, char32_t typed) {
-  if (const auto code = commandCode(press)) return Key{*code, 0};
+  if (auto k = commandKey(press)) return k;
   if (typed == 0 && !givesByPlace(press.key)) return std::nullopt;
   return typedKey(press.key, typed);
 }

@@ -2,13 +2,15 @@
 
 #include <emscripten.h>
 
+#include "page_input.h"
+
 namespace patedit {
 
 // The page's side (page/page.js): the canvas, and the keys queued for the editor.
 EM_JS(int, pageOpenCanvas, (const uint32_t* rgba), { return Module.page.openCanvas(rgba); });
 EM_JS(void, pageBlank, (), { Module.page.blank(); });
 EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
-// Resolves with the next key as code | ch << 8, or -1 when the input has ended.
+// Resolves with the next input as page_input.h has it, or -1 when the input has ended.
 EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
 
 namespace {
@@ -62,7 +64,7 @@ Key CanvasDisplay::waitKey(const Graphics& graphics, const TextLayer& text) {
   present(graphics, text);
   const int key = pageNextKey();
   if (key < 0) throw InputEnded();
-  return Key{key & 0xFF, static_cast<char32_t>(key >> 8)};
+  return keyOfPageInput(key);
 }
 
 }  // namespace patedit

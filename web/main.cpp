@@ -12,6 +12,7 @@
 #include "canvas_display.h"
 #include "editor.h"
 #include "font/font.h"
+#include "page_input.h"
 #include "page_keys.h"
 #include "screen.h"
 #include "storage_disk.h"
@@ -44,12 +45,21 @@ EMSCRIPTEN_KEEPALIVE int patedit_run() {
   return editor->main();
 }
 
-// The key a press gives the editor, as code | ch << 8; -1 when the editor has no use
-// for it and the browser keeps it.
-EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, const char* key) {
-  const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, key);
+// The key a press gives the editor, as the page queues it (page_input.h); -1 when the
+// editor has no use for it and the browser keeps it.
+EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, int shift,
+                                     const char* key) {
+  const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, shift != 0, key);
   if (!k) return -1;
-  return (k->code & 0xFF) | static_cast<int>(k->ch) << 8;
+  return patedit::pageInputOfKey(*k);
+}
+
+// A pointer event at screen pixel (x, y) as the page queues it: kind 1 a press, 2 a
+// drag, 3 a release; button 0 the primary, 1 the secondary.
+EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y) {
+  using patedit::Pointer;
+  return patedit::pageInputOfPointer(
+      {static_cast<Pointer::Kind>(kind), static_cast<Pointer::Button>(button), x, y});
 }
 
 // Why a file may not be copied into the storage under `name`, or null when it may: a

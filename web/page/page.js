@@ -183,13 +183,13 @@ Module.page = (() => {
   }
 
   // The editor's key for a press, asked of the key table once for each kind of press:
-  // the table is a function of these four alone, and a key then costs no call.
+  // the table is a function of these five alone, and a key then costs no call.
   const keys = new Map();
-  function keyOf(code, ctrl, numLock, key) {
-    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + key;
+  function keyOf(code, ctrl, numLock, shift, key) {
+    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + (shift ? 1 : 0) + key;
     let k = keys.get(name);
     if (k === undefined) {
-      k = callC('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, key]);
+      k = callC('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key]);
       keys.set(name, k);
     }
     return k;
@@ -283,7 +283,7 @@ Module.page = (() => {
     }
     if (!running || e.isComposing || e.altKey || e.metaKey) return;
     if (e.target instanceof HTMLInputElement) return;  // the file picker keeps its keys
-    const key = keyOf(e.code, e.ctrlKey, e.getModifierState('NumLock'), e.key);
+    const key = keyOf(e.code, e.ctrlKey, e.getModifierState('NumLock'), e.shiftKey, e.key);
     if (key < 0) return;
     e.preventDefault();
     ++page.keysTaken;
