@@ -40,7 +40,6 @@ class WindowExtras {
   // After the window drew the screen anew: the card or composing text again over it.
   void refresh(const Canvas& canvas);
 
-  bool cardShown() const { return card_; }
   const WindowTitle& title() const { return title_; }
 
  private:
