@@ -8,6 +8,8 @@ namespace patedit {
 
 class Graphics;
 class TextLayer;
+struct Area;
+struct IndexedImage;
 
 // What the editor does beyond its byte codes, for a key that the byte codes leave
 // without effect in the main loop (F2-F5, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
@@ -66,6 +68,17 @@ class Display {
   virtual void close() = 0;
   // Shows the two layers as they now stand, then blocks until the next key.
   virtual Key waitKey(const Graphics& graphics, const TextLayer& text) = 0;
+  // The pattern seen repeating beside the screen (a second window, a panel of the
+  // page), for a display that has such a view: F2 shows and hides it.
+  virtual void toggleTiles() {}
+  // Whether the view is shown: the editor draws the tile for it only then.
+  virtual bool tilesShown() const { return false; }
+  // The pattern's tile, 128 x 128 colour numbers as the PNG export draws it, and the
+  // part of it that changed since the last tile handed over (all of it at first).
+  virtual void showTile(const IndexedImage& tile, const Area& changed) {
+    (void)tile;
+    (void)changed;
+  }
   // The pattern file last loaded or saved (its name as typed, UTF-8), for a display
   // that shows it, as the window does in its title; others need not care.
   virtual void showFileName(const char* name) { (void)name; }
