@@ -14,7 +14,7 @@ struct IndexedImage;
 // What the editor does beyond its byte codes, for a key that the byte codes leave
 // without effect in the main loop (F2-F5, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
 enum class Addition : uint8_t {
-  None,
+  Nothing,  // not None, which Xlib defines as a macro
   Undo,
   Redo,
   Tiles,  // the pattern seen repeating, shown or hidden
@@ -32,9 +32,9 @@ enum class Addition : uint8_t {
 // pixels there; a point beside the screen may lie outside it). A drag is reported only
 // while a button is held.
 struct Pointer {
-  enum class Kind : uint8_t { None, Press, Drag, Release };
+  enum class Kind : uint8_t { Nothing, Press, Drag, Release };
   enum class Button : uint8_t { Primary, Secondary };
-  Kind kind = Kind::None;
+  Kind kind = Kind::Nothing;
   Button button = Button::Primary;
   int x = 0;
   int y = 0;
@@ -47,7 +47,7 @@ struct Pointer {
 struct Key {
   int code = 0;
   char32_t ch = 0;
-  Addition addition = Addition::None;
+  Addition addition = Addition::Nothing;
   Pointer pointer{};
   bool operator==(const Key&) const = default;
 };

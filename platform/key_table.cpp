@@ -200,7 +200,7 @@ Addition additionOf(const Press& press) {
     const std::optional<int> code = commandCode(press);
     if (code == ctrlOf('z')) return press.shift ? A::Redo : A::Undo;
     if (code == ctrlOf('y')) return A::Redo;
-    return A::None;  // Ctrl with a function key stays the browser's (Ctrl+F5)
+    return A::Nothing;  // Ctrl with a function key stays the browser's (Ctrl+F5)
   }
   switch (press.key) {
     case P::F2:
@@ -212,14 +212,14 @@ Addition additionOf(const Press& press) {
     case P::F5:
       return press.shift ? A::RotateAnticlockwise : A::RotateClockwise;
     default:
-      return A::None;
+      return A::Nothing;
   }
 }
 
 std::optional<Key> commandKey(const Press& press) {
   const std::optional<int> code = commandCode(press);
   const Addition addition = additionOf(press);
-  if (!code && addition == Addition::None) return std::nullopt;
+  if (!code && addition == Addition::Nothing) return std::nullopt;
   return Key{code.value_or(0), 0, addition};
 }
 

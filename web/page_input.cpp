@@ -18,7 +18,7 @@ constexpr int kYShift = 15;
 }  // namespace
 
 int pageInputOfKey(const Key& key) {
-  if (key.addition != Addition::None) {
+  if (key.addition != Addition::Nothing) {
     return (key.code & 0xFF) | static_cast<int>(key.addition) << 8 | kAdditionBit;
   }
   return (key.code & 0xFF) | static_cast<int>(key.ch) << 8;

@@ -24,7 +24,7 @@ char32_t charOf(std::string_view key) {
 // every character typed without Ctrl. Ctrl with anything else is the browser's:
 // reload, new tab, zoom.
 bool used(const Key& k, bool ctrl) {
-  if (k.addition != Addition::None) return true;
+  if (k.addition != Addition::Nothing) return true;
   switch (k.code) {
     case kCtrlD:
     case kBackspace:

@@ -472,6 +472,17 @@ void SdlWindow::State::handle(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN) afterKeyEvent();
 }
 
+namespace {
+
+// A pointer event as the wait hands it out.
+Key pointerKey(const Pointer& p) {
+  Key k;
+  k.pointer = p;
+  return k;
+}
+
+}  // namespace
+
 // The screen pixel under window point (x, y): through the window's pixels per point,
 // its scale and the bars around the screen.
 Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, Pointer::Button button, int x, int y) const {
@@ -503,7 +514,7 @@ void SdlWindow::State::pointer(const SDL_Event& e) {
   if (e.type == SDL_MOUSEMOTION) {
     if (e.motion.windowID != SDL_GetWindowID(window) || !(e.motion.state & SDL_BUTTON_LMASK))
       return;
-    ready.push_back({0, 0, Addition::None, pointerAt(K::Drag, B::Primary, e.motion.x, e.motion.y)});
+    ready.push_back(pointerKey(pointerAt(K::Drag, B::Primary, e.motion.x, e.motion.y)));
     return;
   }
   if (e.button.windowID != SDL_GetWindowID(window)) return;
@@ -515,7 +526,7 @@ void SdlWindow::State::pointer(const SDL_Event& e) {
     return;
   }
   const K kind = e.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
-  ready.push_back({0, 0, Addition::None, pointerAt(kind, button, e.button.x, e.button.y)});
+  ready.push_back(pointerKey(pointerAt(kind, button, e.button.x, e.button.y)));
 }
 
 // A key's text event comes right behind its key event, queued with it, or never.
