@@ -8,7 +8,7 @@ list(TRANSFORM patedit_platform_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/platfo
 set(patedit_headless_sources ${CMAKE_CURRENT_LIST_DIR}/platform/headless.cpp)
 set(patedit_editor_sources
   main_loop.cpp painting.cpp commands.cpp save_load.cpp pattern_file.cpp disk.cpp
-  history.cpp transforms.cpp pattern_picture.cpp)
+  history.cpp transforms.cpp pattern_picture.cpp additions.cpp)
 list(TRANSFORM patedit_editor_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/editor/)
 # Of tools/, what the page uses too: the export, and reading and writing a whole file.
 set(patedit_export_sources png_export.cpp tool_io.cpp)
