@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <string>
 
+#include "grid_geometry.h"
+
 namespace {
 
 constexpr int kScreenWidth = 640;
@@ -39,8 +41,13 @@ struct Bare {
     return {x * scale, y * scale, w * scale, h * scale};
   }
   // The inside of grid cell (col, row), between its lines.
-  SDL_Rect cell(int col, int row) const { return at(129 + 24 * col, 8 + 24 * row, 23, 23); }
-  SDL_Rect grid() const { return at(128, 7, 385, 386); }
+  SDL_Rect cell(int col, int row) const {
+    const patedit::CellRect inside = patedit::cellInterior(col, row);
+    return at(inside.left, inside.top, inside.right - inside.left + 1, inside.bottom - inside.top + 1);
+  }
+  SDL_Rect grid() const {
+    return at(patedit::kGridLeft, patedit::kGridTop, patedit::kGridWidth, patedit::kGridHeight);
+  }
   SDL_Rect prompt() const { return at(0, 384, 640, 16); }
 
   // Plain stores, row by row: SDL_FillRect's streaming stores cost several times as
@@ -96,9 +103,10 @@ int main(int, char**) {
 
   // The grid of the editor: lines one screen pixel wide, (128, 7) to (512, 392).
   SDL_FillRect(b.surface, nullptr, b.colours[0]);
-  for (int j = 0; j <= 16; ++j) {
-    b.fill(b.at(128, 7 + 24 * j, 385, 1), kWhite);
-    b.fill(b.at(128 + 24 * j, 7, 1, 386), kWhite);
+  for (int j = 0; j <= patedit::kGridCells; ++j) {
+    const int at = patedit::kCellSize * j;
+    b.fill(b.at(patedit::kGridLeft, patedit::kGridTop + at, patedit::kGridWidth, 1), kWhite);
+    b.fill(b.at(patedit::kGridLeft + at, patedit::kGridTop, 1, patedit::kGridHeight), kWhite);
   }
   int col = 0;
   int row = 0;

@@ -43,8 +43,8 @@ void Editor::allFill() {
     allfill = 1;
     for (c = 0; c < 16; ++c) {
       for (cc = 0; cc < 16; ++cc) {
-        place[c][cc] = color;
-        placestyle[c][cc] = style;
+        pattern.place[c][cc] = color;
+        pattern.placestyle[c][cc] = style;
         fill();
       }
     }

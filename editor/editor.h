@@ -6,13 +6,15 @@
 #include <cstdio>
 
 #include "disk.h"
+#include "pattern_file.h"
 #include "screen.h"
 
 namespace patedit {
 
 class Editor {
  public:
-  Editor(Screen& screen, Disk& disk) : gfx(screen.gfx), con(screen.con), disk(disk) {}
+  Editor(Screen& screen, Disk& disk)
+      : gfx(screen.gfx), con(screen.con), fileStatus(screen.fileStatus), disk(disk) {}
 
   // Enters graphics mode, shows an empty pattern and runs the main loop until Esc or
   // the end of input. Returns the exit status.
@@ -24,9 +26,8 @@ class Editor {
   // nothing but the NO FILE message.
   void loadAfterStart(const char* name);
 
-  // The pattern, indexed [column][row].
-  int16_t place[16][16]{};
-  int16_t placestyle[16][16]{};
+  // The pattern being edited: pattern.place[c][cc] and pattern.placestyle[c][cc].
+  Pattern pattern;
 
   int16_t sx{}, sy{};    // the cursor cell
   int16_t sxx{}, syy{};  // the cell the arrow last left
@@ -63,11 +64,13 @@ class Editor {
   void load();
   void loadNamed();
   void shutDown();
+  void showFile();
 
   bool loadOnStart{};  // loadAfterStart() was called
 
   Graphics& gfx;
   Console& con;
+  FileStatusView& fileStatus;
   Disk& disk;
   // What the swatch was last drawn with, and the screen's count of clears then: it is
   // drawn again only when one of them changed, so that a key leaves its pixels alone.

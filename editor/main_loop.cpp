@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor.h"
+#include "grid_geometry.h"
 #include "key_codes.h"
 #include "texts.h"
 
@@ -63,11 +64,12 @@ void Editor::loadAfterStart(const char* name) {
 void Editor::reset() {
   con.clrscr();
   gfx.cleardevice();
-  gfx.outtextxy(135, 15, texts::kArrow);
+  const GridPoint home = arrowAt(0, 0);
+  gfx.outtextxy(home.x, home.y, texts::kArrow);
   for (c = 0; c < 16; ++c) {
     for (cc = 0; cc < 16; ++cc) {
-      place[c][cc] = 0;
-      placestyle[c][cc] = 0;
+      pattern.place[c][cc] = 0;
+      pattern.placestyle[c][cc] = 0;
     }
   }
   color = 0;
@@ -79,9 +81,9 @@ void Editor::reset() {
 }
 
 void Editor::flame() {
-  for (j = 0; j < 17; ++j) {
-    gfx.line(128, 7 + 24 * j, 512, 7 + 24 * j);
-    gfx.line(128 + 24 * j, 7, 128 + 24 * j, 392);
+  for (j = 0; j <= kGridCells; ++j) {
+    gfx.line(kGridLeft, kGridTop + kCellSize * j, kGridRight, kGridTop + kCellSize * j);
+    gfx.line(kGridLeft + kCellSize * j, kGridTop, kGridLeft + kCellSize * j, kGridLineBottom);
   }
 }
 
@@ -95,8 +97,8 @@ void Editor::statusPanel() {
       {8, texts::kY, sy},
       {9, texts::kStyle, style},
       {10, texts::kColor, color},
-      {12, texts::kHereColor, place[sx][sy]},
-      {13, texts::kHereStyle, placestyle[sx][sy]},
+      {12, texts::kHereColor, pattern.place[sx][sy]},
+      {13, texts::kHereStyle, pattern.placestyle[sx][sy]},
   };
   for (const auto& n : numbers) {
     con.gotoxy(67, n.row);
@@ -159,8 +161,8 @@ bool Editor::dispatch() {
       color = 0;
       break;
     case 'd':  // pick up the cursor cell
-      style = placestyle[sx][sy];
-      color = place[sx][sy];
+      style = pattern.placestyle[sx][sy];
+      color = pattern.place[sx][sy];
       break;
     case 'c':
       allClear();

@@ -1,34 +1,51 @@
 // Painting one cell, and the cursor arrow.
 #include "editor.h"
+#include "grid_geometry.h"
 #include "texts.h"
 
 namespace patedit {
 
+namespace {
+
+void barCell(Graphics& gfx, int col, int row) {
+  const CellRect r = cellRect(col, row);
+  gfx.bar(r.left, r.top, r.right, r.bottom);
+}
+
+void arrow(Graphics& gfx, int col, int row) {
+  const GridPoint at = arrowAt(col, row);
+  gfx.outtextxy(at.x, at.y, texts::kArrow);
+}
+
+}  // namespace
+
 void Editor::fill() {
   if (allfill == 1) {  // repaint cell (c, cc) as the pattern holds it
-    if (placestyle[c][cc] == 0 && place[c][cc] == 0) return;
-    gfx.setfillstyle(placestyle[c][cc], place[c][cc]);
-    gfx.bar(128 + 24 * c, 7 + 24 * cc, 152 + 24 * c, 31 + 24 * cc);
+    if (pattern.placestyle[c][cc] == 0 && pattern.place[c][cc] == 0) return;
+    gfx.setfillstyle(pattern.placestyle[c][cc], pattern.place[c][cc]);
+    barCell(gfx, c, cc);
     return;
   }
-  place[sx][sy] = color;
-  placestyle[sx][sy] = style;
+  pattern.place[sx][sy] = color;
+  pattern.placestyle[sx][sy] = style;
   gfx.setfillstyle(style, color);
-  gfx.bar(128 + 24 * sx, 7 + 24 * sy, 152 + 24 * sx, 31 + 24 * sy);
+  barCell(gfx, sx, sy);
 }
 
 void Editor::yajirusi() {
   // A black arrow on the two solid fills it would vanish on.
-  if (placestyle[sx][sy] == 1 && (place[sx][sy] == 15 || place[sx][sy] == 14)) gfx.setcolor(0);
-  gfx.outtextxy(135 + 24 * sx, 15 + 24 * sy, texts::kArrow);
+  if (pattern.placestyle[sx][sy] == 1 && (pattern.place[sx][sy] == 15 || pattern.place[sx][sy] == 14)) {
+    gfx.setcolor(0);
+  }
+  arrow(gfx, sx, sy);
   if (sxx != sx || syy != sy) {
-    if (place[sxx][syy] == 0 && placestyle[sxx][syy] == 0) {
+    if (pattern.place[sxx][syy] == 0 && pattern.placestyle[sxx][syy] == 0) {
       // The glyph again in the background colour: the grid lines stay untouched.
       gfx.setcolor(0);
-      gfx.outtextxy(135 + 24 * sxx, 15 + 24 * syy, texts::kArrow);
+      arrow(gfx, sxx, syy);
     } else {
-      gfx.setfillstyle(placestyle[sxx][syy], place[sxx][syy]);
-      gfx.bar(128 + 24 * sxx, 7 + 24 * syy, 152 + 24 * sxx, 31 + 24 * syy);
+      gfx.setfillstyle(pattern.placestyle[sxx][syy], pattern.place[sxx][syy]);
+      barCell(gfx, sxx, syy);
     }
   }
   gfx.setcolor(15);

@@ -5,13 +5,13 @@
 
 namespace patedit {
 
-std::string writePattern(const int16_t place[16][16], const int16_t placestyle[16][16]) {
+std::string writePattern(const Pattern& pattern) {
   std::string out = "16 ";
   out.reserve(3 + 256 * 14);
   char buf[16];
   for (int c = 0; c < 16; ++c) {
     for (int cc = 0; cc < 16; ++cc) {
-      for (int16_t v : {place[c][cc], placestyle[c][cc]}) {
+      for (int16_t v : {pattern.place[c][cc], pattern.placestyle[c][cc]}) {
         char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
         *end++ = ' ';
         out.append(buf, end);
@@ -19,10 +19,6 @@ std::string writePattern(const int16_t place[16][16], const int16_t placestyle[1
     }
   }
   return out;
-}
-
-std::string writePattern(const Pattern& pattern) {
-  return writePattern(pattern.place, pattern.placestyle);
 }
 
 namespace {
@@ -92,16 +88,12 @@ ReadResult readHeader(PatternReader& reader) {
   return ReadResult::kRead;
 }
 
-ReadResult readPattern(PatternReader& reader, int16_t place[16][16], int16_t placestyle[16][16]) {
+ReadResult readPattern(PatternReader& reader, Pattern& pattern) {
   if (readHeader(reader) == ReadResult::kRefused) return ReadResult::kRefused;
   for (int c = 0; c < 16; ++c) {
-    for (int cc = 0; cc < 16; ++cc) reader.record(place[c][cc], placestyle[c][cc]);
+    for (int cc = 0; cc < 16; ++cc) reader.record(pattern.place[c][cc], pattern.placestyle[c][cc]);
   }
   return ReadResult::kRead;
-}
-
-ReadResult readPattern(PatternReader& reader, Pattern& pattern) {
-  return readPattern(reader, pattern.place, pattern.placestyle);
 }
 
 PatternReader::Source fromBytes(const std::string& bytes) {

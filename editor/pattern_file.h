@@ -8,8 +8,8 @@
 
 namespace patedit {
 
-// A whole pattern apart from an editor, for the tools, tests and benchmarks: colour
-// and fill style of every cell, indexed [column][row] as the editor's own arrays.
+// A whole pattern: colour and fill style of every cell, indexed [column][row]. The
+// editor holds one; tools, tests and benchmarks make their own.
 struct Pattern {
   int16_t place[16][16]{};
   int16_t placestyle[16][16]{};
@@ -17,8 +17,7 @@ struct Pattern {
   bool operator==(const Pattern&) const = default;
 };
 
-// The bytes of a pattern file for the pattern [column][row].
-std::string writePattern(const int16_t place[16][16], const int16_t placestyle[16][16]);
+// The bytes of a pattern file for the pattern.
 std::string writePattern(const Pattern& pattern);
 
 // Reads numbers from a stream of bytes the way "%d" and "%d %d " of a text-mode
@@ -53,7 +52,6 @@ enum class ReadResult { kRead, kRefused };
 // Reads a whole file into the pattern: the header, then 256 records in the writer's
 // order. A header of 32, or a file with no number at its start, is refused and
 // changes nothing. Fields that cannot be read keep their values.
-ReadResult readPattern(PatternReader& reader, int16_t place[16][16], int16_t placestyle[16][16]);
 ReadResult readPattern(PatternReader& reader, Pattern& pattern);
 
 // The header test on its own, for a reader that reads the records itself.

@@ -34,11 +34,11 @@ void Editor::save() {
   con.printf(texts::kFilename);
   con.gotoxy(67, 5);
   con.gets(filename, sizeof filename);  // at the end of input the last name is used
-  if (!replaceFile(disk, filename, writePattern(place, placestyle))) {
+  if (!replaceFile(disk, filename, writePattern(pattern))) {
     showFailure(con, notice, texts::kSaveError);
     return;
   }
-  gfx.display().showFileName(filename);
+  showFile();
 }
 
 void Editor::loadCommand() {
@@ -87,12 +87,15 @@ void Editor::loadNamed() {
   }
   for (c = 0; c < 16; ++c) {
     for (cc = 0; cc < 16; ++cc) {
-      reader.record(place[c][cc], placestyle[c][cc]);
+      reader.record(pattern.place[c][cc], pattern.placestyle[c][cc]);
       fill();
     }
   }
   allfill = 0;
-  gfx.display().showFileName(filename);
+  showFile();
 }
+
+// The frontend shows the file just loaded or saved, which the pattern now matches.
+void Editor::showFile() { fileStatus.showFileStatus({filename, false}); }
 
 }  // namespace patedit

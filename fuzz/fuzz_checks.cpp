@@ -14,6 +14,7 @@
 #include "disk.h"
 #include "editor.h"
 #include "graphics.h"
+#include "grid_geometry.h"
 #include "headless.h"
 #include "pattern_file.h"
 #include "screen.h"
@@ -159,6 +160,7 @@ class GridCheck {
   GridCheck() {
     // Every cell's interior starts at x = 1 mod 8, so a row depends only on style,
     // colour and y mod 8.
+    static_assert(kGridLeft % 8 == 0 && kCellSize % 8 == 0);
     for (size_t style = 0; style < 12; ++style) {
       for (size_t colour = 0; colour < 16; ++colour) {
         for (size_t phase = 0; phase < 8; ++phase) {
@@ -179,24 +181,24 @@ class GridCheck {
     for (int row = 0; row < 16; ++row) {
       const Rows* expected[16];
       for (int col = 0; col < 16; ++col) {
-        const int style = e.placestyle[col][row];
+        const int style = e.pattern.placestyle[col][row];
         expected[col] = style < 0 || style > 11
                             ? nullptr
-                            : &rows_[static_cast<size_t>(style)][static_cast<size_t>(e.place[col][row] & 15)];
+                            : &rows_[static_cast<size_t>(style)][static_cast<size_t>(e.pattern.place[col][row] & 15)];
       }
-      const int top = 8 + 24 * row;
+      const int top = cellInterior(0, row).top;
       for (int y = top; y < top + static_cast<int>(kWidth); ++y) {
         const uint8_t* line = g.pixels() + y * kScreenWidth;
         for (int col = 0; col < 16; ++col) {
           if (expected[col] == nullptr) continue;
-          const int left = 129 + 24 * col;
+          const int left = cellInterior(col, 0).left;
           const uint8_t* want = (*expected[col])[static_cast<size_t>(y & 7)].data();
-          const bool arrow = col == e.sx && row == e.sy && y >= top + 7;
+          const bool arrow = col == e.sx && row == e.sy && y >= arrowAt(col, row).y;
           if (!differs(line + left, want, arrow ? besideArrow_.data() : wholeRow_.data())) continue;
           size_t i = 0;
           while ((line[left + static_cast<int>(i)] & 15) == want[i]) ++i;
-          return cellName(col, row) + " (colour " + std::to_string(e.place[col][row]) +
-                 ", style " + std::to_string(e.placestyle[col][row]) + ") shows colour " +
+          return cellName(col, row) + " (colour " + std::to_string(e.pattern.place[col][row]) +
+                 ", style " + std::to_string(e.pattern.placestyle[col][row]) + ") shows colour " +
                  std::to_string(line[left + static_cast<int>(i)] & 15) + " at (" +
                  std::to_string(left + static_cast<int>(i)) + ", " + std::to_string(y) +
                  "), not " + std::to_string(want[i]);
@@ -207,8 +209,9 @@ class GridCheck {
   }
 
  private:
-  static constexpr size_t kWidth = 23;       // a cell's interior, in both directions
-  static constexpr size_t kBesideArrow = 6;  // the interior left of the arrow's box
+  // A cell's interior, in both directions, and the part of its rows left of the arrow.
+  static constexpr size_t kWidth = kCellSize - 1;
+  static constexpr size_t kBesideArrow = kArrowDx - 1;
   static constexpr size_t kPadded = 24;      // a row as three words, the last byte masked
 
   static uint64_t word(const uint8_t* p) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <exception>
 
+#include "file_status.h"
+
 namespace patedit {
 
 class Graphics;
@@ -59,7 +61,9 @@ class InputEnded : public std::exception {
   const char* what() const noexcept override { return "input ended"; }
 };
 
-class Display {
+// A display shows the file status where it has a place for it (the window in its
+// title); others need not care.
+class Display : public FileStatusView {
  public:
   virtual ~Display() = default;
   // Enters graphics mode; false when no display can be had.
@@ -79,9 +83,7 @@ class Display {
     (void)tile;
     (void)changed;
   }
-  // The pattern file last loaded or saved (its name as typed, UTF-8), for a display
-  // that shows it, as the window does in its title; others need not care.
-  virtual void showFileName(const char* name) { (void)name; }
+  void showFileStatus(const FileStatus& status) override { (void)status; }
 };
 
 }  // namespace patedit

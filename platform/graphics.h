@@ -75,8 +75,6 @@ class Graphics {
   // How often the whole screen has been cleared (initgraph, cleardevice).
   uint32_t clears() const { return clears_; }
   int graphresult() const { return result_; }
-  // The display it draws on, for what the editor tells it beside the drawing.
-  Display& display() const { return display_; }
 
  private:
   void needGraphics();

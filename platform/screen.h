@@ -11,13 +11,14 @@ namespace patedit {
 
 struct Screen {
   explicit Screen(Display& display, std::FILE* errors = stdout)
-      : gfx(display, errors), con(text, gfx, display) {}
+      : gfx(display, errors), con(text, gfx, display), fileStatus(display) {}
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
   Graphics gfx;
   TextLayer text;
   Console con;
+  FileStatusView& fileStatus;  // the display's, for the file's name and unsaved mark
 };
 
 }  // namespace patedit

@@ -34,7 +34,7 @@ class SdlWindow : public Display {
   // The colours the window and its screenshots show for colour numbers 0-15.
   void setPalette(const Palette& palette);
   // Shows the file in the title: "patedit — NAME".
-  void showFileName(const char* name) override;
+  void showFileStatus(const FileStatus& status) override;
 
  private:
   struct State;

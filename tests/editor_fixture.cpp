@@ -1,5 +1,7 @@
 #include "editor_fixture.h"
 
+#include "grid_geometry.h"
+
 namespace patedit::test {
 
 EditorRun::EditorRun(std::vector<Key> keys, Disk* disk)
@@ -27,9 +29,11 @@ int fillAt(int style, int colour, int x, int y) {
 
 bool EditorRun::cellShows(int col, int row, int style, int colour) const {
   const bool cursor = col == editor.sx && row == editor.sy;
-  for (int y = 8 + 24 * row; y <= 30 + 24 * row; ++y) {
-    for (int x = 129 + 24 * col; x <= 151 + 24 * col; ++x) {
-      if (cursor && x >= 135 + 24 * col && y >= 15 + 24 * row) continue;
+  const CellRect inside = cellInterior(col, row);
+  const GridPoint arrow = arrowAt(col, row);
+  for (int y = inside.top; y <= inside.bottom; ++y) {
+    for (int x = inside.left; x <= inside.right; ++x) {
+      if (cursor && x >= arrow.x && y >= arrow.y) continue;
       if (px(x, y) != fillAt(style, colour, x, y)) return false;
     }
   }
@@ -46,8 +50,9 @@ bool EditorRun::swatchShows(int style, int colour) const {
 }
 
 bool EditorRun::arrowIn(int col, int row, int colour) const {
+  const GridPoint arrow = arrowAt(col, row);
   for (const auto& [dx, dy] : arrowPixels()) {
-    if (px(135 + 24 * col + dx, 15 + 24 * row + dy) != colour) return false;
+    if (px(arrow.x + dx, arrow.y + dy) != colour) return false;
   }
   return true;
 }

@@ -143,8 +143,8 @@ TEST(Keys, StyleCyclesAndEraserAndPickUp) {
 
 TEST(Paint, EnterPaintsTheCellAndKeepsTheArrowOnIt) {
   EditorRun r("MP5zzzzz\r");
-  EXPECT_EQ(r.editor.place[1][1], 4);
-  EXPECT_EQ(r.editor.placestyle[1][1], 5);
+  EXPECT_EQ(r.editor.pattern.place[1][1], 4);
+  EXPECT_EQ(r.editor.pattern.placestyle[1][1], 5);
   EXPECT_TRUE(r.cellShows(1, 1, 5, 4));
   EXPECT_TRUE(r.arrowIn(1, 1, 15));
   EXPECT_EQ(r.text(67, 12, 12), "HereCOLOR= 4");
@@ -170,14 +170,14 @@ TEST(Paint, EraserDrawsABarThatTakesTheGridLines) {
   EXPECT_EQ(r.px(160, 31), 0);
   EXPECT_EQ(r.px(160, 55), 0);
   EXPECT_EQ(r.px(140, 31), 15) << "the neighbour's lines outside the rectangle stay";
-  EXPECT_EQ(r.editor.place[1][1], 0);
+  EXPECT_EQ(r.editor.pattern.place[1][1], 0);
 }
 
 TEST(Paint, StyleTwelveShowsTheFillLastAccepted) {
   // The swatch accepted style 11 in colour 2 last; style 12 is refused from then on.
   EditorRun r("3" + std::string(11, 'z') + "ze\r");
-  EXPECT_EQ(r.editor.placestyle[0][0], 12);
-  EXPECT_EQ(r.editor.place[0][0], 15);
+  EXPECT_EQ(r.editor.pattern.placestyle[0][0], 12);
+  EXPECT_EQ(r.editor.pattern.place[0][0], 15);
   EXPECT_TRUE(r.cellShows(0, 0, 11, 2));
   EXPECT_TRUE(r.swatchShows(11, 2));
 }
@@ -188,14 +188,14 @@ TEST(Prompt, AllClearAsksAndOnlyLowerCaseAnswers) {
   EXPECT_EQ(r.text(67, 3, 7), " Y / N ");
   EXPECT_EQ(r.editor.s, 'c');
   EXPECT_EQ(r.editor.YorN, 0);
-  EXPECT_EQ(r.editor.place[0][0], 3) << "nothing happened while the prompt waited";
+  EXPECT_EQ(r.editor.pattern.place[0][0], 3) << "nothing happened while the prompt waited";
   EXPECT_EQ(r.editor.sx, 1);
 }
 
 TEST(Prompt, AllClearYesResetsButKeepsTheStyle) {
   EditorRun r("4zz\rMPPcy");
-  EXPECT_EQ(r.editor.place[0][0], 0);
-  EXPECT_EQ(r.editor.placestyle[0][0], 0);
+  EXPECT_EQ(r.editor.pattern.place[0][0], 0);
+  EXPECT_EQ(r.editor.pattern.placestyle[0][0], 0);
   EXPECT_EQ(r.editor.color, 0);
   EXPECT_EQ(r.editor.style, 2);
   EXPECT_EQ(r.editor.sx + r.editor.sy + r.editor.sxx + r.editor.syy, 0);
@@ -208,7 +208,7 @@ TEST(Prompt, AllClearYesResetsButKeepsTheStyle) {
 
 TEST(Prompt, AllClearNoChangesOnlyTheText) {
   EditorRun r("4zz\rMcn");
-  EXPECT_EQ(r.editor.place[0][0], 3);
+  EXPECT_EQ(r.editor.pattern.place[0][0], 3);
   EXPECT_TRUE(r.cellShows(0, 0, 2, 3));
   EXPECT_EQ(r.text(67, 2, 11), std::string(11, ' '));
   EXPECT_EQ(r.text(67, 7, 10), "  X   =  1");
@@ -224,8 +224,8 @@ TEST(Prompt, AllFillPaintsEveryCellOverTheGridLines) {
   EditorRun y("MP6zfy");
   for (int c = 0; c < 16; ++c)
     for (int cc = 0; cc < 16; ++cc) {
-      ASSERT_EQ(y.editor.place[c][cc], 5);
-      ASSERT_EQ(y.editor.placestyle[c][cc], 1);
+      ASSERT_EQ(y.editor.pattern.place[c][cc], 5);
+      ASSERT_EQ(y.editor.pattern.placestyle[c][cc], 1);
     }
   for (int x = 128; x <= 512; ++x) {
     ASSERT_EQ(y.px(x, 7), 5);
@@ -241,7 +241,7 @@ TEST(Prompt, AllFillPaintsEveryCellOverTheGridLines) {
 TEST(Prompt, AllFillWithTheEraserShowsTheEmptyPattern) {
   EditorRun r("3zz\rM\rPr" + std::string("fy") + "M");
   for (int c = 0; c < 16; ++c)
-    for (int cc = 0; cc < 16; ++cc) ASSERT_EQ(r.editor.place[c][cc] | r.editor.placestyle[c][cc], 0);
+    for (int cc = 0; cc < 16; ++cc) ASSERT_EQ(r.editor.pattern.place[c][cc] | r.editor.pattern.placestyle[c][cc], 0);
   EXPECT_TRUE(r.cellShows(0, 0, 0, 0));
   EXPECT_TRUE(r.cellShows(1, 0, 0, 0));
   EXPECT_EQ(r.px(128, 20), 15) << "grid lines drawn again";
@@ -252,7 +252,7 @@ TEST(Prompt, AllFillWithTheEraserShowsTheEmptyPattern) {
 
 TEST(Prompt, AllFillNoChangesNothingButTheText) {
   EditorRun r("3z\rM5fn");
-  EXPECT_EQ(r.editor.place[1][0], 0);
+  EXPECT_EQ(r.editor.pattern.place[1][0], 0);
   EXPECT_TRUE(r.cellShows(0, 0, 1, 2));
   EXPECT_TRUE(r.arrowIn(1, 0, 15));
 }

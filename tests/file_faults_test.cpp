@@ -187,7 +187,7 @@ TEST_F(SmallFileSystem, ReadOnlyFileSystemGivesTheSaveErrorAndKeepsTheOldFile) {
   EXPECT_EQ(listDirectory(dir).size(), 1u);
   // Loading from it still works.
   const EditorRun r("ly" + path("old.pat") + "\r");
-  EXPECT_EQ(r.editor.place[3][0], 10);
+  EXPECT_EQ(r.editor.pattern.place[3][0], 10);
 }
 
 // Moves the save's directory away, as another program might, just before one of the
@@ -317,7 +317,7 @@ TEST_F(FileFaults, AwkwardNamesSaveAndLoadBack) {
     const EditorRun r(keys);
     EXPECT_EQ(readFile(name.saved), writePattern(saved)) << name.saved;
     EXPECT_EQ(std::string(r.editor.filename), name.saved);
-    EXPECT_EQ(r.editor.place[0][1], 14) << "loaded back: " << name.saved;
+    EXPECT_EQ(r.editor.pattern.place[0][1], 14) << "loaded back: " << name.saved;
     EXPECT_EQ(r.text(67, 6, 10), std::string(10, ' ')) << name.saved;
   }
   EXPECT_EQ(listDirectory(".").size(), std::size(names));

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 class NamingDisplay : public Headless {
  public:
   using Headless::Headless;
-  void showFileName(const char* name) override { names.emplace_back(name); }
+  void showFileStatus(const FileStatus& status) override { names.push_back(status.name); }
   std::vector<std::string> names;
 };
 

@@ -85,9 +85,8 @@ TEST(PatternType, EqualOnlyWhenEveryFieldIs) {
   EXPECT_NE(p, style);
 }
 
-TEST(PatternType, ReadAndWrittenLikeTheEditorsArrays) {
+TEST(PatternType, ReadBackAsWritten) {
   const Pattern p = before();
-  EXPECT_EQ(writePattern(p), writePattern(p.place, p.placestyle));
   Pattern q;
   ASSERT_EQ(read(writePattern(p), q), ReadResult::kRead);
   EXPECT_EQ(q, p);

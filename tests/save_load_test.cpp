@@ -222,15 +222,15 @@ TEST_F(SaveLoad, NameIsCutAt199Bytes) {
   // The directory's path counts against the 199 bytes too.
   const std::string kept = (path("") + longName).substr(0, 199);
   EXPECT_EQ(std::string(r.editor.filename), kept);
-  EXPECT_EQ(readFile(kept), writePattern(r.editor.place, r.editor.placestyle));
+  EXPECT_EQ(readFile(kept), writePattern(r.editor.pattern));
 }
 
 TEST_F(SaveLoad, LoadShowsTheFileAndKeepsCursorColourAndStyle) {
   writeFile(path("e.pat"), examplePattern());
   EditorRun r("MP3zz\r" "ly" + path("e.pat") + "\rK");
-  EXPECT_EQ(r.editor.place[0][0], 4);
-  EXPECT_EQ(r.editor.placestyle[0][1], 12);
-  EXPECT_EQ(r.editor.place[1][1], 0) << "the file's empty cell replaced the painted one";
+  EXPECT_EQ(r.editor.pattern.place[0][0], 4);
+  EXPECT_EQ(r.editor.pattern.placestyle[0][1], 12);
+  EXPECT_EQ(r.editor.pattern.place[1][1], 0) << "the file's empty cell replaced the painted one";
   EXPECT_EQ(r.editor.color, 2);
   EXPECT_EQ(r.editor.style, 2);
   EXPECT_TRUE(r.cellShows(0, 0, 1, 4));
@@ -248,7 +248,7 @@ TEST_F(SaveLoad, LoadOfNoRegularFileSaysNoFileAndChangesNothing) {
   for (const std::string& name : names) {
     EditorRun r("4z\rM" "ly" + name + "\r");
     EXPECT_EQ(r.text(67, 6, 7), "NO FILE") << name;
-    EXPECT_EQ(r.editor.place[0][0], 3) << name;
+    EXPECT_EQ(r.editor.pattern.place[0][0], 3) << name;
     EXPECT_TRUE(r.cellShows(0, 0, 1, 3)) << name;
     EXPECT_TRUE(r.arrowIn(1, 0, 15)) << name;
     EXPECT_EQ(r.editor.allfill, 0);
@@ -259,7 +259,7 @@ TEST_F(SaveLoad, RefusedFileKeepsAndShowsThePattern) {
   writeFile(path("bad.pat"), "32 1 1 1 1 ");
   EditorRun r("4z\rM" "ly" + path("bad.pat") + "\r");
   EXPECT_EQ(r.text(1, 1, 13), "FILE missmach");
-  EXPECT_EQ(r.editor.place[0][0], 3);
+  EXPECT_EQ(r.editor.pattern.place[0][0], 3);
   EXPECT_EQ(r.editor.allfill, 0);
   EXPECT_TRUE(r.cellShows(0, 0, 1, 3)) << "the pattern is painted again";
   EXPECT_EQ(r.px(160, 31), 15);
@@ -267,15 +267,15 @@ TEST_F(SaveLoad, RefusedFileKeepsAndShowsThePattern) {
   // The next key clears the message and acts; Enter paints as usual.
   EditorRun next("4z\rM" "ly" + path("bad.pat") + "\r\r");
   EXPECT_EQ(next.text(1, 1, 13), std::string(13, ' '));
-  EXPECT_EQ(next.editor.place[1][0], 3);
+  EXPECT_EQ(next.editor.pattern.place[1][0], 3);
 }
 
 TEST_F(SaveLoad, ShortFileKeepsTheRestOfThePattern) {
   writeFile(path("short.pat"), "16\n7 2\n");
   EditorRun r("MP5z\r" "ly" + path("short.pat") + "\r");
-  EXPECT_EQ(r.editor.place[0][0], 7);
-  EXPECT_EQ(r.editor.placestyle[0][0], 2);
-  EXPECT_EQ(r.editor.place[1][1], 4);
+  EXPECT_EQ(r.editor.pattern.place[0][0], 7);
+  EXPECT_EQ(r.editor.pattern.placestyle[0][0], 2);
+  EXPECT_EQ(r.editor.pattern.place[1][1], 4);
   EXPECT_TRUE(r.cellShows(1, 1, 1, 4)) << "every cell is repainted from memory";
   EXPECT_TRUE(r.cellShows(0, 0, 2, 7));
 }
@@ -294,15 +294,15 @@ TEST_F(SaveLoad, EndOfInputAtTheNameUsesTheNameBefore) {
   std::vector<Key> keys = Headless::keysOf("ly" + path("first.pat") + "\rcyly");
   keys.push_back(ctrlZ);
   EditorRun r(keys);
-  EXPECT_EQ(r.editor.place[0][0], 4);
+  EXPECT_EQ(r.editor.pattern.place[0][0], 4);
   EXPECT_EQ(std::string(r.editor.filename), path("first.pat"));
 }
 
 TEST_F(SaveLoad, SavedFileLoadsBackAfterAClear) {
   EditorRun r(paintAndSave(path("rt.pat")) + "cy" "ly" + path("rt.pat") + "\r");
-  EXPECT_EQ(r.editor.place[0][1], 15);
-  EXPECT_EQ(r.editor.placestyle[0][1], 12);
-  EXPECT_EQ(writePattern(r.editor.place, r.editor.placestyle), examplePattern());
+  EXPECT_EQ(r.editor.pattern.place[0][1], 15);
+  EXPECT_EQ(r.editor.pattern.placestyle[0][1], 12);
+  EXPECT_EQ(writePattern(r.editor.pattern), examplePattern());
 }
 
 TEST_F(SaveLoad, NonAsciiNamesAreKeptAsUtf8) {
@@ -311,7 +311,7 @@ TEST_F(SaveLoad, NonAsciiNamesAreKeptAsUtf8) {
   keys.push_back({patedit::keys::kEnter, 0});
   EditorRun r(keys);
   EXPECT_EQ(readFile(path("\xe3\x83\x91\xe3\x82\xbf\xe3\x83\xbc\xe3\x83\xb3")),
-            writePattern(r.editor.place, r.editor.placestyle));
+            writePattern(r.editor.pattern));
 }
 
 }  // namespace

@@ -38,14 +38,14 @@ struct StartRun {
 // The pattern of `n`: every cell's colour and style follow from its place, all styles
 // and colours taken.
 std::string patternOf(int n) {
-  int16_t place[16][16]{}, style[16][16]{};
+  Pattern p;
   for (int c = 0; c < 16; ++c) {
     for (int cc = 0; cc < 16; ++cc) {
-      place[c][cc] = static_cast<int16_t>((c + cc + n) % 16);
-      style[c][cc] = static_cast<int16_t>((c * 3 + cc + n) % 13);
+      p.place[c][cc] = static_cast<int16_t>((c + cc + n) % 16);
+      p.placestyle[c][cc] = static_cast<int16_t>((c * 3 + cc + n) % 13);
     }
   }
-  return writePattern(place, style);
+  return writePattern(p);
 }
 
 class StartFile : public ScratchTest {
@@ -99,8 +99,8 @@ TEST_F(StartFile, LoadsAsTheLoadCommandDoes) {
     const StartRun start(c.name, "");
     const EditorRun typed("ly" + c.name + "\r");
     EXPECT_EQ(start.status, 0) << c.name;
-    EXPECT_EQ(writePattern(start.editor.place, start.editor.placestyle),
-              writePattern(typed.editor.place, typed.editor.placestyle))
+    EXPECT_EQ(writePattern(start.editor.pattern),
+              writePattern(typed.editor.pattern))
         << c.name;
     expectSameScreen(start, typed, c.name);
     const std::string message(c.message);
@@ -115,7 +115,7 @@ TEST_F(StartFile, LoadsAsTheLoadCommandDoes) {
   }
   // The loaded pattern is on the first screen, not the empty one.
   const StartRun good(path("good.pat"), "");
-  EXPECT_EQ(writePattern(good.editor.place, good.editor.placestyle), patternOf(5));
+  EXPECT_EQ(writePattern(good.editor.pattern), patternOf(5));
   EXPECT_EQ(good.display.waits(), 1);
   EXPECT_EQ(good.text(67, 2, 6), std::string(6, ' ')) << "no prompt is shown";
 }
@@ -135,8 +135,8 @@ TEST_F(StartFile, SaveAtAnEmptyNameLineWritesBackToTheFile) {
     ASSERT_TRUE(writeFile(path("back.pat"), patternOf(2)));
     // Paint cell (0, 0) with colour 4 in style 1, then save at the name used before.
     const StartRun r(path("back.pat"), std::string("5z\rsy") + end);
-    ASSERT_EQ(r.editor.place[0][0], 4);
-    EXPECT_EQ(readFile(path("back.pat")), writePattern(r.editor.place, r.editor.placestyle));
+    ASSERT_EQ(r.editor.pattern.place[0][0], 4);
+    EXPECT_EQ(readFile(path("back.pat")), writePattern(r.editor.pattern));
     EXPECT_NE(readFile(path("back.pat")), patternOf(2));
     EXPECT_EQ(listDirectory(dir).size(), 1u) << "no other file is written";
   }

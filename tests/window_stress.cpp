@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   patedit::Disk disk;
   patedit::Editor editor(screen, disk);
   editor.main();
-  const std::string bytes = patedit::writePattern(editor.place, editor.placestyle);
+  const std::string bytes = patedit::writePattern(editor.pattern);
   std::FILE* out = std::fopen(argv[4], "wb");
   if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
       std::fclose(out) != 0) {

@@ -1,7 +1,6 @@
 #include "png_export.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "disk.h"
@@ -23,8 +22,7 @@ IndexedImage renderGrid(const Pattern& pattern) {
   screen->gfx.initgraph(&gd, &gm, "");
   // The fill in force when an editor just started loads a file: its swatch's.
   screen->gfx.setfillstyle(0, 0);
-  std::memcpy(editor->place, pattern.place, sizeof editor->place);
-  std::memcpy(editor->placestyle, pattern.placestyle, sizeof editor->placestyle);
+  editor->pattern = pattern;
   editor->flame();
   editor->repaintAll();
 

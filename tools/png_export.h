@@ -5,24 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "grid_geometry.h"
 #include "indexed_image.h"
 #include "pattern_file.h"
 #include "pattern_picture.h"
 
 namespace patedit {
 
-// The editor's grid area: x 128-512 and y 7-392 of its screen.
-constexpr int kGridLeft = 128;
-constexpr int kGridTop = 7;
-constexpr int kGridWidth = 385;
-constexpr int kGridHeight = 386;
-
 // No side of an exported image may be longer; it keeps a mistyped number from
 // filling the disk.
 constexpr int kMaxImageSide = 4096;
 
-// The grid area exactly as the editor shows it after loading the pattern, drawn by the
-// editor's own routines: grid lines, cells painted over them, no arrow.
+// The grid's lines and cells exactly as the editor shows them after loading the
+// pattern (kGridWidth x kGridHeight from kGridLeft, kGridTop), drawn by the editor's
+// own routines: grid lines, cells painted over them, no arrow.
 IndexedImage renderGrid(const Pattern& pattern);
 
 }  // namespace patedit

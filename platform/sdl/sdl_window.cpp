@@ -686,6 +686,6 @@ void SdlWindow::setPalette(const Palette& palette) {
   if (s.drawn) s.redraw();
 }
 
-void SdlWindow::showFileName(const char* name) { state_->extras.setFile(name); }
+void SdlWindow::showFileStatus(const FileStatus& status) { state_->extras.setFile(status.name); }
 
 }  // namespace patedit
