@@ -51,13 +51,14 @@ void Editor::addition(const Key& key) {
   }
   switch (key.addition) {
     case A::Undo:
-      if (history.undo(pattern)) showAsLoaded();
-      break;
     case A::Redo:
-      if (history.redo(pattern)) showAsLoaded();
+      if (key.addition == A::Undo ? history.undo(pattern) : history.redo(pattern)) {
+        showAsLoaded();
+        showUnsaved();
+      }
       break;
     case A::Tiles:
-      gfx.display().toggleTiles();
+      tiles.toggleTiles();
       break;
     case A::ShiftUp:
       take(shifted(pattern, 0, -1));
@@ -187,19 +188,11 @@ void Editor::paintAlong(GridPoint to) {
 }
 
 void Editor::showTiles() {
-  Display& display = gfx.display();
-  if (!display.tilesShown() || (tileShown && *tileShown == pattern)) return;
+  if (!tiles.tilesShown() || (tileShown && *tileShown == pattern)) return;
   const Area changed =
       tileShown ? changedCells(*tileShown, pattern) : Area{0, 0, 16 * kTileCell, 16 * kTileCell};
   tileShown = pattern;
-  display.showTile(renderCells(pattern, kTileCell), changed);
-}
-
-// The pattern now is the one of the file named: nothing unsaved.
-void Editor::markSaved() {
-  saved = pattern;
-  fileShown = {filename, false};
-  fileStatus.showFileStatus(fileShown);
+  tiles.showTile(renderCells(pattern, kTileCell), changed);
 }
 
 void Editor::showUnsaved() {

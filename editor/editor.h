@@ -4,8 +4,11 @@
 // through the state, as the editor's loop counters and flags do.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "disk.h"
+#include "grid_geometry.h"
+#include "history.h"
 #include "pattern_file.h"
 #include "screen.h"
 
@@ -14,7 +17,11 @@ namespace patedit {
 class Editor {
  public:
   Editor(Screen& screen, Disk& disk)
-      : gfx(screen.gfx), con(screen.con), fileStatus(screen.fileStatus), disk(disk) {}
+      : gfx(screen.gfx),
+        con(screen.con),
+        fileStatus(screen.fileStatus),
+        tiles(screen.tiles),
+        disk(disk) {}
 
   // Enters graphics mode, shows an empty pattern and runs the main loop until Esc or
   // the end of input. Returns the exit status.
@@ -66,11 +73,34 @@ class Editor {
   void shutDown();
   void showFile();
 
+  // Beyond the described keys (additions.cpp): only what the main loop's dispatch
+  // leaves without effect reaches them.
+  void addition(const Key& key);
+  void take(const Pattern& moved);
+  void showAsLoaded();
+  void endStep();
+  void endStroke();
+  void pointer(const Pointer& p);
+  void moveTo(GridCell cell);
+  void paintAt(GridCell cell);
+  void paintAlong(GridPoint to);
+  void showTiles();
+  void showUnsaved();
+
   bool loadOnStart{};  // loadAfterStart() was called
+
+  History history;       // the pattern at the end of each step, for undo and redo
+  Pattern saved;         // the pattern as last saved or loaded
+  FileStatus fileShown;  // what the frontend was last told of the file
+  bool stroke = false;   // the primary button is down since it was pressed on a cell
+  GridPoint strokeAt{};  // where the pointer was last seen in the stroke
+  std::optional<GridCell> strokeCell;  // the cell it was in, none when off the grid
+  std::optional<Pattern> tileShown;    // the pattern the tiles view was last given
 
   Graphics& gfx;
   Console& con;
   FileStatusView& fileStatus;
+  TilesView& tiles;
   Disk& disk;
   // What the swatch was last drawn with, and the screen's count of clears then: it is
   // drawn again only when one of them changed, so that a key leaves its pixels alone.

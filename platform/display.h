@@ -5,13 +5,12 @@
 #include <exception>
 
 #include "file_status.h"
+#include "tiles_view.h"
 
 namespace patedit {
 
 class Graphics;
 class TextLayer;
-struct Area;
-struct IndexedImage;
 
 // What the editor does beyond its byte codes, for a key that the byte codes leave
 // without effect in the main loop (F2-F5, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
@@ -62,8 +61,8 @@ class InputEnded : public std::exception {
 };
 
 // A display shows the file status where it has a place for it (the window in its
-// title); others need not care.
-class Display : public FileStatusView {
+// title), and the tiles view where it has one; others need not care.
+class Display : public FileStatusView, public TilesView {
  public:
   virtual ~Display() = default;
   // Enters graphics mode; false when no display can be had.
@@ -72,14 +71,10 @@ class Display : public FileStatusView {
   virtual void close() = 0;
   // Shows the two layers as they now stand, then blocks until the next key.
   virtual Key waitKey(const Graphics& graphics, const TextLayer& text) = 0;
-  // The pattern seen repeating beside the screen (a second window, a panel of the
-  // page), for a display that has such a view: F2 shows and hides it.
-  virtual void toggleTiles() {}
-  // Whether the view is shown: the editor draws the tile for it only then.
-  virtual bool tilesShown() const { return false; }
-  // The pattern's tile, 128 x 128 colour numbers as the PNG export draws it, and the
-  // part of it that changed since the last tile handed over (all of it at first).
-  virtual void showTile(const IndexedImage& tile, const Area& changed) {
+  // A display without a tiles view never shows it.
+  void toggleTiles() override {}
+  bool tilesShown() const override { return false; }
+  void showTile(const IndexedImage& tile, const Area& changed) override {
     (void)tile;
     (void)changed;
   }
