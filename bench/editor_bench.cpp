@@ -43,6 +43,22 @@ void BM_EditorKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorKeys)->Arg(1)->Arg(1000);
 
+// The same walk in colour 4, so that every Enter changes its cell: a step for the undo
+// history each time.
+void BM_EditorPaintingKeys(benchmark::State& state) {
+  const std::string keys = "5" + walk(static_cast<int>(state.range(0)) - 1);
+  for (auto _ : state) {
+    Headless display(Headless::keysOf(keys));
+    Screen screen(display);
+    Disk disk;
+    Editor editor(screen, disk);
+    benchmark::DoNotOptimize(editor.main());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetLabel("per item: one key, start-up shared");
+}
+BENCHMARK(BM_EditorPaintingKeys)->Arg(1000);
+
 Pattern sample() {
   Pattern p;
   for (int c = 0; c < 16; ++c)

@@ -18,13 +18,15 @@ bool History::commit(const Pattern& now) {
   if (count_ == kSteps + 1) {
     first_ = (first_ + 1) % ring_.size();  // the oldest goes
     --count_;
-  } else if (count_ == ring_.size()) {
+  }
+  if (count_ == ring_.size()) {
     // The ring is in order while it grows: it is full only once it has all kSteps + 1,
     // in one allocation of 1 MB.
     ring_.reserve(kSteps + 1);
-    ring_.emplace_back();
+    ring_.push_back(now);
+  } else {
+    at(count_) = now;
   }
-  at(count_) = now;
   current_ = count_++;
   return true;
 }
