@@ -23,6 +23,18 @@ int Disk::rename(const char* from, const char* to) { return ::rename(from, to); 
 int Disk::setxattr(int fd, const char* name, const void* value, size_t size) {
   return ::fsetxattr(fd, name, value, size, 0);
 }
+int Disk::renameNoReplace(int dirFd, const char* from, const char* to) {
+  return ::renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE);
+}
+int Disk::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int Disk::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
 
 namespace {
 
@@ -64,11 +76,12 @@ bool isAny(int error, std::initializer_list<int> errors) {
   return std::find(errors.begin(), errors.end(), error) != errors.end();
 }
 
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// Removes the file `name` that a failed step left in `dirFd`, keeping errno as the
+// failure set it.
+void discard(int dirFd, const std::string& name) {
+  const int error = errno;
+  ::unlinkat(dirFd, name.c_str(), 0);
+  errno = error;
 }
 
 // The file a name stands for, with every symbolic link on the way followed; a link
@@ -211,12 +224,12 @@ bool keepWhatTheFileWas(Disk& disk, int old, int fd, const struct stat& st) {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return false;
   if ((now.st_uid != st.st_uid || now.st_gid != st.st_gid) &&
-      ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      disk.fchown(fd, st.st_uid, st.st_gid) != 0) {
     return false;
   }
   // The mode last: a change of owner clears the set-id bits, and setting an ACL sets
   // the group bits.
-  if (!copyAttributes(disk, old, fd) || ::fchmod(fd, st.st_mode & 07777) != 0) return false;
+  if (!copyAttributes(disk, old, fd) || disk.fchmod(fd, st.st_mode & 07777) != 0) return false;
   // The kernel drops a set-group-id bit that the user may not set, without an error.
   return ::fstat(fd, &now) == 0 && now.st_uid == st.st_uid && now.st_gid == st.st_gid &&
          (now.st_mode & 07777) == (st.st_mode & 07777);
@@ -236,8 +249,7 @@ Outcome commit(Disk& disk, const Place& at, Fd& fd, const std::string& temp,
     return Outcome::kDone;
   }
   const int error = errno;
-  ::unlinkat(at.dirFd.get(), temp.c_str(), 0);
-  errno = error;
+  discard(at.dirFd.get(), temp);
   // A mount point cannot be renamed over (a file bind-mounted onto another).
   return ok && error == EBUSY ? Outcome::kInPlace : Outcome::kFailed;
 }
@@ -262,7 +274,7 @@ Outcome replaceWhole(Disk& disk, const Place& at, int old, const struct stat& st
   if (!fd) return isAny(errno, {EACCES, EPERM, EROFS}) ? Outcome::kInPlace : Outcome::kFailed;
   if (!keepWhatTheFileWas(disk, old, fd.get(), st)) {
     fd.close();
-    ::unlinkat(at.dirFd.get(), temp.c_str(), 0);
+    discard(at.dirFd.get(), temp);
     return Outcome::kInPlace;
   }
   return commit(disk, at, fd, temp, bytes);
@@ -280,26 +292,19 @@ bool makeBackup(Disk& disk, const Place& at, const std::string& old, const std::
   if (!copy) return isAny(errno, {EACCES, EPERM, EROFS});
   bool ok = writeAll(disk, copy.get(), old) && disk.fsync(copy.get()) == 0;
   ok = copy.close() && ok;
-  if (ok && ::renameat2(at.dirFd.get(), temp.c_str(), at.dirFd.get(), backup.c_str(),
-                        RENAME_NOREPLACE) != 0) {
-    const int error = errno;
-    ::unlinkat(at.dirFd.get(), temp.c_str(), 0);
-    errno = error;
+  if (!ok) {
+    discard(at.dirFd.get(), temp);
+    return false;
+  }
+  if (disk.renameNoReplace(at.dirFd.get(), temp.c_str(), backup.c_str()) != 0) {
+    discard(at.dirFd.get(), temp);
     // EEXIST: an earlier save's backup, perhaps the only whole copy, is never replaced.
     // A name too long for a backup, or a file system that cannot rename without
     // replacing, leaves the old bytes in memory only.
-    return isAny(error, {ENAMETOOLONG, EINVAL});
-  }
-  if (!ok) {
-    const int error = errno;
-    ::unlinkat(at.dirFd.get(), temp.c_str(), 0);
-    errno = error;
-    return false;
+    return isAny(errno, {ENAMETOOLONG, EINVAL});
   }
   if (!syncDirectory(disk, at.dir)) {
-    const int error = errno;
-    ::unlinkat(at.dirFd.get(), backup.c_str(), 0);
-    errno = error;
+    discard(at.dirFd.get(), backup);
     return false;
   }
   made = true;

@@ -18,7 +18,14 @@ class Disk {
   virtual int ftruncate(int fd, off_t size);
   virtual int rename(const char* from, const char* to);
   virtual int setxattr(int fd, const char* name, const void* value, size_t size);
+  // renameat2 with RENAME_NOREPLACE, both names in the directory `dirFd`.
+  virtual int renameNoReplace(int dirFd, const char* from, const char* to);
+  virtual int fchmod(int fd, mode_t mode);
+  virtual int fchown(int fd, uid_t owner, gid_t group);
 };
+
+// The directory part of `path`: "." for a bare name, "/" for a name in the root.
+std::string directoryOf(const std::string& path);
 
 // What an in-place save adds to the file's name for the copy of its old bytes; the
 // copy is left behind only when a save was interrupted, or could not put them back.

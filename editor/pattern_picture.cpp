@@ -42,9 +42,8 @@ IndexedImage renderCells(const Pattern& pattern, int cell) {
     int x = 0;
     for (int c = 0; c < 16; ++c) {
       const CellLook& look = looks[c][cc];
-      const unsigned bits = kFillPatterns[static_cast<size_t>(look.style)][static_cast<size_t>(y & 7)];
       for (const int end = x + cell; x < end; ++x) {
-        *out++ = (bits >> (7 - (x & 7))) & 1U ? look.colour : 0;
+        *out++ = fillStyleSets(look.style, x, y) ? look.colour : 0;
       }
     }
   }

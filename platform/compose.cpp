@@ -24,9 +24,9 @@ constexpr std::array<std::array<uint8_t, 8>, 256> kRowMasks = [] {
 constexpr uint64_t kEachByte15 = 0x0F0F0F0F0F0F0F0FULL;
 
 // Draws a glyph's pixels in white, only in the columns [left, right).
-void overlay(uint8_t* out, int x, int y, const uint8_t* rows, int bytesPerRow, int left = 0,
-             int right = kScreenWidth) {
-  for (int r = 0; r < 16; ++r) {
+void overlay(uint8_t* out, int x, int y, const uint8_t* rows, int bytesPerRow, int left,
+             int right) {
+  for (int r = 0; r < kBandHeight; ++r) {
     uint8_t* o = out + (y + r) * kScreenWidth + x;
     for (int b = 0; b < bytesPerRow; ++b) {
       const unsigned bits = rows[r * bytesPerRow + b];
@@ -41,70 +41,60 @@ void overlay(uint8_t* out, int x, int y, const uint8_t* rows, int bytesPerRow, i
   }
 }
 
-}  // namespace
-
-void composeRows(const Graphics& graphics, const TextLayer& text, uint8_t* out, int firstRow,
-                 int lastRow) {
-  const uint8_t* px = graphics.pixels();
-  // The low 4 bits of every pixel, eight at a time (a row is a whole number of eights).
-  for (size_t i = static_cast<size_t>(firstRow) * 16 * kScreenWidth;
-       i < static_cast<size_t>(lastRow) * 16 * kScreenWidth; i += 8) {
+// The low 4 bits of the graphics' pixels [from, to), eight at a time (both are
+// multiples of 8).
+void copyLowBits(const uint8_t* px, uint8_t* out, size_t from, size_t to) {
+  for (size_t i = from; i < to; i += 8) {
     uint64_t eight = 0;
     std::memcpy(&eight, px + i, 8);
     eight &= kEachByte15;
     std::memcpy(out + i, &eight, 8);
   }
-  const uint8_t* cells = text.cells();
-  for (int row = firstRow; row < lastRow; ++row) {
-    const uint8_t* line = cells + row * TextLayer::kCols;
-    for (int col = 0; col < TextLayer::kCols; ++col) {
-      const uint8_t b = line[col];
-      if (font::isLead(b) && col + 1 < TextLayer::kCols && font::isTrail(line[col + 1])) {
-        overlay(out, col * 8, row * 16, font::fullGlyph(b, line[col + 1]), 2);
-        ++col;
-      } else if (b != ' ') {
-        overlay(out, col * 8, row * 16, font::kHalf[b], 1);
-      }
-    }
-  }
-  const int cursorRow = text.wherey() - 1;
-  if (text.cursorShown() && cursorRow >= firstRow && cursorRow < lastRow) {
-    for (int y = 14; y < 16; ++y) {
-      uint8_t* o = out + (cursorRow * 16 + y) * kScreenWidth + (text.wherex() - 1) * 8;
-      for (int x = 0; x < 8; ++x) o[x] = 15;
-    }
-  }
 }
 
-void composeColumns(const Graphics& graphics, const TextLayer& text, uint8_t* out, int row,
-                    int left, int right) {
-  const uint8_t* px = graphics.pixels();
-  for (int y = row * 16; y < row * 16 + 16; ++y) {
-    const size_t at = static_cast<size_t>(y) * kScreenWidth;
-    for (size_t i = at + static_cast<size_t>(left); i < at + static_cast<size_t>(right); i += 8) {
-      uint64_t eight = 0;
-      std::memcpy(&eight, px + i, 8);
-      eight &= kEachByte15;
-      std::memcpy(out + i, &eight, 8);
-    }
-  }
-  // The row's characters paired from its start, as composeRows pairs them; only those
-  // in the columns are drawn.
+// Text row `row` over the pixel columns [left, right). Its characters pair from the
+// row's start whichever columns are drawn, so a double-byte character looks the same
+// composed whole or in part.
+void overlayRow(const TextLayer& text, uint8_t* out, int row, int left, int right) {
   const uint8_t* line = text.cells() + row * TextLayer::kCols;
-  for (int col = 0; col < right / 8; ++col) {
+  const int y = row * kBandHeight;
+  for (int col = 0; col < TextLayer::kCols && col * 8 < right; ++col) {
     const uint8_t b = line[col];
     if (font::isLead(b) && col + 1 < TextLayer::kCols && font::isTrail(line[col + 1])) {
-      if (col * 8 + 16 > left)
-        overlay(out, col * 8, row * 16, font::fullGlyph(b, line[col + 1]), 2, left, right);
+      if (col * 8 + 16 > left) {
+        overlay(out, col * 8, y, font::fullGlyph(b, line[col + 1]), 2, left, right);
+      }
       ++col;
     } else if (b != ' ' && col * 8 >= left) {
-      overlay(out, col * 8, row * 16, font::kHalf[b], 1, left, right);
+      overlay(out, col * 8, y, font::kHalf[b], 1, left, right);
     }
   }
   const int cursorX = (text.wherex() - 1) * 8;
   if (text.cursorShown() && text.wherey() - 1 == row && cursorX >= left && cursorX < right) {
-    for (int y = 14; y < 16; ++y) std::memset(out + (row * 16 + y) * kScreenWidth + cursorX, 15, 8);
+    // The cursor is the cell's two bottom pixel rows.
+    for (int r = kBandHeight - 2; r < kBandHeight; ++r) {
+      std::memset(out + (y + r) * kScreenWidth + cursorX, 15, 8);
+    }
   }
+}
+
+}  // namespace
+
+void composeRows(const Graphics& graphics, const TextLayer& text, uint8_t* out, int firstRow,
+                 int lastRow) {
+  copyLowBits(graphics.pixels(), out, static_cast<size_t>(firstRow) * kBandHeight * kScreenWidth,
+              static_cast<size_t>(lastRow) * kBandHeight * kScreenWidth);
+  for (int row = firstRow; row < lastRow; ++row) overlayRow(text, out, row, 0, kScreenWidth);
+}
+
+void composeColumns(const Graphics& graphics, const TextLayer& text, uint8_t* out, int row,
+                    int left, int right) {
+  for (int y = row * kBandHeight; y < (row + 1) * kBandHeight; ++y) {
+    const size_t at = static_cast<size_t>(y) * kScreenWidth;
+    copyLowBits(graphics.pixels(), out, at + static_cast<size_t>(left),
+                at + static_cast<size_t>(right));
+  }
+  overlayRow(text, out, row, left, right);
 }
 
 void compose(const Graphics& graphics, const TextLayer& text, uint8_t* out) {

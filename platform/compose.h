@@ -11,7 +11,7 @@ class TextLayer;
 // text's glyph pixels (and the cursor, while shown) in white, 15.
 void compose(const Graphics& graphics, const TextLayer& text, uint8_t* out);
 
-// Composes only text rows [firstRow, lastRow), 0-based, each 16 pixels high.
+// Composes only text rows [firstRow, lastRow), 0-based, each a band (kBandHeight) high.
 void composeRows(const Graphics& graphics, const TextLayer& text, uint8_t* out, int firstRow,
                  int lastRow);
 

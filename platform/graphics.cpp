@@ -140,7 +140,7 @@ void Graphics::bar(int left, int top, int right, int bottom) {
       continue;
     }
     uint8_t period[8];
-    for (int i = 0; i < 8; ++i) period[i] = (bits >> (7 - i)) & 1U ? fillColour_ : 0;
+    for (int i = 0; i < 8; ++i) period[i] = fillStyleSets(fillPattern_, i, y) ? fillColour_ : 0;
     for (int x = left; x <= right; ++x) row[x] = period[x & 7];
   }
 }

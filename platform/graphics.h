@@ -2,6 +2,7 @@
 // The 640x400 graphics surface with the BGI operations the editor draws with. Pixels
 // hold colour numbers (their low 8 bits); the display shows the low 4 bits.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -19,6 +20,13 @@ inline constexpr int kBands = kScreenHeight / kBandHeight;  // the screen in ban
 
 // The 8x8 bitmaps of fill styles 0-11, a byte a row from the top, bit 7 leftmost.
 extern const std::array<std::array<uint8_t, 8>, 12> kFillPatterns;
+
+// Whether fill style `style` (0-11) sets the screen's pixel (x, y): the styles are
+// anchored to the screen's corner and repeat every 8 pixels either way.
+inline bool fillStyleSets(int style, int x, int y) {
+  const unsigned bits = kFillPatterns[static_cast<size_t>(style)][static_cast<size_t>(y & 7)];
+  return ((bits >> (7 - (x & 7))) & 1U) != 0;
+}
 
 // Thrown after a drawing operation found graphics mode never entered; the program
 // has then written the BGI error text and ends with status 255.

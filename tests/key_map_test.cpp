@@ -257,6 +257,16 @@ INSTANTIATE_TEST_SUITE_P(
               down(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL), xEvent(KeyPress), down(SDL_SCANCODE_S, SDLK_s),
               text("s")},
              {{'a', U'a'}, {'s', U's'}}},
+        // The number row acts by its place even when a compose sequence takes it: a
+        // German dead acute (the key right of ß) after other keys, the 4 that breaks
+        // its sequence, and a 2 that ends a French dead circumflex as ². They type
+        // nothing; only the sequence's text does.
+        Case{"TakenNumberRowKeysStillAct",
+             {xEvent(KeyPress), kA, text("a"), down(SDL_SCANCODE_EQUALS, 0x0301),
+              down(SDL_SCANCODE_4, SDLK_4), down(SDL_SCANCODE_LEFTBRACKET, 0x0302),
+              down(SDL_SCANCODE_2, 0xE9), xEvent(KeyPress), down(SDL_SCANCODE_UNKNOWN, 0),
+              text("\u00b2"), down(SDL_SCANCODE_E, SDLK_e)},
+             {{'a', U'a'}, {kCaret, 0}, {'4', 0}, {'2', 0}, {0, U'\u00b2'}}},
         // IBus takes Enter to commit: its X press comes, no key event, then the text
         // from D-Bus, after a Backspace whose text never came.
         Case{"IbusCommitAfterBackspace",

@@ -142,12 +142,18 @@ TEST(PatternReader, ReadsFieldsByTheRules) {
   std::string trailing = numbered(256) + "\r\n999 999 junk";
   std::string nospace = "16";
   for (int k = 0; k < 256; ++k) nospace += "+" + std::to_string(k) + "+" + std::to_string(k + 1);
+  std::string crInside;  // "1\r6 0 1 1 2 ... 1\r0 1\r1 ..."
+  for (const char b : numbered(256)) {
+    if (b != ' ' && !crInside.empty() && crInside.back() != ' ') crInside += '\r';
+    crInside += b;
+  }
 
   const ReaderCase cases[] = {
       {"writer's single line", numbered(256), 512},
       {"CR LF line ends", crlf, 512},
       {"tabs, vertical tabs, runs of spaces", mixed, 512},
       {"signs separate numbers without spaces", nospace, 512},
+      {"a carriage return inside a number is not there", crInside, 512},
       {"letter in place of the style of record 5", letter, 11},
       {"Ctrl-Z ends the data", ctrlZ, 80},
       {"file ends after the colour of record 100", shortFile, 201},

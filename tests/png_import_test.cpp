@@ -229,6 +229,58 @@ TEST_F(ToolTest, ColoursOutsideThePaletteTakeTheNearestAndAreCounted) {
   EXPECT_NE(stderrText.find("standard input: 2 of 256 cells approximated"), std::string::npos) << stderrText;
 }
 
+// A colour as near two of the palette as each other takes the lower number: (0, 0, 0x55)
+// lies halfway between black, 0, and blue, 1; (0x55, 0x55, 0xAA) between 8 and 9.
+TEST_F(ToolTest, ColourHalfwayBetweenTwoTakesTheLowerNumber) {
+  const std::string png = encodeRaw(rgbaPicture(16, [](int x, int y) -> std::array<uint8_t, 4> {
+    if (y == 0 && x == 0) return {0, 0, 0x55, 255};
+    if (y == 0 && x == 1) return {0x55, 0x55, 0xAA, 255};
+    return {0, 0, 0, 255};
+  }));
+  Pattern want;
+  want.place[1][0] = 8;
+  want.placestyle[1][0] = 1;
+  EXPECT_EQ(import(png), writePattern(want));
+  EXPECT_NE(stderrText.find("standard input: 2 of 256 cells approximated"), std::string::npos) << stderrText;
+}
+
+// Cells smaller than a style's period: where several styles draw a cell's block alike,
+// the lowest of them comes back, whichever the picture was drawn in.
+TEST_F(ToolTest, StylesThatDrawABlockAlikeGiveTheLowest) {
+  const struct {
+    int cell;
+    int c;
+    int cc;
+    int16_t drawn;
+    int16_t lowest;
+  } cases[] = {{2, 0, 0, 4, 1}, {2, 0, 0, 11, 10}, {2, 1, 2, 8, 3}, {2, 3, 0, 6, 3},
+               {3, 3, 2, 7, 2}, {3, 2, 2, 10, 4}, {4, 0, 1, 8, 3}};
+  for (const auto& k : cases) {
+    Pattern p;
+    p.place[k.c][k.cc] = 5;
+    p.placestyle[k.c][k.cc] = k.drawn;
+    Pattern want = p;
+    want.placestyle[k.c][k.cc] = k.lowest;
+    EXPECT_EQ(import(encodeIndexedPng(renderCells(p, k.cell), defaultPalette())), writePattern(want))
+        << "style " << k.drawn << " at " << k.cell << " pixels a cell";
+    EXPECT_EQ(stderrText, "") << k.drawn;
+  }
+}
+
+// Where several drawings come equally close to a block, the lowest colour number and
+// then the lowest style wins. Cell (0, 0) at 2 pixels a cell: colour 2 and colour 4 in
+// its top row; style 9 (and 10) in colour 2 draw that row in 2, one pixel off.
+TEST_F(ToolTest, DrawingsEquallyCloseGiveTheLowestColourThenStyle) {
+  IndexedImage image = renderCells(Pattern{}, 2);
+  image.pixels[0] = 2;
+  image.pixels[1] = 4;
+  Pattern want;
+  want.place[0][0] = 2;
+  want.placestyle[0][0] = 9;
+  EXPECT_EQ(import(encodeIndexedPng(image, defaultPalette())), writePattern(want));
+  EXPECT_NE(stderrText.find("1 of 256 cells approximated"), std::string::npos) << stderrText;
+}
+
 TEST_F(ToolTest, BlockNoDrawingMatchesTakesTheClosestAndIsCounted) {
   // Cell (5, 5) at 8 pixels a cell: solid green but for one red pixel.
   Pattern p;

@@ -145,7 +145,7 @@ Ids unusedIds(int skip) {
 // after it too when `persistent`.
 class FaultyDisk : public Disk {
  public:
-  enum Op { kWrite, kSync, kTruncate, kRename, kSetAttribute };
+  enum Op { kWrite, kSync, kTruncate, kRename, kSetAttribute, kRenameNoReplace, kChmod, kChown };
   FaultyDisk(Op op, int nth, bool persistent, int error)
       : op_(op), nth_(nth), persistent_(persistent), error_(error) {}
 
@@ -161,6 +161,13 @@ class FaultyDisk : public Disk {
   }
   int setxattr(int fd, const char* name, const void* value, size_t size) override {
     return fails(kSetAttribute) ? -1 : Disk::setxattr(fd, name, value, size);
+  }
+  int renameNoReplace(int dirFd, const char* from, const char* to) override {
+    return fails(kRenameNoReplace) ? -1 : Disk::renameNoReplace(dirFd, from, to);
+  }
+  int fchmod(int fd, mode_t mode) override { return fails(kChmod) ? -1 : Disk::fchmod(fd, mode); }
+  int fchown(int fd, uid_t owner, gid_t group) override {
+    return fails(kChown) ? -1 : Disk::fchown(fd, owner, group);
   }
   // Whether the fault struck.
   bool struck() const { return calls_ >= nth_; }
@@ -480,11 +487,19 @@ TEST_F(SaveKeeps, SaveWritesInPlaceWhenReplacingWouldFailOrLose) {
       {"the rename gives EBUSY, as over a bind mount", FaultyDisk::kRename, EBUSY},
       {"an attribute that cannot be copied (ENOTSUP)", FaultyDisk::kSetAttribute, ENOTSUP},
       {"an attribute that cannot be copied (EPERM)", FaultyDisk::kSetAttribute, EPERM},
+      {"the mode cannot be given (EPERM)", FaultyDisk::kChmod, EPERM},
+      {"the owner cannot be given (EPERM)", FaultyDisk::kChown, EPERM},
   };
+  const Ids other = unusedIds(0);
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     const std::string file = path("f.pat");
     writeFile(file, patternOf(7));
+    // The owner is given only where it differs from the new file's.
+    if (k.op == FaultyDisk::kChown) {
+      if (::geteuid() != 0) continue;
+      ASSERT_EQ(::chown(file.c_str(), other.uid, other.gid), 0);
+    }
     const bool attribute = setAttribute(file, "user.patedit", "kept");
     if (!attribute && k.op == FaultyDisk::kSetAttribute) continue;
     const std::string before = describe(file, true);
@@ -495,6 +510,29 @@ TEST_F(SaveKeeps, SaveWritesInPlaceWhenReplacingWouldFailOrLose) {
     EXPECT_EQ(readFile(file), savedBytes());
     EXPECT_EQ(describe(file, true), before);
     EXPECT_EQ(listDirectory(dir).size(), 1u) << "no temporary file or backup is left";
+  }
+}
+
+// The backup's last step, its rename to NAME.patedit-backup, failing: a failure of the
+// disk stops the save with the file as it was; a file system that cannot rename without
+// replacing (EINVAL) leaves the old bytes in memory only, and the save goes on.
+TEST_F(SaveKeeps, BackupRenameThatFailsStopsTheSaveOrKeepsTheOldBytesInMemory) {
+  const std::string file = path("f.pat");
+  const std::string twin = path("twin.pat");
+  for (const int error : {EIO, ENOSPC, EINVAL}) {
+    SCOPED_TRACE(std::strerror(error));
+    fs::remove_all(dir);
+    ASSERT_TRUE(fs::create_directory(dir));
+    writeFile(file, patternOf(7));
+    ASSERT_EQ(::link(file.c_str(), twin.c_str()), 0);
+    FaultyDisk disk(FaultyDisk::kRenameNoReplace, 1, true, error);
+    const EditorRun r(saveKeys(file), &disk);
+    EXPECT_TRUE(disk.struck());
+    const bool saved = error == EINVAL;
+    EXPECT_EQ(sawSaveError(r), !saved);
+    EXPECT_EQ(readFile(file), saved ? savedBytes() : patternOf(7));
+    EXPECT_EQ(inodeOf(file), inodeOf(twin)) << "still one file";
+    EXPECT_EQ(listDirectory(dir).size(), 2u) << "no temporary file or backup is left";
   }
 }
 

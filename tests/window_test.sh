@@ -11,8 +11,9 @@
 #       close-at-file-name  so does closing it while a file name is being typed
 #       files               a prompt answered n, a save, an all-clear and a load back
 #       layout-us, -jp, -fr, -de  under that keyboard layout (setxkbmap), the number row
-#                           typed by keycode gives colours 0-12 without Shift, and
-#                           letters go by what the layout types
+#                           typed by keycode gives colours 0-12 without Shift, each
+#                           key on its own and after a dead key (fr, de), and letters
+#                           go by what the layout types
 # Every key typed is released at the end, and none may stay down. Exits with 77
 # (skipped) when Xvfb is not installed. On a failure the capture and
 # the expected screen are left in the current directory.
@@ -125,7 +126,33 @@ case "$mode" in
     row=(10 11 12 13 14 15 16 17 18 19 20 21)
     if [ "$mode" = layout-jp ]; then row+=(132); else row+=(51); fi
     names=(1 2 3 4 5 6 7 8 9 0 minus equal backslash)
-    typed=(z) expected=(z)
+    has_layout || fail "the layout is no longer $layout"
+    # Each key of the row on its own: the status panel shows its colour at once,
+    # with nothing after it to complete it.
+    typed=() expected=()
+    for i in "${!row[@]}"; do
+      typed+=("${row[i]}")
+      expected+=("${names[i]}")
+      type_keys "${row[i]}"
+      shows "${expected[@]}" || fail "keycode ${row[i]} alone does not give colour $i"
+    done
+    # A dead key, then a colour key: X's input method takes both presses as a compose
+    # sequence, and the colour key still acts. German: the key right of ß (in the row,
+    # it gives its own colour) and the one left of 1; French: the one right of P.
+    # KEYCODE:NAME, NAME empty for a key that gives the editor nothing.
+    case $layout in
+      de) dead=(21:equal 13:4 12:3 21:equal 21:equal 15:6 49: 14:5 49: 21:equal 16:7) ;;
+      fr) dead=(34: 10:1 34: 19:0 34: 20:minus) ;;
+      *) dead=() ;;
+    esac
+    for step in "${dead[@]}"; do
+      code=${step%%:*} name=${step#*:}
+      typed+=("$code")
+      [ -z "$name" ] || expected+=("$name")
+      type_keys "$code"
+      shows "${expected[@]}" || fail "keycode $code after ${typed[*]: -2:1} does not act"
+    done
+    typed+=(z) expected+=(z)
     for i in "${!row[@]}"; do
       typed+=("${row[i]}" Return Right)
       expected+=("${names[i]}" Return Right)
@@ -133,8 +160,7 @@ case "$mode" in
     tail=(Down q Return Right w Return Right e z Return ctrl+k ctrl+h)
     typed+=(Left Left 10 Return "${tail[@]}")
     expected+=(Left Left 1 Return "${tail[@]}")
-    has_layout || fail "the layout is no longer $layout"
-    type_keys "${typed[@]}"
+    type_keys "${typed[@]:$((${#row[@]} + ${#dead[@]}))}"
     shows "${expected[@]}" || fail "the window differs from the headless render"
     type_keys Escape
     window_ends 0

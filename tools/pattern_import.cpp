@@ -68,10 +68,6 @@ std::vector<uint8_t> colourNumbers(const DecodedPng& image, const Palette& palet
   return out;
 }
 
-bool styleBit(int style, int x, int y) {
-  return ((kFillPatterns[static_cast<size_t>(style)][static_cast<size_t>(y & 7)] >> (7 - (x & 7))) & 1U) != 0;
-}
-
 // The pixels of one cell's block counted by their phase in the 8 x 8 period of the
 // fill styles and by colour number.
 struct Block {
@@ -84,7 +80,7 @@ struct Block {
   int mismatches(int colour, int style) const {
     int n = 0;
     for (size_t phase = 0; phase < 64; ++phase) {
-      const bool set = styleBit(style, static_cast<int>(phase % 8), static_cast<int>(phase / 8));
+      const bool set = fillStyleSets(style, static_cast<int>(phase % 8), static_cast<int>(phase / 8));
       n += pixels[phase] - count[phase][static_cast<size_t>(set ? colour : 0)];
     }
     return n;

@@ -13,16 +13,6 @@ namespace patedit {
 // refused and the storage was read back from it (page/page.js).
 EM_ASYNC_JS(int, pagePersist, (), { return await Module.page.persist(); });
 
-namespace {
-
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
 int StorageDisk::rename(const char* from, const char* to) {
   char resolved[PATH_MAX];
   if (!::realpath(directoryOf(to).c_str(), resolved) || directory_ != resolved) {

@@ -98,7 +98,14 @@ std::vector<Key> KeyMap::feed(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
     // A new press: whatever was held gets no text any more.
     if (auto k = flush()) keys.push_back(*k);
-    if (takenByInputMethod(event)) return keys;  // no text of its own follows
+    if (takenByInputMethod(event)) {
+      // No text of its own follows. The number row still acts by its place: a dead key
+      // there, or a colour key that ends a dead key's sequence, is still a colour key.
+      // It types nothing, so the line input sees only what the input method makes of it.
+      const PhysicalKey key = physicalKeyOf(event.key.keysym.scancode);
+      if (givesByPlace(key)) keys.push_back(typedKey(key, 0));
+      return keys;
+    }
     const SDL_Keysym k = asPressed(event.key.keysym);
     const Press press = pressOf(k, charOfKeycode(k.sym));
     if (const auto key = commandKey(press)) {

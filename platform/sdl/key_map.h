@@ -42,7 +42,8 @@ class KeyMap {
 
   // Whether a key event is of a key that the input method or a compose sequence has
   // taken. Under X11, SDL reports such keys too, but without the X key press that
-  // comes just before every other key event; they never act as commands.
+  // comes just before every other key event; they never act as commands, except the
+  // number row, whose colour keys act by their place whatever the input method does.
   bool takenByInputMethod(const SDL_Event& event) const;
 
   // Drops the key event just seen (the window used the key itself) and the text that

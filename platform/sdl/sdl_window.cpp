@@ -442,7 +442,7 @@ void SdlWindow::State::handle(const SDL_Event& e) {
       return;
     case SDL_KEYDOWN: {
       const bool press = keys.isPress(e.key);  // it must see every key-down, F11 or not
-      if (keys.takenByInputMethod(e)) break;  // the key map drops it
+      if (keys.takenByInputMethod(e)) break;  // the key map decides what it gives
       bool used = extras.keyDown(e.key, press, canvas());  // F1, F12, the card's end
       if (!used && e.key.keysym.scancode == SDL_SCANCODE_F11) {
         if (press) toggleFullscreen();

@@ -41,11 +41,12 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
 
 class Server:
-    """A folder served at 127.0.0.1 on a free port, in a thread of this process."""
+    """A folder served at 127.0.0.1 on a free port (or `port`: the same origin as a
+    server before it), in a thread of this process."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, port=0):
         handler = functools.partial(_Handler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -150,10 +151,10 @@ class Browser:
             raise CdpError(f'{expression}: {result["exceptionDetails"]}')
         return result['result'].get('value')
 
-    def wait_for(self, expression, timeout=30):
+    def wait_for(self, expression, timeout=30, await_promise=False):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            if self.evaluate(expression):
+            if self.evaluate(expression, await_promise):
                 return
             time.sleep(0.02)
         raise CdpError('timed out waiting for ' + expression)

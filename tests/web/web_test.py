@@ -21,6 +21,9 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
       idle             nothing drawn and no timer fired in 5 s without keys
       browser-keys     keys the editor does not use go on to the browser; its own do not
       startup-failure  without WebAssembly or canvas the page says so in a sentence
+      offline          installable; after one visit a load with the server stopped starts
+                       the editor with the stored files; a new build is taken whole on
+                       the next visit, the stored files kept
 
 Exit status 77 (skipped) when chromium is missing or the page was not built. On a
 failure the screenshot is kept in the current directory.
@@ -596,6 +599,87 @@ def test_startup_failure(s):
         partial.close()
 
 
+PAGE_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web', 'page')
+
+
+def build_of(s):
+    return s.browser.evaluate("document.querySelector('meta[name=patedit-build]').content")
+
+
+def wait_offline_copy(s, build):
+    """Until the worker of `build` controls the page and its cache is the only one."""
+    s.browser.wait_for("navigator.serviceWorker.controller !== null &&"
+                       " navigator.serviceWorker.controller.state === 'activated'", 60)
+    s.browser.wait_for(f"""(async () => {{
+        const names = await caches.keys();
+        if (names.length !== 1 || names[0] !== 'patedit-{build}') return false;
+        return (await (await caches.open(names[0])).keys()).length === 6; }})()""", 60, True)
+
+
+def open_offline(s, port):
+    """Stops the server and opens the page again, as a visit without a network."""
+    s.server.close()
+    s.browser.navigate(f'http://127.0.0.1:{port}/index.html')
+    s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+
+
+def test_offline(s):
+    # A copy of the site, served at one origin throughout, so that a new build can be
+    # put in its place.
+    site = os.path.join(s.work, 'site')
+    shutil.copytree(SITE, site)
+    s.server.close()
+    s.server = cdp.Server(site)
+    port = s.server.port
+    s.open()
+    first = build_of(s)
+    check(len(first) == 16, 'the build name: ' + first)
+    # Installable as an app: the manifest with its icons, and the worker.
+    manifest = s.browser.call('Page.getAppManifest')
+    check(not manifest.get('errors'), f'the manifest: {manifest.get("errors")}')
+    parsed = s.browser.evaluate("fetch('manifest.webmanifest').then(r => r.json())", True)
+    check(parsed['display'] == 'standalone' and parsed['theme_color'] and
+          sorted(i['sizes'] for i in parsed['icons']) == ['192x192', '512x512'], f'{parsed}')
+    for icon in parsed['icons']:
+        size = s.browser.evaluate(f"""new Promise((done) => {{ const i = new Image();
+            i.onload = () => done(i.naturalWidth + 'x' + i.naturalHeight);
+            i.onerror = () => done('unreadable'); i.src = {icon['src']!r}; }})""", True)
+        check(size == icon['sizes'], f"{icon['src']} is {size}")
+    wait_offline_copy(s, first)
+    errors = s.browser.call('Page.getInstallabilityErrors')['installabilityErrors']
+    check(errors == [], f'not installable: {errors}')
+    s.type(['Right', '4', 'z', 'Enter'] + save_keys('kept.pat'))
+    check(s.listed() == ['kept.pat'], f'the list after the save: {s.listed()}')
+    kept = s.stored()['kept.pat']
+
+    open_offline(s, port)
+    check(build_of(s) == first, 'offline, another build: ' + build_of(s))
+    s.started()
+    check(s.files == {'kept.pat': kept}, f'offline, the stored files: {list(s.files)}')
+    s.type(load_keys('kept.pat') + ['Down', 'Enter'])
+    s.compare(what='offline: a load and a paint')
+
+    # A new build on the server: its script marks itself, and it is named anew.
+    with open(os.path.join(site, 'patedit.js'), 'a') as f:
+        f.write('\nwindow.pateditSecondBuild = true;\n')
+    subprocess.run(['cmake', f'-DSITE={site}', f'-DPAGE={PAGE_SOURCES}', '-P',
+                    os.path.join(PAGE_SOURCES, '..', 'stamp_site.cmake')], check=True)
+    s.server = cdp.Server(site, port)
+    s.open()
+    second = build_of(s)
+    check(second != first, 'the new build has the old name')
+    check(s.browser.evaluate('window.pateditSecondBuild === true'), 'the new page ran the old script')
+    asked = s.browser.evaluate("performance.getEntriesByType('resource').map(e => e.name)")
+    check(all(second in a for a in asked if '/patedit.' in a), f'files of another build: {asked}')
+    check(s.files == {'kept.pat': kept}, f'after the update, the stored files: {list(s.files)}')
+    wait_offline_copy(s, second)
+    open_offline(s, port)
+    check(build_of(s) == second and s.browser.evaluate('window.pateditSecondBuild === true'),
+          'offline after the update: not the new build whole')
+    s.started()
+    check(s.files == {'kept.pat': kept}, f'offline after the update: {list(s.files)}')
+
+
 def main():
     chromium = cdp.find_chromium()
     if not chromium:
@@ -623,7 +707,7 @@ def main():
     finally:
         if session:
             session.close()
-        server.close()
+        (session.server if session else server).close()
         shutil.rmtree(work, ignore_errors=True)
 
 

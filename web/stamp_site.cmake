@@ -1,0 +1,51 @@
+# Names the site by its build: the SHA-256 of its files, the first 16 hex digits. It
+# is written into the page (its script and WebAssembly asked for as NAME?v=BUILD) and
+# into the service worker, whose cache is named by it and which checks each file it
+# stores against its own SHA-256.
+#
+#   cmake -DSITE=DIR -DPAGE=web/page -P stamp_site.cmake
+#
+# SITE holds patedit.js, patedit.wasm and the icons already; index.html,
+# manifest.webmanifest and sw.js are written from PAGE's.
+foreach(var SITE PAGE)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "stamp_site.cmake needs -D${var}=...")
+  endif()
+endforeach()
+set(built patedit.js patedit.wasm icon-192.png icon-512.png)
+set(sources index.html manifest.webmanifest sw.js)
+
+set(all "")
+foreach(name IN LISTS built)
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND all "${name} ${digest}\n")
+endforeach()
+foreach(name IN LISTS sources)
+  file(SHA256 ${PAGE}/${name} digest)
+  string(APPEND all "${name} ${digest}\n")
+endforeach()
+string(SHA256 build "${all}")
+string(SUBSTRING ${build} 0 16 build)
+
+file(READ ${PAGE}/index.html page)
+string(REPLACE "@BUILD@" ${build} page "${page}")
+file(WRITE ${SITE}/index.html.new "${page}")
+file(RENAME ${SITE}/index.html.new ${SITE}/index.html)
+file(COPY_FILE ${PAGE}/manifest.webmanifest ${SITE}/manifest.webmanifest ONLY_IF_DIFFERENT)
+
+# The worker's list: the names exactly as the page asks for them.
+set(files "{\n")
+foreach(name index.html manifest.webmanifest icon-192.png icon-512.png patedit.js patedit.wasm)
+  file(SHA256 ${SITE}/${name} digest)
+  set(asked ${name})
+  if(name MATCHES "^patedit\\.")
+    set(asked "${name}?v=${build}")
+  endif()
+  string(APPEND files "  '${asked}': '${digest}',\n")
+endforeach()
+string(APPEND files "}")
+file(READ ${PAGE}/sw.js worker)
+string(REPLACE "@BUILD@" ${build} worker "${worker}")
+string(REPLACE "@FILES@" "${files}" worker "${worker}")
+file(WRITE ${SITE}/sw.js.new "${worker}")
+file(RENAME ${SITE}/sw.js.new ${SITE}/sw.js)
