@@ -686,6 +686,8 @@ void SdlWindow::setPalette(const Palette& palette) {
   if (s.drawn) s.redraw();
 }
 
-void SdlWindow::showFileStatus(const FileStatus& status) { state_->extras.setFile(status.name); }
+void SdlWindow::showFileStatus(const FileStatus& status) {
+  state_->extras.setFile(status.name, status.unsaved);
+}
 
 }  // namespace patedit

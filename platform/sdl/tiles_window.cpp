@@ -42,6 +42,9 @@ bool TilesWindow::open(SDL_Window* beside) {
   window_ = SDL_CreateWindow(kTitle, x, y, side, side, SDL_WINDOW_RESIZABLE);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, kAtLeast * kTileSide, kAtLeast * kTileSide);
+  beside_ = beside;
+  // A view of the pattern: the keys stay with the editor's window.
+  if (beside_) SDL_SetWindowInputFocus(beside_);
   relayout();
   redraw();
   return true;
@@ -49,7 +52,10 @@ bool TilesWindow::open(SDL_Window* beside) {
 
 void TilesWindow::close() {
   if (!window_) return;
+  const bool focused = SDL_GetKeyboardFocus() == window_;
   SDL_DestroyWindow(window_);
+  // Without a window manager to hand it on, the focus would go nowhere.
+  if (focused && beside_) SDL_SetWindowInputFocus(beside_);
   window_ = nullptr;
   surface_ = nullptr;
 }

@@ -46,6 +46,7 @@ class TilesWindow {
   void drawRect(int x, int y, int w, int h);
 
   SDL_Window* window_ = nullptr;
+  SDL_Window* beside_ = nullptr;  // the editor's window
   SDL_Surface* surface_ = nullptr;
   IndexedImage tile_;  // the tile shown, kept while the window is closed
   Palette palette_ = defaultPalette();
