@@ -6,6 +6,9 @@
 //   window_compare [--expected-png FILE] [--palette FILE.gpl] [--preedit TEXT]
 //                  [--key-card] [--png] CAPTURE [KEY...]
 //
+// A KEY is an xdotool key name, or commit:TEXT for the characters of TEXT (UTF-8) as an
+// input method commits them.
+//
 // --preedit   an input method is composing TEXT (UTF-8): it shows at the text cursor
 // --palette   the colours the window shows (patedit --palette); the default otherwise
 // --key-card  the window shows F1's key card over the editor's screen
@@ -35,10 +38,12 @@
 #include "headless.h"
 #include "indexed_png_read.h"
 #include "key_card.h"
+#include "key_table.h"
 #include "palette.h"
 #include "preedit.h"
 #include "screen.h"
 #include "screen_png.h"
+#include "utf8.h"
 #include "xdotool_keys.h"
 
 namespace {
@@ -242,6 +247,13 @@ int main(int argc, char** argv) {
   }
   std::vector<patedit::Key> keys;
   for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i].rfind("commit:", 0) == 0) {
+      // Each character as the window hands a commit's text to the editor.
+      for (const char32_t ch : patedit::decodeUtf8(args[i].c_str() + 7)) {
+        keys.push_back({patedit::codeOfChar(ch), ch});
+      }
+      continue;
+    }
     auto k = patedit::keyOfXdotoolName(args[i]);
     if (!k) k = pointerOfName(args[i]);
     if (!k) {

@@ -247,17 +247,19 @@ case "$mode" in
     type_keys BackSpace k a
     window_shows --preedit "あか" s y || fail "the composing text does not follow the keys"
     # SDL hands out IBus's commit at its next pump, after X keys already queued with it;
-    # a typist pauses there, and so does the test, or a loaded machine reorders them.
+    # a typist waits there to see it, and so does the test, or a loaded machine reorders
+    # them.
     type_keys Return
-    sleep 1
+    window_shows s y commit:あか || fail "the commit does not reach the file name"
     type_keys ctrl+j period p a t Return
     within test -f "$work/run/あか.pat" || fail "the commit is lost: $(ls -A "$work/run")"
     title_becomes '^patedit — あか\.pat$' || fail "the title does not name あか.pat"
     # A Backspace that reaches the line input, then a commit: the commit stays.
+    saved=(s y commit:あか period p a t Return)
     type_keys s y b BackSpace ctrl+j a
-    sleep 1
+    window_shows --preedit "あ" "${saved[@]}" s y b BackSpace || fail "no composing text after Backspace"
     type_keys Return
-    sleep 1
+    window_shows "${saved[@]}" s y b BackSpace commit:あ || fail "the commit after Backspace does not show"
     type_keys ctrl+j period p a t Return
     within test -f "$work/run/あ.pat" || fail "the commit after Backspace is lost: $(ls -A "$work/run")"
     ;;

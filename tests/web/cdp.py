@@ -85,10 +85,15 @@ class Browser:
             if self.proc.poll() is not None or time.time() > deadline:
                 raise CdpError('chromium did not start; see ' + self.log.name)
             time.sleep(0.05)
-        port = int(open(port_file).read().split('\n')[0])
-        targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json/list'))
-        page = next(t for t in targets if t['type'] == 'page')
-        self.ws = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=60,
+        self.port = int(open(port_file).read().split('\n')[0])
+        self._attach(next(t for t in self._targets() if t['type'] == 'page'), width, height)
+
+    def _targets(self):
+        return json.load(urllib.request.urlopen(f'http://127.0.0.1:{self.port}/json/list'))
+
+    def _attach(self, target, width, height):
+        self.target_id = target['id']
+        self.ws = websocket.create_connection(target['webSocketDebuggerUrl'], timeout=60,
                                               suppress_origin=True)
         self.next_id = 0
         self.events = []
@@ -100,10 +105,21 @@ class Browser:
         self.call('Runtime.enable')
         self.resize(width, height)
 
+    def new_tab(self, width=1400, height=900):
+        """Another page of this browser (a second tab), on about:blank."""
+        target_id = self.call('Target.createTarget', url='about:blank')['targetId']
+        return Tab(self, next(t for t in self._targets() if t['id'] == target_id), width, height)
+
     def call(self, method, **params):
+        return self.result(self.send(method, **params))
+
+    def send(self, method, **params):
+        """Sends a call without waiting for its result; result() waits for it."""
         self.next_id += 1
-        my_id = self.next_id
-        self.ws.send(json.dumps({'id': my_id, 'method': method, 'params': params}))
+        self.ws.send(json.dumps({'id': self.next_id, 'method': method, 'params': params}))
+        return self.next_id
+
+    def result(self, my_id):
         while True:
             message = json.loads(self.ws.recv())
             if message.get('id') == my_id:
@@ -198,6 +214,24 @@ class Browser:
             self.proc.kill()
             self.proc.wait()
         self.log.close()
+
+
+class Tab(Browser):
+    """A further page of a Browser, with the same calls; closing it closes only the tab."""
+
+    def __init__(self, browser, target, width, height):
+        self.owner = browser
+        self.work = browser.work
+        self.profile = browser.profile
+        self.port = browser.port
+        self._attach(target, width, height)
+
+    def close(self):
+        try:
+            self.owner.call('Target.closeTarget', targetId=self.target_id)
+            self.ws.close()
+        except (OSError, CdpError, websocket.WebSocketException):
+            pass
 
 
 def decode_png(data):

@@ -53,6 +53,21 @@ def check(condition, message):
         raise Failure(message)
 
 
+def within(get, good, timeout=10):
+    """Calls get() until good() holds of what it gives, for at most `timeout` seconds;
+    what it gave last (or its Failure, raised again) for the caller to check."""
+    deadline = time.time() + timeout
+    while True:
+        try:
+            value = get()
+            if good(value) or time.time() > deadline:
+                return value
+        except Failure:
+            if time.time() > deadline:
+                raise
+        time.sleep(0.02)
+
+
 # The presses the tests make, as (key, code, text, ctrl, virtual key code), and the key
 # the desktop window gives for each on the same layout: code and character.
 def press(key, code, text=None, ctrl=False, vk=0):
@@ -102,12 +117,13 @@ def typed(text):
 class Session:
     """One browser on the page, with the keys given to the editor running now."""
 
-    def __init__(self, work, server, chromium, width=1400, height=900):
+    def __init__(self, work, server, chromium, width=1400, height=900, browser=None):
+        """`browser`: a tab of another session's browser, instead of a browser of its own."""
         self.work = work
         self.server = server
         self.chromium = chromium
         self.size = (width, height)
-        self.browser = cdp.Browser(chromium, work, width, height)
+        self.browser = browser or cdp.Browser(chromium, work, width, height)
         self.keys = []          # keys the running editor has had, as (code, ch)
         self.files = {}         # the stored files when the running editor started
         self.shots = 0
@@ -187,6 +203,11 @@ class Session:
         return self.browser.evaluate(
             "Array.from(document.querySelectorAll('#files li span')).map(s => s.textContent)")
 
+    def tab(self):
+        """A session in a new tab of this session's browser."""
+        return Session(self.work, self.server, self.chromium, *self.size,
+                       browser=self.browser.new_tab(*self.size))
+
     def restart_browser(self):
         """Ends the browser and starts it again on the same profile."""
         profile = self.browser.profile
@@ -238,7 +259,8 @@ def download(session, name, which):
     """Clicks the stored file's .pat or PNG link and returns the bytes downloaded, and
     the name the browser saved them under."""
     folder = tempfile.mkdtemp(prefix='downloads-', dir=session.work)
-    session.browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder)
+    session.browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder,
+                         eventsEnabled=True)
     index = 0 if which == 'pat' else 1
     session.browser.evaluate(f'''(() => {{
         const item = Array.from(document.querySelectorAll('#files li'))
@@ -246,14 +268,17 @@ def download(session, name, which):
         item.querySelectorAll('a')[{index}].click();
     }})()''')
     deadline = time.time() + 20
-    while time.time() < deadline:
-        done = [f for f in os.listdir(folder) if not f.endswith('.crdownload')]
-        if done:
-            time.sleep(0.2)
-            with open(os.path.join(folder, done[0]), 'rb') as f:
-                return done[0], f.read()
-        time.sleep(0.05)
-    raise Failure(f'no download of {name} ({which})')
+    try:
+        while session.browser.wait_event('Browser.downloadProgress',
+                                         max(0, deadline - time.time()))['params']['state'] \
+                not in ('completed', 'canceled'):
+            pass
+    except cdp.CdpError:
+        raise Failure(f'no download of {name} ({which})')
+    done = [f for f in os.listdir(folder) if not f.endswith('.crdownload')]
+    check(len(done) == 1, f'the download of {name} ({which}) left {os.listdir(folder)}')
+    with open(os.path.join(folder, done[0]), 'rb') as f:
+        return done[0], f.read()
 
 
 # --- The modes ---------------------------------------------------------------------
@@ -305,8 +330,8 @@ def test_layout(s):
         s.browser.resize(width, height, dpr)
         s.browser.wait_for(f'window.devicePixelRatio === {dpr} && window.innerWidth === {width}'
                            f' && window.innerHeight === {height}')
-        time.sleep(0.2)  # the resize event runs the layout
-        left, top, got, sw, sh = s.geometry()
+        # The resize event runs the layout.
+        left, top, got, sw, sh = within(s.geometry, lambda g: g[2] == scale)
         check(got == scale, f'{width}x{height} at {dpr}: scale {got}, not {scale}')
         check(abs(left - max(0, (sw - 640 * got) / 2)) <= 8 * dpr, f'not centred across: {left} in {sw}')
         check(abs(top - max(0, (sh - 400 * got) / 2)) <= 8 * dpr, f'not centred down: {top}')
@@ -385,7 +410,7 @@ def test_files(s):
     s.type(save_keys('tile.pat'))
     s.compare(failing_saves=True, what='SAVE ERROR')
     check(s.stored().get('tile.pat') == written, 'a refused save changed the stored file')
-    check('did not store' in s.text('files-message'), 'no message: ' + s.text('files-message'))
+    check('tile.pat was not saved' in s.text('files-message'), 'no message: ' + s.text('files-message'))
     s.browser.reload()
     s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
     s.started()
@@ -490,6 +515,439 @@ def test_upload(s):
     check(len(s.listed()) == 3, f'a refused file was stored: {s.listed()}')
 
 
+# --- The stored files: one record a file in IndexedDB, tabs, faults ---------------------
+
+class Skip(Exception):
+    pass
+
+
+# Every record of the page's database as {name: bytes}; none there makes none.
+IDB_FILES = '''new Promise((resolve, reject) => {
+  const req = indexedDB.open('patedit');
+  req.onupgradeneeded = () => req.transaction.abort();
+  req.onerror = (e) => { e.preventDefault(); resolve({}); };
+  req.onsuccess = () => {
+    const db = req.result;
+    const tx = db.transaction('files', 'readonly');
+    const store = tx.objectStore('files');
+    const out = {};
+    store.openCursor().onsuccess = (e) => {
+      const c = e.target.result;
+      if (!c) return;
+      out[c.key] = Array.from(c.value);
+      c.continue();
+    };
+    tx.oncomplete = () => { db.close(); resolve(out); };
+    tx.onabort = () => { db.close(); reject(tx.error); };
+  };
+})'''
+
+
+def idb_files(s):
+    return {k: bytes(v) for k, v in s.browser.evaluate(IDB_FILES, True).items()}
+
+
+def memfs_names(s):
+    return s.browser.evaluate("FS.readdir('/patterns').filter(n => n !== '.' && n !== '..')")
+
+
+def wait_open(s):
+    s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+
+
+def wait_file(s, name, content):
+    """Waits until the tab's file system and list hold `name` with `content`."""
+    s.browser.wait_for(f"Module.storage.names().includes({name!r}) && "
+                       f"FS.analyzePath('/patterns/' + {name!r}).exists && "
+                       f"FS.readFile('/patterns/' + {name!r}).join() === {','.join(map(str, content))!r}")
+
+
+def message(s):
+    return s.text('files-message')
+
+
+def restart_editor(s):
+    """Ends the editor and starts a fresh one, whose replay begins with the files now."""
+    s.type(['Escape'])
+    s.browser.evaluate("document.getElementById('restart').click()")
+    s.browser.wait_for('Module.page.running() && Module.page.idle()')
+    s.started()
+
+
+def enter_together(sessions):
+    """Ends the name line in every tab at once: each tab's Enter is sent before any
+    answer is awaited. The time between the first and the last tab's keydown is returned."""
+    press, key = PRESSES['Enter']
+    taken = [t.browser.evaluate('Module.page.keysTaken') for t in sessions]
+    down = {'type': 'keyDown', 'key': press['key'], 'code': press['code'], 'text': press['text'],
+            'unmodifiedText': press['text'], 'windowsVirtualKeyCode': press['vk']}
+    for t in sessions:
+        t.browser.evaluate("window.pateditEnterAt = 0; window.addEventListener('keydown', "
+                           "() => { window.pateditEnterAt = Date.now(); }, { once: true, capture: true })")
+    sent = [t.browser.send('Input.dispatchKeyEvent', **down) for t in sessions]
+    for t, my_id in zip(sessions, sent):
+        t.browser.result(my_id)
+        t.browser.call('Input.dispatchKeyEvent', **{**down, 'type': 'keyUp'})
+        t.keys.append(key)
+    times = [t.browser.evaluate('window.pateditEnterAt') for t in sessions]
+    apart = (max(times) - min(times)) / 1000
+    for t, n in zip(sessions, taken):
+        t.browser.wait_for(f'Module.page.keysTaken === {n + 1} && Module.page.idle()')
+    return apart
+
+
+def test_tabs(s):
+    s.open()
+    s.type(['3', 'Enter'] + save_keys('x.pat'))
+    first_x = idb_files(s)['x.pat']
+    t = s.tab()
+    third = None
+    try:
+        t.open()
+        check(t.listed() == ['x.pat'], f'the second tab lists {t.listed()}')
+        # The second tab saves a new name and one the first tab read at its start; a
+        # save in the first tab afterwards removes and reverts neither.
+        t.type(['Down', '5', 'Enter'] + save_keys('b.pat') + save_keys('x.pat'))
+        files = idb_files(t)
+        check(files['x.pat'] != first_x, 'the second tab\'s x.pat was not saved anew')
+        wait_file(s, 'b.pat', files['b.pat'])
+        wait_file(s, 'x.pat', files['x.pat'])
+        check(s.listed() == ['b.pat', 'x.pat'], f'the first tab lists {s.listed()}')
+        s.type(save_keys('a.pat'))
+        after = idb_files(s)
+        check(after['b.pat'] == files['b.pat'], 'a save in the first tab changed b.pat')
+        check(after['x.pat'] == files['x.pat'], 'a save in the first tab reverted x.pat')
+        wait_file(t, 'a.pat', after['a.pat'])
+        # `l` in the first tab reads the second tab's file: loaded and saved under
+        # another name, it is the same bytes.
+        s.type(load_keys('b.pat') + save_keys('c.pat'))
+        check(idb_files(s)['c.pat'] == files['b.pat'], 'l did not load the other tab\'s b.pat')
+
+        # A save in each within the same 100 ms, under names of their own, then both
+        # under one name: the later save wins whole, in IndexedDB and in both tabs.
+        s.type(['Right', '7', 'Enter'] + save_keys('one.pat')[:-1])
+        t.type(['Left', '9', 'Enter'] + save_keys('two.pat')[:-1])
+        apart = enter_together([s, t])
+        check(apart < 0.1, f'the two saves were {apart * 1000:.0f} ms apart')
+        s.type(save_keys('same.pat')[:-1])
+        t.type(save_keys('same.pat')[:-1])
+        apart2 = enter_together([t, s])
+        check(apart2 < 0.1, f'the two saves were {apart2 * 1000:.0f} ms apart')
+        print(f'the saves in both tabs were {apart * 1000:.0f} and {apart2 * 1000:.0f} ms apart')
+        final = idb_files(s)
+        check(final['one.pat'] != final['two.pat'], 'the two tabs\' patterns are the same')
+        check(final['same.pat'] in (final['one.pat'], final['two.pat']),
+              'same.pat is neither tab\'s pattern whole')
+        for tab in (s, t):
+            for name, content in final.items():
+                wait_file(tab, name, content)
+            check(tab.listed() == sorted(final), f'a tab lists {tab.listed()}, not {sorted(final)}')
+        # A tab opened afterwards lists every file with its newest bytes.
+        third = s.tab()
+        third.open()
+        check(third.listed() == sorted(final), f'a new tab lists {third.listed()}')
+        check(third.stored() == final, 'a new tab reads other bytes than IndexedDB holds')
+    finally:
+        t.close()
+        if third:
+            third.close()
+
+
+# Fills the origin's storage from the page with random bytes (which compress to
+# nothing less), in ever smaller records, until not even 256 bytes more fit.
+FILL = '''(async () => {
+  const db = await new Promise((resolve, reject) => {
+    const r = indexedDB.open('filler', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('f');
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = () => reject(r.error);
+  });
+  let total = 0, n = 0;
+  for (let size = 4 << 20; size >= 256;) {
+    const bytes = new Uint8Array(size);
+    for (let at = 0; at < size; at += 65536) crypto.getRandomValues(bytes.subarray(at, at + 65536));
+    const ok = await new Promise((resolve) => {
+      const tx = db.transaction('f', 'readwrite');
+      tx.objectStore('f').put(bytes, n++);
+      tx.oncomplete = () => resolve(true);
+      tx.onabort = () => resolve(false);
+    });
+    if (ok) total += size; else size >>= 1;
+  }
+  db.close();
+  return total;
+})()'''
+
+FREE = '''new Promise((resolve, reject) => {
+  const r = indexedDB.deleteDatabase('filler');
+  r.onsuccess = () => resolve(true);
+  r.onerror = () => reject(r.error);
+})'''
+
+
+def test_storage_full(s):
+    if os.geteuid() != 0:
+        raise Skip('a small disk for the browser\'s profile needs root (mount -t tmpfs)')
+    disk = os.path.join(s.work, 'small-disk')
+    os.mkdir(disk)
+    subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=48m,mode=0700', 'tmpfs', disk], check=True)
+    try:
+        s.browser.close()
+        s.browser = cdp.Browser(s.chromium, s.work, *s.size, profile=disk)
+        s.open()
+        s.type(['3', 'Enter'] + save_keys('tile.pat'))
+        old = idb_files(s)['tile.pat']
+        filled = s.browser.evaluate(FILL, True)
+        check(filled > 0, 'nothing could be stored to fill the storage')
+        print(f'the storage was full after {filled / 1e6:.1f} MB')
+        s.browser.reload()
+        wait_open(s)
+        s.started()
+        s.type(['Down', '5', 'Enter'] + save_keys('tile.pat'))
+        s.compare(failing_saves=True, what='SAVE ERROR with the storage full')
+        check('tile.pat was not saved' in message(s) and 'full' in message(s),
+              'the message of the save: ' + message(s))
+        print('the page said:', message(s))
+        check(idb_files(s) == {'tile.pat': old}, 'a save into full storage changed IndexedDB')
+        check(s.stored() == {'tile.pat': old}, 'a save into full storage changed the file')
+        # The editor goes on: keys after the failure are taken.
+        s.type(['Up', 'Enter'])
+        s.compare(failing_saves=True, what='keys after SAVE ERROR')
+        folder = os.path.join(s.work, 'computer')
+        os.mkdir(folder)
+        big = os.path.join(folder, 'big.pat')
+        with open(big, 'wb') as f:
+            f.write(b'16 ' + b'1 1 ' * 200000)
+        pick(s, [big])
+        s.browser.wait_for("document.getElementById('files-message').textContent.includes('big.pat')")
+        check('big.pat was not copied' in message(s) and 'full' in message(s),
+              'the message of the copy-in: ' + message(s))
+        check(s.listed() == ['tile.pat'], f'after a refused copy-in: {s.listed()}')
+        # With room again the next save and copy-in work.
+        s.browser.evaluate(FREE, True)
+        s.type(save_keys('tile.pat'))
+        now = idb_files(s)
+        check(now['tile.pat'] != old and s.stored()['tile.pat'] == now['tile.pat'],
+              'the save after freeing space did not store the file: ' + message(s))
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        pick(s, [big])
+        s.browser.wait_for("document.getElementById('files-message').textContent.includes('big.pat')")
+        check('big.pat was copied in' in message(s), 'the copy-in after freeing: ' + message(s))
+        check(s.listed() == ['big.pat', 'tile.pat'], f'after freeing: {s.listed()}')
+    finally:
+        s.browser.close()
+        unmount(disk)
+
+
+def unmount(folder):
+    """Unmounts `folder` once the browser's last process has let go of it."""
+    deadline = time.time() + 20
+    while subprocess.run(['umount', folder], capture_output=True).returncode != 0:
+        if time.time() > deadline:
+            subprocess.run(['umount', '--lazy', folder], check=False)
+            return
+        time.sleep(0.1)
+
+
+# Keeps each write's transaction open for 100 ms after its put, as a slow disk does, so
+# that reloads come before, during and after the commit.
+HOLD = '''(() => {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...a) {
+    const request = put.apply(this, a);
+    const store = this;
+    const until = performance.now() + 100;
+    const spin = () => { if (performance.now() < until) store.get('').onsuccess = spin; };
+    spin();
+    return request;
+  };
+})();'''
+
+
+def test_save_reload(s):
+    s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=HOLD)
+    s.open()
+    s.type(['3', 'Enter'] + save_keys('r.pat'))
+    current = idb_files(s)['r.pat']
+    kinds = []
+    for i, delay in enumerate([0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.08, 0.1, 0.12]):
+        # The pattern saved under a name of its own first: the bytes a whole save gives.
+        s.type(['Right'] * (i + 1) + ['Enter'] + save_keys(f'n{i}.pat') + save_keys('r.pat')[:-1])
+        new = idb_files(s)[f'n{i}.pat']
+        s.browser.key(PRESSES['Enter'][0])
+        if delay:
+            time.sleep(delay)  # the moment of the reload is what is tried
+        s.browser.reload()
+        wait_open(s)
+        s.started()
+        files = idb_files(s)
+        for where, names in [('IndexedDB', list(files)), ('the list', s.listed()),
+                             ('the file system', memfs_names(s))]:
+            check(not any(n.startswith('.patedit-') for n in names),
+                  f'a temporary file in {where} after a reload {delay * 1000:.0f} ms into a save: {names}')
+        check(files['r.pat'] in (current, new),
+              f'r.pat is neither the old nor the new file after a reload at {delay * 1000:.0f} ms')
+        check(s.files['r.pat'] == files['r.pat'], 'the page reads other bytes than IndexedDB holds')
+        kinds.append('new' if files['r.pat'] == new else 'old')
+        current = files['r.pat']
+    print('r.pat after each reload:', ' '.join(kinds))
+
+
+# A transaction whose events never come, as a browser that never answers gives.
+STALL = '''window.realTransaction = IDBDatabase.prototype.transaction;
+IDBDatabase.prototype.transaction = function () {
+  const request = {};
+  const store = { put: () => request, get: () => request, getAll: () => request, getAllKeys: () => request };
+  return { objectStore: () => store, abort() {} };
+};'''
+
+
+def test_storage_faults(s):
+    s.open()
+    s.type(['3', 'Enter'] + save_keys('tile.pat'))
+    old = idb_files(s)['tile.pat']
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    copy = os.path.join(folder, 'copy.pat')
+    with open(copy, 'wb') as f:
+        f.write(b'16 ' + b'2 3 ' * 256)
+
+    # A write that never settles, one that aborts, one refused outright: SAVE ERROR
+    # within seconds, the old file kept, and keys taken again.
+    for what, fault, undo, why in [
+            ('a transaction that never settles', STALL,
+             'IDBDatabase.prototype.transaction = window.realTransaction',
+             'did not answer within 4 seconds'),
+            ('an aborted transaction', '''window.realPut = IDBObjectStore.prototype.put;
+                IDBObjectStore.prototype.put = function (...a) {
+                  const r = window.realPut.apply(this, a); this.transaction.abort(); return r; };''',
+             'IDBObjectStore.prototype.put = window.realPut', 'the browser refused it'),
+            ('a put that throws', '''window.realPut = IDBObjectStore.prototype.put;
+                IDBObjectStore.prototype.put = function () {
+                  throw new DOMException('refused by the test', 'UnknownError'); };''',
+             'IDBObjectStore.prototype.put = window.realPut', 'UnknownError')]:
+        restart_editor(s)
+        s.browser.evaluate(fault)
+        s.type(['Down', '6', 'Enter'] + save_keys('tile.pat'))
+        s.compare(failing_saves=True, what='SAVE ERROR for ' + what)
+        check('tile.pat was not saved' in message(s) and why in message(s),
+              f'the message for {what}: {message(s)}')
+        s.type(['Right', 'Enter'])
+        s.compare(failing_saves=True, what='keys after ' + what)
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        pick(s, [copy])
+        s.browser.wait_for("document.getElementById('files-message').textContent.includes('copy.pat')")
+        check('copy.pat was not copied' in message(s) and why in message(s),
+              f'the copy-in message for {what}: {message(s)}')
+        s.browser.evaluate(undo)
+        check(idb_files(s) == {'tile.pat': old}, f'IndexedDB after {what}: {list(idb_files(s))}')
+        check(s.stored() == {'tile.pat': old} and s.listed() == ['tile.pat'],
+              f'the files after {what}: {s.listed()}')
+    # Then the next save works, on a connection opened again where it was given up.
+    s.type(save_keys('next.pat'))
+    check('next.pat' in idb_files(s) and s.listed() == ['next.pat', 'tile.pat'],
+          'the save after the faults: ' + message(s))
+
+    # Site data cleared mid-session: every tab sees the files go, and saves go on.
+    t = s.tab()
+    try:
+        t.open()
+        check(t.listed() == ['next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
+        origin = s.server.url('').rstrip('/')
+        s.browser.call('Storage.clearDataForOrigin', origin=origin, storageTypes='indexeddb')
+        for tab in (s, t):
+            tab.browser.wait_for("document.querySelectorAll('#files li').length === 0")
+            tab.browser.wait_for("!FS.analyzePath('/patterns/tile.pat').exists")
+        s.type(['Left', '4', 'Enter'] + save_keys('after.pat'))
+        files = idb_files(s)
+        check(list(files) == ['after.pat'], f'IndexedDB after the clearing and a save: {list(files)}')
+        wait_file(t, 'after.pat', files['after.pat'])
+        t.type(save_keys('second.pat'))
+        wait_file(s, 'second.pat', idb_files(t)['second.pat'])
+        check(s.listed() == ['after.pat', 'second.pat'], f'the first tab lists {s.listed()}')
+    finally:
+        t.close()
+
+
+# The database of the page's earlier versions (emscripten's IDBFS): one record a path,
+# the save's and the upload's temporary files among them.
+OLD_LAYOUT = '''new Promise((resolve, reject) => {
+  const r = indexedDB.open('/patterns', 21);
+  r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const db = r.result;
+    const tx = db.transaction('FILE_DATA', 'readwrite');
+    const store = tx.objectStore('FILE_DATA');
+    const file = (text) => ({ timestamp: new Date(), mode: 33188, contents: new TextEncoder().encode(text) });
+    store.put(file(OLD_PAT), '/patterns/old.pat');
+    store.put(file('16 9 9 '), '/patterns/かな.pat');
+    store.put(file('16 1 '), '/patterns/.patedit-k3j5x9a2');
+    store.put(file('16 2 '), '/patterns/.patedit-upload');
+    tx.oncomplete = () => { db.close(); resolve(true); };
+    tx.onabort = () => reject(tx.error);
+  };
+})'''
+
+# Holds the WebAssembly's start and the reading of the stored files until the test
+# lets each go, so that keys can be pressed before and while.
+GATES = '''(() => {
+  let openWasm, openStorage;
+  const wasm = new Promise((r) => { openWasm = r; });
+  const storage = new Promise((r) => { openStorage = r; });
+  window.pateditGates = { wasm: () => openWasm(), storage: () => openStorage() };
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = (...a) => wasm.then(() => instantiate.apply(WebAssembly, a));
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function (name, ...rest) {
+    const req = open.call(this, name, ...rest);
+    if (name !== 'patedit') return req;
+    Object.defineProperty(req, 'onsuccess', {
+      set(f) { req.addEventListener('success', (e) => storage.then(() => f.call(req, e))); } });
+    return req;
+  };
+})();'''
+
+
+def test_storage_start(s):
+    # The files an earlier version stored are there after the change, without its
+    # temporary files, and its database is gone.
+    pattern = '16 ' + ''.join(f'{i % 16} {i % 12} ' for i in range(256))
+    s.browser.navigate(s.server.url('no-such-page'))
+    s.browser.evaluate(OLD_LAYOUT.replace('OLD_PAT', repr(pattern)), True)
+    s.open()
+    check(s.listed() == ['old.pat', 'かな.pat'], f'the files taken over: {s.listed()}')
+    check(s.files == {'old.pat': pattern.encode(), 'かな.pat': b'16 9 9 '},
+          f'the files taken over: {s.files}')
+    check(idb_files(s) == s.files, 'IndexedDB does not hold the files taken over')
+    s.browser.wait_for("indexedDB.databases().then(d => { window.pateditDbs = d.map(x => x.name); })"
+                       " && window.pateditDbs && !window.pateditDbs.includes('/patterns')")
+    s.type(load_keys('old.pat'))
+    s.compare(what='the file taken over, loaded')
+    idb_files_known = dict(s.files)
+
+    # Keys pressed before the editor runs and while the stored files are read are kept.
+    ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=GATES)['identifier']
+    s.browser.reload()
+    s.browser.wait_for('window.Module && Module.page && !Module.page.running()')
+    s.keys, s.files = [], idb_files_known
+    before = ['Right', 'Right', '4', 'Enter']
+    for name in before:
+        s.browser.key(PRESSES[name][0])
+        s.keys.append(PRESSES[name][1])
+    s.browser.evaluate('pateditGates.wasm()')
+    s.browser.wait_for('Module.page.running()')
+    check(not s.browser.evaluate('Module.page.idle()'), 'the editor ran before the files were read')
+    during = ['Down', 'Enter'] + load_keys('old.pat')
+    for name in during:
+        s.browser.key(PRESSES[name][0])
+        s.keys.append(PRESSES[name][1])
+    s.browser.evaluate('pateditGates.storage()')
+    s.browser.wait_for(f'Module.page.keysTaken === {len(before) + len(during)} && Module.page.idle()')
+    s.browser.call('Page.removeScriptToEvaluateOnNewDocument', identifier=ident)
+    s.compare(what='keys pressed before the start and while the files were read')
+
+
 def test_random(s):
     s.open()
     rng = random.Random(20261220)
@@ -573,8 +1031,7 @@ def test_startup_failure(s):
              'it cannot draw on a canvas')]:
         ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=probe)['identifier']
         s.browser.navigate(s.server.url('index.html'))
-        time.sleep(0.5)
-        check(s.visible('failure'), 'no failure sentence for: ' + probe)
+        check(within(lambda: s.visible('failure'), bool), 'no failure sentence for: ' + probe)
         text = s.text('failure')
         check(sentence in text and text.endswith('.'), 'the failure sentence: ' + text)
         check(not s.visible('screen'), 'the canvas is shown after a failure')
@@ -701,6 +1158,9 @@ def main():
         globals()['test_' + MODE.replace('-', '_')](session)
         print(f'web.{MODE}: passed')
         return 0
+    except Skip as e:
+        print(f'web.{MODE}: skipped, {e}')
+        return 77
     except (Failure, cdp.CdpError) as e:
         print(f'FAIL ({MODE}): {e}')
         return 1

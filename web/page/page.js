@@ -1,6 +1,7 @@
 // The page around the editor: the canvas at its scale, the keys, full screen, the
 // stored files with their downloads, the copying in of files, the end and the restart.
-// Emscripten puts this before its own code, so Module, FS and IDBFS are in scope.
+// Emscripten puts this before its own code, so Module and FS are in scope; the stored
+// files are storage.js's.
 'use strict';
 
 Module.page = (() => {
@@ -14,8 +15,8 @@ Module.page = (() => {
   let image = null;       // the RGBA frame, a view of the editor's memory
   let waiter = null;      // resolves the editor's wait for a key
   const queue = [];       // keys pressed before the editor asked for them
+  let early = [];         // presses before the first editor ran, as keyOf's arguments
   let running = false;
-  let storage = Promise.resolve();  // IndexedDB syncs, one after another
   let lastUrl = null;     // the download link's blob, freed at the next download
 
   const page = {
@@ -73,36 +74,12 @@ Module.page = (() => {
     // Ends the editor's input, as closing the window does on the desktop.
     endInput() { if (running) page.give(-1); },
 
-    // Writes the storage through to IndexedDB: 0 when it holds it; -1 when it refused,
-    // after the storage was read back from it as it still is.
-    persist() {
-      const done = storage.then(() => new Promise((resolve) => {
-        FS.syncfs(false, (err) => {
-          if (!err) {
-            page.listFiles();
-            resolve(0);
-            return;
-          }
-          FS.syncfs(true, () => {
-            page.listFiles();
-            page.say('The browser did not store the file (' + describe(err) + ').');
-            resolve(-1);
-          });
-        });
-      }));
-      storage = done;
-      return done;
-    },
-
     say(text) { $('files-message').textContent = text; },
 
     listFiles() {
       const list = $('files');
       list.textContent = '';
-      const names = FS.readdir(STORAGE).filter((n) => {
-        if (n === '.' || n === '..') return false;
-        return FS.isFile(FS.stat(STORAGE + '/' + n).mode);
-      }).sort();
+      const names = Module.storage.names();
       for (const name of names) {
         const item = document.createElement('li');
         const label = document.createElement('span');
@@ -132,20 +109,7 @@ Module.page = (() => {
           said.push(file.name + ' was not copied: the stored file stays.');
           continue;
         }
-        const bytes = new Uint8Array(await file.arrayBuffer());
-        // Written whole beside its place first, so a stored file is never half a copy.
-        const temp = STORAGE + '/.patedit-upload';
-        try {
-          FS.writeFile(temp, bytes);
-          FS.chmod(temp, 0o644);
-          FS.rename(temp, path);
-        } catch (err) {
-          if (FS.analyzePath(temp).exists) FS.unlink(temp);
-          said.push(file.name + ' was not copied (' + describe(err) + ').');
-          continue;
-        }
-        if (await page.persist() === 0) said.push(file.name + ' was copied in.');
-        else said.push(file.name + ' was not copied: the browser did not store it.');
+        said.push(await Module.storage.copyIn(file.name, new Uint8Array(await file.arrayBuffer())));
       }
       page.say(said.join(' '));
     },
@@ -154,6 +118,13 @@ Module.page = (() => {
       $('ended').hidden = true;
       running = true;
       queue.length = 0;
+      for (const press of early || []) {
+        const key = keyOf(...press);
+        if (key < 0) continue;
+        ++page.keysTaken;
+        page.give(key);
+      }
+      early = null;
       const status = await Module.ccall('patedit_run', 'number', [], [], { async: true });
       running = false;
       waiter = null;
@@ -193,11 +164,6 @@ Module.page = (() => {
       keys.set(name, k);
     }
     return k;
-  }
-
-  function describe(err) {
-    if (err && err.name) return err.name;
-    return String(err);
   }
 
   function pngName(name) {
@@ -281,9 +247,15 @@ Module.page = (() => {
       if (!e.repeat) toggleFullScreen();
       return;
     }
-    if (!running || e.isComposing || e.altKey || e.metaKey) return;
+    if (e.isComposing || e.altKey || e.metaKey) return;
     if (e.target instanceof HTMLInputElement) return;  // the file picker keeps its keys
-    const key = keyOf(e.code, e.ctrlKey, e.getModifierState('NumLock'), e.shiftKey, e.key);
+    const press = [e.code, e.ctrlKey, e.getModifierState('NumLock'), e.shiftKey, e.key];
+    // Before the first editor runs the key table is not there yet: the press waits for it.
+    if (!running) {
+      if (early) early.push(press);
+      return;
+    }
+    const key = keyOf(...press);
     if (key < 0) return;
     e.preventDefault();
     ++page.keysTaken;
@@ -308,18 +280,7 @@ Module.page = (() => {
   // compiles, and the editor starts without waiting for them: only its keys wait, so
   // that no load or save comes before the storage is there.
   let storageReady = null;
-  Module.preInit = [() => {
-    FS.mkdir(STORAGE);
-    FS.mount(IDBFS, {}, STORAGE);
-    storageReady = new Promise((resolve) => {
-      FS.syncfs(true, (err) => {
-        if (err) page.say('The stored files could not be read (' + describe(err) + ').');
-        if (runtimeInitialized) page.listFiles();
-        resolve();
-      });
-    });
-    storage = storageReady;
-  }];
+  Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
     page.listFiles();
     page.run();
