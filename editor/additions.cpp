@@ -3,6 +3,7 @@
 // effect come here, and none while a prompt or the name line waits.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "editor.h"
 #include "frame_diff.h"
@@ -193,6 +194,21 @@ void Editor::showTiles() {
       tileShown ? changedCells(*tileShown, pattern) : Area{0, 0, 16 * kTileCell, 16 * kTileCell};
   tileShown = pattern;
   tiles.showTile(renderCells(pattern, kTileCell), changed);
+}
+
+void Editor::startFrom(const Pattern& carried, const Pattern& lastSaved, const char* name) {
+  startPattern = carried;
+  saved = lastSaved;
+  const size_t length = std::strlen(name);
+  if (length < sizeof filename) std::memcpy(filename, name, length + 1);
+}
+
+// The pattern startFrom() gave, drawn as a load draws it, and the file named before.
+void Editor::carryOver() {
+  pattern = *startPattern;
+  showAsLoaded();
+  fileShown = {filename, pattern != saved};
+  if (!fileShown.name.empty() || fileShown.unsaved) fileStatus.showFileStatus(fileShown);
 }
 
 void Editor::showUnsaved() {

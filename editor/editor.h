@@ -33,6 +33,13 @@ class Editor {
   // nothing but the NO FILE message.
   void loadAfterStart(const char* name);
 
+  // Has main() start with `carried` in place of the empty pattern, as an editor before
+  // left it (the page's "start again with the pattern"): `saved` as its last save or
+  // load left it, `name` the file named then.
+  void startFrom(const Pattern& carried, const Pattern& lastSaved, const char* name);
+  // The pattern as last saved or loaded; empty before either.
+  const Pattern& savedPattern() const { return saved; }
+
   // The pattern being edited: pattern.place[c][cc] and pattern.placestyle[c][cc].
   Pattern pattern;
 
@@ -86,8 +93,10 @@ class Editor {
   void paintAlong(GridPoint to);
   void showTiles();
   void showUnsaved();
+  void carryOver();
 
   bool loadOnStart{};  // loadAfterStart() was called
+  std::optional<Pattern> startPattern;  // startFrom()'s pattern
 
   History history;       // the pattern at the end of each step, for undo and redo
   Pattern saved;         // the pattern as last saved or loaded

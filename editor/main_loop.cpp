@@ -23,6 +23,7 @@ int Editor::main() {
     gfx.initgraph(&gd, &gm, "");
     style = 0;
     reset();
+    if (startPattern) carryOver();
     if (loadOnStart) {
       loadNamed();
       if (fp) {

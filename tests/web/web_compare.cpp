@@ -5,7 +5,8 @@
 //
 //   web_compare [--failing-saves] SHOT.png KEYS LEFT TOP SCALE STAGE_WIDTH STAGE_HEIGHT
 //
-// KEYS has one key a line, its code and its character in decimal. LEFT, TOP, SCALE and
+// KEYS has one key a line, its code and its character in decimal and perhaps the
+// addition it names, or a pointer event: p, its kind, button and screen pixel. LEFT, TOP, SCALE and
 // the stage's size are in device pixels. --failing-saves: every save fails at its
 // rename, as when the browser refuses to store a file.
 // Exit status: 0 the same, 1 different, 2 bad arguments or files.
@@ -80,9 +81,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<patedit::Key> keys;
-  long code = 0;
-  long ch = 0;
-  while (in >> code >> ch) keys.push_back({static_cast<int>(code), static_cast<char32_t>(ch)});
+  std::string line;
+  while (std::getline(in, line)) {
+    patedit::Key key;
+    long a = 0;
+    long b = 0;
+    long c = 0;
+    long d = 0;
+    if (line.rfind("p ", 0) == 0) {  // p KIND BUTTON X Y: a pointer event
+      if (std::sscanf(line.c_str(), "p %ld %ld %ld %ld", &a, &b, &c, &d) != 4) continue;
+      key.pointer = {static_cast<patedit::Pointer::Kind>(a),
+                     static_cast<patedit::Pointer::Button>(b), static_cast<int>(c),
+                     static_cast<int>(d)};
+    } else {  // CODE CH [ADDITION]
+      const int n = std::sscanf(line.c_str(), "%ld %ld %ld", &a, &b, &c);
+      if (n < 2) continue;
+      key.code = static_cast<int>(a);
+      key.ch = static_cast<char32_t>(b);
+      if (n == 3) key.addition = static_cast<patedit::Addition>(c);
+    }
+    keys.push_back(key);
+  }
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

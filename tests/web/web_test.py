@@ -70,8 +70,13 @@ def within(get, good, timeout=10):
 
 # The presses the tests make, as (key, code, text, ctrl, virtual key code), and the key
 # the desktop window gives for each on the same layout: code and character.
-def press(key, code, text=None, ctrl=False, vk=0):
-    return {'key': key, 'code': code, 'text': text, 'ctrl': ctrl, 'vk': vk}
+def press(key, code, text=None, ctrl=False, vk=0, shift=False):
+    return {'key': key, 'code': code, 'text': text, 'ctrl': ctrl, 'vk': vk, 'shift': shift}
+
+
+# The editor's additions by number (platform/display.h), for the keys that name one.
+UNDO, REDO, TILES, SHIFT_UP, SHIFT_DOWN, SHIFT_LEFT, SHIFT_RIGHT = 1, 2, 3, 4, 5, 6, 7
+FLIP_LEFT_RIGHT, FLIP_TOP_BOTTOM, ROTATE_CLOCKWISE, ROTATE_ANTICLOCKWISE = 8, 9, 10, 11
 
 
 PRESSES = {
@@ -86,7 +91,18 @@ PRESSES = {
     'ctrl+j': (press('j', 'KeyJ', ctrl=True, vk=74), (10, 0)),
     'ctrl+k': (press('k', 'KeyK', ctrl=True, vk=75), (11, 0)),
     'ctrl+l': (press('l', 'KeyL', ctrl=True, vk=76), (12, 0)),
-    'ctrl+z': (press('z', 'KeyZ', ctrl=True, vk=90), (26, 0)),
+    'ctrl+z': (press('z', 'KeyZ', ctrl=True, vk=90), (26, 0, UNDO)),
+    'ctrl+y': (press('y', 'KeyY', ctrl=True, vk=89), (25, 0, REDO)),
+    'ctrl+shift+z': (press('Z', 'KeyZ', ctrl=True, shift=True, vk=90), (26, 0, REDO)),
+    'ctrl+Up': (press('ArrowUp', 'ArrowUp', ctrl=True, vk=38), (11, 0, SHIFT_UP)),
+    'ctrl+Down': (press('ArrowDown', 'ArrowDown', ctrl=True, vk=40), (10, 0, SHIFT_DOWN)),
+    'ctrl+Left': (press('ArrowLeft', 'ArrowLeft', ctrl=True, vk=37), (8, 0, SHIFT_LEFT)),
+    'ctrl+Right': (press('ArrowRight', 'ArrowRight', ctrl=True, vk=39), (12, 0, SHIFT_RIGHT)),
+    'F2': (press('F2', 'F2', vk=113), (0, 0, TILES)),
+    'F3': (press('F3', 'F3', vk=114), (0, 0, FLIP_LEFT_RIGHT)),
+    'F4': (press('F4', 'F4', vk=115), (0, 0, FLIP_TOP_BOTTOM)),
+    'F5': (press('F5', 'F5', vk=116), (0, 0, ROTATE_CLOCKWISE)),
+    'shift+F5': (press('F5', 'F5', shift=True, vk=116), (0, 0, ROTATE_ANTICLOCKWISE)),
     'ctrl+d': (press('d', 'KeyD', ctrl=True, vk=68), (4, 0)),
     # US layout: = and \ are the ^ and yen keys.
     '=': (press('=', 'Equal', '=', vk=187), (94, ord('='))),
@@ -107,6 +123,12 @@ for c in 'HKPM':
     PRESSES[c] = (press(c, 'Key' + c, c, vk=ord(c)), (ord(c), ord(c)))
 for c in '0123456789':
     PRESSES[c] = (press(c, 'Digit' + c, c, vk=ord(c)), (ord(c), ord(c)))
+
+
+def page_input(key):
+    """A key (code, ch[, addition]) as the page queues it (web/page_input.h)."""
+    code, ch, addition = (tuple(key) + (0,))[:3]
+    return code | addition << 8 | 1 << 29 if addition else code | ch << 8
 
 
 def typed(text):
@@ -175,7 +197,7 @@ class Session:
             f.write(base64.b64decode(data))
         keys = os.path.join(self.work, 'keys')
         with open(keys, 'w') as f:
-            f.writelines(f'{c} {ch}\n' for c, ch in self.keys)
+            f.writelines(' '.join(str(v) for v in k) + '\n' for k in self.keys)
         replay = os.path.join(self.work, 'replay')
         shutil.rmtree(replay, ignore_errors=True)
         os.mkdir(replay)
@@ -996,7 +1018,8 @@ def test_browser_keys(s):
         ('h', 'KeyH', True, True), ('z', 'KeyZ', True, True), (' ', 'Space', False, True),
         ('F11', 'F11', False, True),
         ('r', 'KeyR', True, False), ('t', 'KeyT', True, False), ('=', 'Equal', True, False),
-        ('-', 'Minus', True, False), ('0', 'Digit0', True, False), ('F5', 'F5', False, False),
+        ('-', 'Minus', True, False), ('0', 'Digit0', True, False), ('F5', 'F5', False, True),
+        ('y', 'KeyY', True, True), ('F5', 'F5', True, False),
         ('Tab', 'Tab', False, False), ('PageDown', 'PageDown', False, False),
         ('Shift', 'ShiftLeft', False, False), ('F1', 'F1', False, False),
     ]
@@ -1010,16 +1033,15 @@ def test_browser_keys(s):
     # F11 toggled full screen rather than reaching the editor; leave it.
     s.browser.evaluate('document.fullscreenElement && document.exitFullscreen()', True)
     # The keys dispatched went to the editor as the desktop gives them.
-    for name, (p, (code, ch)) in PRESSES.items():
+    for name, (p, key) in PRESSES.items():
         got = s.browser.evaluate(f'''(() => {{
             const sp = stackSave();
             const str = (t) => {{ const n = lengthBytesUTF8(t) + 1, a = stackAlloc(n);
                                  stringToUTF8(t, a, n); return a; }};
             const k = Module._patedit_key(str({p["code"]!r}), {1 if p["ctrl"] else 0}, 0,
-                                          str({p["key"]!r}));
+                                          {1 if p["shift"] else 0}, str({p["key"]!r}));
             stackRestore(sp); return k; }})()''')
-        check(got == (code | ch << 8), f'{name}: the page gives {got & 255}/{got >> 8}, '
-                                        f'the desktop {code}/{ch}')
+        check(got == page_input(key), f'{name}: the page gives {got}, the desktop {key}')
 
 
 def test_startup_failure(s):

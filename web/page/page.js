@@ -22,6 +22,7 @@ Module.page = (() => {
   const page = {
     framesDrawn: 0,       // canvas updates, for the tests
     keysTaken: 0,
+    pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
 
     openCanvas(rgba) {
       // Made here, not at the browser check: a first 2D context takes the browser a while.
@@ -114,7 +115,8 @@ Module.page = (() => {
       page.say(said.join(' '));
     },
 
-    async run() {
+    // Starts an editor: with the pattern the last one ended with when `withKept`.
+    async run(withKept) {
       $('ended').hidden = true;
       running = true;
       queue.length = 0;
@@ -125,7 +127,9 @@ Module.page = (() => {
         page.give(key);
       }
       early = null;
-      const status = await Module.ccall('patedit_run', 'number', [], [], { async: true });
+      const start = Module.pageFile.start(withKept);
+      const status = await Module.ccall('patedit_run', 'number', ['string', 'string', 'string'],
+                                        start, { async: true });
       running = false;
       waiter = null;
       if (status === 255) return;  // no graphics: the page says why instead
@@ -240,6 +244,7 @@ Module.page = (() => {
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   layout();
+  page.layout = layout;  // for a panel beside the stage that comes or goes
 
   window.addEventListener('keydown', (e) => {
     if (e.code === 'F11' && !e.ctrlKey && !e.altKey && !e.metaKey) {
@@ -263,7 +268,8 @@ Module.page = (() => {
   }, true);
 
   $('fullscreen').addEventListener('click', (e) => { e.currentTarget.blur(); toggleFullScreen(); });
-  $('restart').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(); });
+  $('restart').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(false); });
+  $('restart-kept').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(true); });
   $('picker').addEventListener('change', (e) => {
     const files = Array.from(e.target.files);
     e.target.value = '';
@@ -283,7 +289,7 @@ Module.page = (() => {
   Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
     page.listFiles();
-    page.run();
+    page.run(false);
   };
   // The module index.html began to compile, instantiated here with emscripten's imports.
   if (window.pateditWasm) {
