@@ -130,11 +130,15 @@ class Browser:
                 self._event(message)
 
     def _event(self, message):
-        if message['method'] == 'Page.javascriptDialogOpening' and self.on_dialog:
+        # The page's question before it is left with unsaved changes is answered
+        # "leave" unless on_dialog answers it: a reload or navigation goes on.
+        leaving = message.get('params', {}).get('type') == 'beforeunload'
+        if message['method'] == 'Page.javascriptDialogOpening' and (self.on_dialog or leaving):
             self.dialogs.append(message['params'])
+            answer = self.on_dialog(message['params']) if self.on_dialog else True
             self.next_id += 1
             self.ws.send(json.dumps({'id': self.next_id, 'method': 'Page.handleJavaScriptDialog',
-                                     'params': {'accept': bool(self.on_dialog(message['params']))}}))
+                                     'params': {'accept': bool(answer)}}))
             return
         self.events.append(message)
 

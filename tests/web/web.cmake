@@ -26,7 +26,7 @@ add_test(NAME web.build
     bash ${CMAKE_CURRENT_LIST_DIR}/build_site.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(web.build PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
   FIXTURES_SETUP web_site)
-foreach(mode keys layout files upload random idle browser-keys startup-failure offline
+foreach(mode keys layout files upload random idle browser-keys startup-failure offline additions
     tabs storage-full save-reload storage-faults storage-start)
   add_test(NAME web.${mode}
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/web_test.py ${mode}

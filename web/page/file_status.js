@@ -23,6 +23,7 @@ Module.pageFile = (() => {
       kept = [pattern, saved, name];
       unsaved = isUnsaved;
     },
+    kept() { return kept; },
     // What the next editor starts with: the pattern kept, or (null) an empty one.
     start(withKept) {
       if (withKept && kept) return kept;

@@ -1,4 +1,4 @@
-// The pattern seen repeating: 3 x 3 of its tile on the panel beside the canvas, every
+// The pattern seen repeating: 3 x 3 of its tile atop the side panel, every
 // pixel of the tile one pixel of the device, drawn only where the editor says the tile
 // changed. Shown from the start; F2 in the editor hides and shows it. Emscripten puts
 // this after page.js.
@@ -12,21 +12,30 @@ Module.pageTiles = (() => {
   let ctx = null;
   let image = null;  // the tile's RGBA, a view of the editor's memory
 
+  // One device pixel a pixel of the tiles: the side panel is as wide as they need.
   function fit() {
     const side = TILE * REPEAT / (window.devicePixelRatio || 1);
     canvas.style.width = side + 'px';
     canvas.style.height = side + 'px';
+    panel.parentElement.style.width = 'max(19em, ' + side + 'px)';
   }
-  window.addEventListener('resize', fit);
-  fit();
+  const refit = () => {
+    fit();
+    Module.page.layout();  // the stage keeps the room the side panel leaves it
+  };
+  window.addEventListener('resize', refit);
+  // A new device pixel ratio (zoom, another screen) need not change the window's size.
+  const watchRatio = () => {
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener(
+      'change', () => { refit(); watchRatio(); }, { once: true });
+  };
+  watchRatio();
+  refit();
 
   return {
     tilesDrawn: 0,  // updates of the panel, for the tests
 
-    show(shown) {
-      panel.hidden = !shown;
-      Module.page.layout();  // the stage has the room the panel had, or gives it back
-    },
+    show(shown) { panel.hidden = !shown; },
 
     draw(rgba, x, y, w, h) {
       if (!ctx) ctx = canvas.getContext('2d', { alpha: false });
