@@ -167,37 +167,44 @@ std::optional<int> commandCode(const Press& press) {
   return std::nullopt;
 }
 
+namespace {
+
+// The cursor keys, the keypad's among them (without Num Lock).
+bool isCursorKey(const Press& press) {
+  switch (press.key) {
+    case P::ArrowUp:
+    case P::ArrowDown:
+    case P::ArrowLeft:
+    case P::ArrowRight:
+      return true;
+    case P::Numpad8:
+    case P::Numpad2:
+    case P::Numpad4:
+    case P::Numpad6:
+      return !press.numLock;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Addition additionOf(const Press& press) {
   using A = Addition;
   if (press.ctrl) {
-    switch (press.key) {
-      case P::ArrowUp:
-        return A::ShiftUp;
-      case P::ArrowDown:
-        return A::ShiftDown;
-      case P::ArrowLeft:
-        return A::ShiftLeft;
-      case P::ArrowRight:
-        return A::ShiftRight;
-      default:
-        break;
-    }
-    // The keypad's cursor keys are cursor keys with Ctrl too.
-    if (!press.numLock) {
-      switch (press.key) {
-        case P::Numpad8:
+    const std::optional<int> code = commandCode(press);
+    if (isCursorKey(press)) {
+      switch (code.value_or(kRight)) {
+        case kUp:
           return A::ShiftUp;
-        case P::Numpad2:
+        case kDown:
           return A::ShiftDown;
-        case P::Numpad4:
+        case kLeft:
           return A::ShiftLeft;
-        case P::Numpad6:
-          return A::ShiftRight;
         default:
-          break;
+          return A::ShiftRight;
       }
     }
-    const std::optional<int> code = commandCode(press);
     if (code == ctrlOf('z')) return press.shift ? A::Redo : A::Undo;
     if (code == ctrlOf('y')) return A::Redo;
     return A::Nothing;  // Ctrl with a function key stays the browser's (Ctrl+F5)
