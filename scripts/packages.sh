@@ -11,6 +11,11 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev xvfb xdoto
 # checks that the editor never lets it.
 test_packages+=(dbus-x11)
 
+# The Debian package (scripts/deb.sh): CPack finds the libraries it depends on with
+# dpkg-shlibdeps, which needs file; its test checks it with lintian.
+deb_packages=(dpkg-dev file)
+test_packages+=("${deb_packages[@]}" lintian)
+
 # The hardening checks (scripts/hardening.sh), besides the tests': clang with its
 # sanitizer and libFuzzer runtimes, and clang-tidy.
 hardening_packages=(clang clang-tidy libclang-rt-14-dev)
@@ -19,3 +24,5 @@ hardening_packages=(clang clang-tidy libclang-rt-14-dev)
 # tests': emscripten, and Debian's chromium driven from Python.
 web_packages=(emscripten nodejs g++ cmake make unifont python3)
 test_packages+=(emscripten nodejs chromium python3-websocket)
+# The page in a second engine (tests/web/firefox_test.py, over WebDriver BiDi).
+test_packages+=(firefox-esr)

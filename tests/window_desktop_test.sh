@@ -136,7 +136,16 @@ type_keys() {
   [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
 }
 
-title() { xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+# The window's title as the bytes the window set (UTF-8), whatever the locale: xprop
+# prints text in the caller's locale, and escapes UTF-8 outside a UTF-8 one, so it
+# prints the bytes in hex here instead.
+title() {
+  local hex
+  hex=$(xprop -id "$window" -notype -f _NET_WM_NAME 8x _NET_WM_NAME |
+    sed -n 's/^_NET_WM_NAME = //p')
+  # shellcheck disable=SC2059
+  printf "$(printf '%s' "$hex" | sed 's/0x/\\x/g; s/, //g')"
+}
 
 # Waits at most 10 seconds for the title to match the extended regular expression.
 title_becomes() {

@@ -2,6 +2,7 @@
 // The editor's screen on the page's canvas, and its keys from the page's key events.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "display.h"
@@ -12,7 +13,6 @@ namespace patedit {
 
 class CanvasDisplay : public Display {
  public:
-  CanvasDisplay();
   // Shows the canvas; false when the page has none it can draw on.
   bool open() override;
   // Leaves graphics mode: the canvas goes black, as a screen does.
@@ -30,10 +30,17 @@ class CanvasDisplay : public Display {
 
  private:
   void present(const Graphics& graphics, const TextLayer& text);
+  void tellPage(bool lineShown, const std::string& spoken);
+  // The page's colours of now, for the canvas and the colour keys on the page.
+  void takeColours();
+  // Puts `areas` of the composed frame on the canvas in the colours of now.
+  void draw(const std::vector<Area>& areas);
 
   bool opened_ = false;
-  std::array<uint32_t, 16> colours_;  // the palette as the canvas's pixels
+  std::array<uint32_t, 16> colours_{};  // the page's palette as the canvas's pixels
   FrameDiff diff_;
+  bool lineShown_ = false;  // what the page was told last
+  std::string spoken_;
   // The frame as the canvas's RGBA pixels, which the page puts on the canvas.
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   bool tilesShown_ = true;

@@ -225,13 +225,37 @@ class Browser:
             self.ws.close()
         except OSError:
             pass
-        self.proc.terminate()
-        try:
-            self.proc.wait(10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        stop(self.proc)
         self.log.close()
+
+
+def stop(proc):
+    """Ends a browser: asked to, then made to after 10 s."""
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def unrunnable(browser, name, site):
+    """Why a test of the page cannot run (skipped): no browser `browser` (its path) named
+    `name`, or no page built in `site`; None when it can."""
+    if not browser:
+        return f'{name} is not installed: skipped'
+    if not os.path.exists(os.path.join(site, 'patedit.wasm')):
+        return f'the page is not built in {site}: skipped'
+    return None
+
+
+def work_folder(prefix):
+    """A folder for a test's browser profile, screenshots and replays: under the tests'
+    scratch folder when CTest gives one."""
+    scratch = os.environ.get('PATEDIT_SCRATCH')
+    if scratch:
+        os.makedirs(scratch, exist_ok=True)
+    return tempfile.mkdtemp(prefix=prefix, dir=scratch)
 
 
 class Tab(Browser):

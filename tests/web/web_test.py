@@ -25,6 +25,10 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
                        pixel ratios, F2; the title's '*', the question before leaving
                        with unsaved changes, and starting again with the pattern
       startup-failure  without WebAssembly or canvas the page says so in a sentence
+      formats          PNG pictures copied in become patterns as patedit-png --import
+                       makes them, with its refusals; a palette colours the screen and
+                       the PNGs as --palette does, until the editor's colours come back;
+                       the C source download; links that carry a pattern, and damaged ones
       offline          installable; after one visit a load with the server stopped starts
                        the editor with the stored files; a new build is taken whole on
                        the next visit, the stored files kept
@@ -186,7 +190,8 @@ class Session:
             return [r.left * d, r.top * d, r.width * d / 640, r.height * d / 400,
                     s.width * d, s.height * d];
         })()''')
-        left, top, sx, sy, sw, sh = g
+        # The canvas is scaled by a transform, which leaves the odd float digit.
+        left, top, sx, sy, sw, sh = [round(v, 3) for v in g]
         check(sx == sy and sx == int(sx), f'the canvas is not at a whole scale: {g}')
         check(left == int(left) and top == int(top), f'the canvas is not on whole pixels: {g}')
         return int(left), int(top), int(sx), int(sw), int(sh)
@@ -287,7 +292,7 @@ def download(session, name, which):
     folder = tempfile.mkdtemp(prefix='downloads-', dir=session.work)
     session.browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder,
                          eventsEnabled=True)
-    index = 0 if which == 'pat' else 1
+    index = {'pat': 0, 'png': 1, 'c': 2}[which]
     session.browser.evaluate(f'''(() => {{
         const item = Array.from(document.querySelectorAll('#files li'))
             .find(li => li.querySelector('span').textContent === {name!r});
@@ -716,7 +721,11 @@ def test_storage_full(s):
         raise Skip('a small disk for the browser\'s profile needs root (mount -t tmpfs)')
     disk = os.path.join(s.work, 'small-disk')
     os.mkdir(disk)
-    subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=48m,mode=0700', 'tmpfs', disk], check=True)
+    mounted = subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=48m,mode=0700', 'tmpfs', disk],
+                             capture_output=True, text=True)
+    if mounted.returncode != 0:
+        raise Skip('no small disk for the browser\'s profile: mount -t tmpfs says '
+                   + mounted.stderr.strip())
     try:
         s.browser.close()
         s.browser = cdp.Browser(s.chromium, s.work, *s.size, profile=disk)
@@ -847,7 +856,7 @@ def test_storage_faults(s):
             ('an aborted transaction', '''window.realPut = IDBObjectStore.prototype.put;
                 IDBObjectStore.prototype.put = function (...a) {
                   const r = window.realPut.apply(this, a); this.transaction.abort(); return r; };''',
-             'IDBObjectStore.prototype.put = window.realPut', 'the browser refused it'),
+             'IDBObjectStore.prototype.put = window.realPut', 'the browser gave it up'),
             ('a put that throws', '''window.realPut = IDBObjectStore.prototype.put;
                 IDBObjectStore.prototype.put = function () {
                   throw new DOMException('refused by the test', 'UnknownError'); };''',
@@ -874,13 +883,33 @@ def test_storage_faults(s):
     check('next.pat' in idb_files(s) and s.listed() == ['next.pat', 'tile.pat'],
           'the save after the faults: ' + message(s))
 
-    # Site data cleared mid-session: every tab sees the files go, and saves go on.
+    # Site data cleared mid-session, during a save: SAVE ERROR, every tab sees the files
+    # go, and saves go on.
     t = s.tab()
     try:
         t.open()
         check(t.listed() == ['next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
+        restart_editor(s)
+        s.type(['Down', '8', 'Enter'] + save_keys('tile.pat')[:-1])
+        # The save's transaction is kept open until the clearing ends it.
+        s.browser.evaluate('''window.realPut = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (...a) {
+              const request = window.realPut.apply(this, a);
+              const spin = () => { this.get('').onsuccess = spin; };
+              spin();
+              window.pateditHeld = true;
+              return request;
+            };''')
+        s.browser.key(PRESSES['Enter'][0])
+        s.keys.append(PRESSES['Enter'][1])
+        s.browser.wait_for('window.pateditHeld === true')
         origin = s.server.url('').rstrip('/')
         s.browser.call('Storage.clearDataForOrigin', origin=origin, storageTypes='indexeddb')
+        s.browser.wait_for('Module.page.idle()', 10)
+        s.compare(failing_saves=True, what='SAVE ERROR for a save while the site\'s data was cleared')
+        check('tile.pat was not saved' in message(s), 'the message of the save: ' + message(s))
+        print('a save while the data was cleared:', message(s))
+        s.browser.evaluate('IDBObjectStore.prototype.put = window.realPut')
         for tab in (s, t):
             tab.browser.wait_for("document.querySelectorAll('#files li').length === 0")
             tab.browser.wait_for("!FS.analyzePath('/patterns/tile.pat').exists")
@@ -939,6 +968,10 @@ def test_storage_start(s):
     # The files an earlier version stored are there after the change, without its
     # temporary files, and its database is gone.
     pattern = '16 ' + ''.join(f'{i % 16} {i % 12} ' for i in range(256))
+    # Where there is none, looking for it makes none.
+    s.open()
+    dbs = s.browser.evaluate('indexedDB.databases().then(d => d.map(x => x.name))', True)
+    check(dbs == ['patedit'], f'the databases of a fresh profile after a start: {dbs}')
     s.browser.navigate(s.server.url('no-such-page'))
     s.browser.evaluate(OLD_LAYOUT.replace('OLD_PAT', repr(pattern)), True)
     s.open()
@@ -1015,7 +1048,8 @@ def test_idle(s):
 
 def test_browser_keys(s):
     s.open()
-    # Dispatched as the browser would; whether the page kept each from the browser.
+    # Dispatched on the canvas, which has the focus, as the browser would; whether the
+    # page kept each from the browser.
     cases = [
         ('ArrowUp', 'ArrowUp', False, True), ('Enter', 'Enter', False, True),
         ('Backspace', 'Backspace', False, True), ('a', 'KeyA', False, True),
@@ -1031,7 +1065,7 @@ def test_browser_keys(s):
         got = s.browser.evaluate(f'''(() => {{
             const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r},
                 ctrlKey: {str(ctrl).lower()}, cancelable: true, bubbles: true}});
-            document.body.dispatchEvent(e); return e.defaultPrevented; }})()''')
+            document.getElementById('screen').dispatchEvent(e); return e.defaultPrevented; }})()''')
         check(got == kept, f'{"Ctrl+" if ctrl else ""}{key}: kept from the browser {got}, '
                            f'should be {kept}')
     # F11 toggled full screen rather than reaching the editor; leave it.
@@ -1247,6 +1281,155 @@ def test_startup_failure(s):
         partial.close()
 
 
+def desktop(args, cwd):
+    """patedit-png's exit status and its messages, without its name before each."""
+    result = subprocess.run([PATEDIT_PNG] + args, cwd=cwd, capture_output=True, text=True)
+    return result.returncode, [line[len('patedit-png: '):] for line in result.stderr.splitlines()]
+
+
+def copy_in(s, paths, until):
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+    pick(s, paths)
+    s.browser.wait_for("document.getElementById('files-message').textContent.includes("
+                       f"{until!r})")
+    return s.text('files-message')
+
+
+def canvas_colours(s):
+    """The set of 0xRRGGBB on the page's canvas."""
+    return set(s.browser.evaluate('''(() => {
+        const d = document.getElementById('screen').getContext('2d')
+            .getImageData(0, 0, 640, 400).data;
+        const seen = new Set();
+        for (let i = 0; i < d.length; i += 4) seen.add(d[i] << 16 | d[i + 1] << 8 | d[i + 2]);
+        return Array.from(seen); })()'''))
+
+
+def test_formats(s):
+    s.open()
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    pattern = b'16 ' + b''.join(b'%d %d ' % ((i * 7) % 16, (i * 5) % 12) for i in range(256))
+    with open(os.path.join(folder, 'art.pat'), 'wb') as f:
+        f.write(pattern)
+    # Pictures as patedit-png makes them: 8 pixels a cell, 1 a cell, and in other colours
+    # (approximated); a grid view (no pattern's shape) and a file that is no PNG.
+    subprocess.run([PATEDIT_PNG, 'art.pat', 'art.png'], cwd=folder, check=True)
+    subprocess.run([PATEDIT_PNG, '--cell', '1', 'art.pat', 'small.png'], cwd=folder, check=True)
+    other = ('GIMP Palette\nName: other\n' +
+             ''.join(f'{(i * 53) % 256} {(i * 97) % 256} {(i * 31 + 7) % 256}\n' for i in range(16)))
+    with open(os.path.join(folder, 'other.gpl'), 'w') as f:
+        f.write(other)
+    subprocess.run([PATEDIT_PNG, '--palette', 'other.gpl', 'art.pat', 'tinted.png'], cwd=folder,
+                   check=True)
+    subprocess.run([PATEDIT_PNG, '--grid', 'art.pat', 'grid.png'], cwd=folder, check=True)
+    with open(os.path.join(folder, 'fake.png'), 'wb') as f:
+        f.write(b'16 1 1 ')
+    names = ['art.png', 'small.png', 'tinted.png', 'grid.png', 'fake.png']
+    message = copy_in(s, [os.path.join(folder, n) for n in names], 'fake.png')
+    for name in names:
+        status, said = desktop(['--import', name, 'desktop-' + name + '.pat'], folder)
+        for line in said:
+            check(line + '.' in message, f'{name}: patedit-png says {line!r}; the page: {message}')
+        stored = s.stored().get(name[:-4] + '.pat')
+        if status == 0:
+            with open(os.path.join(folder, 'desktop-' + name + '.pat'), 'rb') as f:
+                check(stored == f.read(), f'{name}: the stored pattern is not patedit-png\'s')
+        else:
+            check(stored is None and said, f'{name}: refused by patedit-png, stored by the page')
+    check('approximated' in message, 'no approximated cells for tinted.png: ' + message)
+
+    # A palette: the screen and the PNG downloads in its colours, as --palette gives them.
+    want = {int(a) << 16 | int(b) << 8 | int(c) for a, b, c in
+            (line.split()[:3] for line in other.splitlines()[2:])}
+    message = copy_in(s, [os.path.join(folder, 'other.gpl')], 'other.gpl')
+    check('in the colours of other.gpl' in message, message)
+    s.browser.wait_for('Module.page.idle()')
+    got = canvas_colours(s)
+    check(got <= want and len(got) >= 2, f'the canvas in other colours: {sorted(got)}')
+    # The stored art.pat is the one imported from art.png.
+    with open(os.path.join(folder, 'art.pat'), 'wb') as f:
+        f.write(s.stored()['art.pat'])
+    _, png = download(s, 'art.pat', 'png')
+    subprocess.run([PATEDIT_PNG, '--palette', 'other.gpl', 'art.pat', 'other.png'], cwd=folder,
+                   check=True)
+    with open(os.path.join(folder, 'other.png'), 'rb') as f:
+        check(decode_indexed(png) == decode_indexed(f.read()),
+              'the PNG download differs from patedit-png --palette\'s')
+    s.browser.reload()
+    s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+    s.started()
+    check(canvas_colours(s) <= want, 'the colours were not kept over a reload')
+    bad = os.path.join(folder, 'bad.gpl')
+    with open(bad, 'w') as f:
+        f.write('GIMP Palette\n1 2 3\n')
+    message = copy_in(s, [bad], 'bad.gpl')
+    _, said = desktop(['--palette', 'bad.gpl', '--write-palette', 'x.gpl'], folder)
+    check(said and said[0] + '.' in message, f'patedit-png says {said}; the page: {message}')
+    check(canvas_colours(s) <= want, 'a refused palette changed the colours')
+    s.browser.evaluate("document.getElementById('default-colours').click()")
+    s.browser.wait_for("document.getElementById('default-colours').hidden && Module.page.idle()")
+    s.compare(what='the editor\'s colours again')
+
+    # The C source, as patedit-png --format c writes it.
+    name, source = download(s, 'art.pat', 'c')
+    subprocess.run([PATEDIT_PNG, '--format', 'c', 'art.pat'], cwd=folder, check=True)
+    with open(os.path.join(folder, 'art.c'), 'rb') as f:
+        desktop_source = f.read()
+        check(name == 'art.c' and source == desktop_source,
+              f'the C source download {name} differs: {source[:300]!r} {desktop_source[:300]!r}')
+
+    # Links: short for the editor's values, whole for any others; opening one loads the
+    # pattern and stores nothing until a save.
+    wide = b'16 ' + b''.join(b'%d %d ' % (i * 131 - 9000, -(i % 7)) for i in range(256))
+    with open(os.path.join(folder, 'wide.pat'), 'wb') as f:
+        f.write(wide)
+    copy_in(s, [os.path.join(folder, 'wide.pat')], 'wide.pat')
+    # The clipboard takes text from a focused page that may write to it.
+    s.browser.call('Browser.grantPermissions', permissions=['clipboardReadWrite',
+                                                            'clipboardSanitizedWrite'])
+    s.browser.call('Emulation.setFocusEmulationEnabled', enabled=True)
+    base = s.server.url('index.html')
+    for file, longest in [('art.pat', 700), ('wide.pat', 1400)]:
+        content = s.stored()[file]
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        s.browser.evaluate(f'''Array.from(document.querySelectorAll('#files li'))
+            .find(li => li.querySelector('span').textContent === {file!r})
+            .querySelector('button').click()''')
+        s.browser.wait_for("document.getElementById('files-message').textContent.includes('link')")
+        link = s.browser.evaluate("document.getElementById('link').value")
+        check(link.startswith(base + '#') and len(link) - len(base) - 1 <= longest,
+              f'the link of {file}: {link}')
+        check('on the clipboard' in s.text('files-message'), s.text('files-message'))
+        check(s.browser.evaluate('navigator.clipboard.readText()', True) == link,
+              'the clipboard does not hold the link shown')
+        stored = s.stored()
+        s.browser.navigate('about:blank')
+        s.browser.navigate(link)
+        s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+        check(s.stored() == stored, 'opening a link stored something')
+        s.started()
+        s.type(save_keys('again.pat'))
+        check(s.stored()['again.pat'] == writer_bytes(content),
+              f'{file}: the link\'s pattern saved is not the file\'s')
+    damaged = link[:-30] + ('A' if link[-30] != 'A' else 'B') + link[-29:]
+    for bad_link, reason in [(damaged, 'damaged'), (link[:-40], 'cut short'),
+                             (base + '#hello', 'holds no pattern')]:
+        s.browser.navigate('about:blank')
+        s.browser.navigate(bad_link)
+        s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+        text = s.text('files-message')
+        check('was not loaded' in text and reason in text and text.endswith('.'), text)
+        s.started()
+        s.compare(what='an empty editor after a damaged link')
+
+
+def writer_bytes(content):
+    """The pattern file the editor's writer makes of a file's cells."""
+    numbers = content.split()[1:]
+    return b'16 ' + b''.join(n + b' ' for n in numbers)
+
+
 PAGE_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web', 'page')
 
 
@@ -1330,18 +1513,11 @@ def test_offline(s):
 
 def main():
     chromium = cdp.find_chromium()
-    if not chromium:
-        print('chromium is not installed: skipped')
+    skipped = cdp.unrunnable(chromium, 'chromium', SITE)
+    if skipped:
+        print(skipped)
         return 77
-    if not os.path.exists(os.path.join(SITE, 'patedit.wasm')):
-        print(f'the page is not built in {SITE}: skipped')
-        return 77
-    # The browser's profile, the screenshots and the replays: under the tests' scratch
-    # folder when CTest gives one.
-    scratch = os.environ.get('PATEDIT_SCRATCH')
-    if scratch:
-        os.makedirs(scratch, exist_ok=True)
-    work = tempfile.mkdtemp(prefix='web-test-', dir=scratch)
+    work = cdp.work_folder('web-test-')
     server = cdp.Server(SITE)
     session = None
     try:

@@ -1,5 +1,5 @@
-// The page around the editor: the canvas at its scale, the keys, full screen, the
-// stored files with their downloads, the copying in of files, the end and the restart.
+// The page around the editor: the canvas, the keys, full screen, the stored files
+// with their downloads, the copying in of files, the end and the restart.
 // Emscripten puts this before its own code, so Module and FS are in scope; the stored
 // files are storage.js's.
 'use strict';
@@ -23,6 +23,8 @@ Module.page = (() => {
     framesDrawn: 0,       // canvas updates, for the tests
     keysTaken: 0,
     pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
+    callC,                // for the page's other scripts
+    downloadLink,
 
     openCanvas(rgba) {
       // Made here, not at the browser check: a first 2D context takes the browser a while.
@@ -86,7 +88,9 @@ Module.page = (() => {
         const label = document.createElement('span');
         label.textContent = name;
         item.append(label, ' ', downloadLink(name, name, '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
-        item.append(' ', downloadLink(name, pngName(name), 'PNG', () => pngOf(name), 'image/png'));
+        item.append(' ', downloadLink(name, Module.pageFormats.outputName(name, '.png'), 'PNG',
+                                      () => Module.pageFormats.pngOf(name), 'image/png'));
+        item.append(...Module.pageFormats.moreLinks(name));
         list.append(item);
       }
       $('no-files').hidden = names.length > 0;
@@ -94,6 +98,7 @@ Module.page = (() => {
 
     async copyIn(files) {
       const said = [];
+      files = await Module.pageFormats.convert(files, said);
       for (const file of files) {
         const refusal = UTF8ToString(callC('patedit_name_refusal', [file.name]));
         if (refusal) {
@@ -115,10 +120,23 @@ Module.page = (() => {
       page.say(said.join(' '));
     },
 
+    // Gives the editor each character of `text` as the key it types (text an input
+    // method or a soft keyboard committed, with no key press of its own).
+    typed(text) {
+      if (!running) return;
+      for (const ch of text) {
+        const key = keyOf('', false, false, false, ch);
+        if (key < 0) continue;
+        ++page.keysTaken;
+        page.give(key);
+      }
+    },
+
     // Starts an editor: with the pattern the last one ended with when `withKept`.
     async run(withKept) {
       $('ended').hidden = true;
       running = true;
+      canvas.focus({ preventScroll: true });
       queue.length = 0;
       for (const press of early || []) {
         const key = keyOf(...press);
@@ -127,9 +145,11 @@ Module.page = (() => {
         page.give(key);
       }
       early = null;
-      const start = Module.pageFile.start(withKept);
-      const status = await Module.ccall('patedit_run', 'number', ['string', 'string', 'string'],
-                                        start, { async: true });
+      const [pattern, saved, name] = Module.pageFile.start(withKept);
+      const start = pattern === null ? Module.pageFormats.startFile() : '';
+      const status = await Module.ccall('patedit_run', 'number',
+                                        ['string', 'string', 'string', 'string'],
+                                        [start, pattern, saved, name], { async: true });
       running = false;
       waiter = null;
       if (status === 255) return;  // no graphics: the page says why instead
@@ -170,37 +190,20 @@ Module.page = (() => {
     return k;
   }
 
-  function pngName(name) {
-    const at = callC('patedit_png_name', [name]);
-    if (!at) return name + '.png';
-    const png = UTF8ToString(at);
-    Module._free(at);
-    return png;
-  }
-
-  // The PNG of a stored pattern, made by the patedit-png code; null when it refuses.
-  function pngOf(name) {
-    const size = Module._malloc(4);
-    const out = callC('patedit_png', [name, size]);
-    const n = HEAP32[size >> 2];
-    Module._free(size);
-    if (!out) return null;
-    const bytes = HEAPU8.slice(out, out + n);
-    Module._free(out);
-    return bytes;
-  }
-
   // A link that downloads what `bytes` gives at the moment it is clicked, as `file`.
   function downloadLink(name, file, text, bytes, type) {
     const a = document.createElement('a');
     a.textContent = text;
+    a.setAttribute('aria-label', 'Download ' + file);
+    a.title = 'Download ' + file;
     a.download = file;
     a.href = '#';
     a.addEventListener('click', (e) => {
       const data = bytes();
       if (!data) {
         e.preventDefault();
-        page.say(name + ' could not be made into a PNG: it is not a pattern file.');
+        page.say(name + ' could not be made into ' + (text === 'PNG' ? 'a PNG' : text) +
+                 ': it is not a pattern file.');
         return;
       }
       if (lastUrl) URL.revokeObjectURL(lastUrl);
@@ -210,41 +213,10 @@ Module.page = (() => {
     return a;
   }
 
-  // The fewest CSS pixels that are also whole device pixels at this ratio (2 at 1.5).
-  function pixelUnit(dpr) {
-    for (let k = 1; k <= 16; ++k) {
-      if (Math.abs(k * dpr - Math.round(k * dpr)) < 1e-6) return k;
-    }
-    return 1;
-  }
-
-  // The largest whole scale in device pixels at which 640x400 fits the stage, centred
-  // at a place that is whole in CSS and in device pixels alike (browsers round an
-  // element's place to whole CSS pixels), so that every screen pixel is a square block.
-  function layout() {
-    const dpr = window.devicePixelRatio || 1;
-    const unit = pixelUnit(dpr);
-    const w = stage.clientWidth;
-    const h = stage.clientHeight;
-    const scale = Math.max(1, Math.floor(Math.min(w * dpr / 640, h * dpr / 400)));
-    const cssWidth = 640 * scale / dpr;
-    const cssHeight = 400 * scale / dpr;
-    const place = (room, size) => Math.max(0, Math.floor((room - size) / 2 / unit) * unit);
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
-    canvas.style.left = place(w, cssWidth) + 'px';
-    canvas.style.top = place(h, cssHeight) + 'px';
-  }
-
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   }
-
-  window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
-  layout();
-  page.layout = layout;  // for a panel beside the stage that comes or goes
 
   window.addEventListener('keydown', (e) => {
     if (e.code === 'F11' && !e.ctrlKey && !e.altKey && !e.metaKey) {
@@ -253,7 +225,10 @@ Module.page = (() => {
       return;
     }
     if (e.isComposing || e.altKey || e.metaKey) return;
-    if (e.target instanceof HTMLInputElement) return;  // the file picker keeps its keys
+    // The editor's keys only while it has the focus: a link, button or field focused
+    // keeps its own. A key an input method takes is its own too.
+    if (!(e.target instanceof Element) || !e.target.hasAttribute('data-editor-keys')) return;
+    if (e.key === 'Process' || e.keyCode === 229) return;
     const press = [e.code, e.ctrlKey, e.getModifierState('NumLock'), e.shiftKey, e.key];
     // Before the first editor runs the key table is not there yet: the press waits for it.
     if (!running) {
@@ -267,13 +242,14 @@ Module.page = (() => {
     page.give(key);
   }, true);
 
-  $('fullscreen').addEventListener('click', (e) => { e.currentTarget.blur(); toggleFullScreen(); });
+  // The full-screen button and the file picker give the editor the keys back.
+  $('fullscreen').addEventListener('click', () => { canvas.focus({ preventScroll: true }); toggleFullScreen(); });
   $('restart').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(false); });
   $('restart-kept').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(true); });
   $('picker').addEventListener('change', (e) => {
     const files = Array.from(e.target.files);
     e.target.value = '';
-    e.target.blur();
+    canvas.focus({ preventScroll: true });
     page.copyIn(files);
   });
   document.addEventListener('dragover', (e) => { e.preventDefault(); });

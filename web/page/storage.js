@@ -2,7 +2,8 @@
 // written in a transaction of its own, and copied into the editor's in-memory file
 // system at /patterns, where the editor saves and loads. Every write ends within a few
 // seconds, in a success or a reason; other tabs hear of each write and read it back.
-// Emscripten puts this before its own code, so Module and FS are in scope.
+// Emscripten puts this before its own code, so Module and FS are in scope; its minifier
+// breaks destructuring in loops, so there is none here.
 'use strict';
 
 Module.storage = (() => {
@@ -25,9 +26,10 @@ Module.storage = (() => {
 
   // Why a write or read failed, as the end of a sentence.
   function reason(err) {
-    if (err && err.name === 'QuotaExceededError') return "the browser's storage for this page is full";
-    if (err && err.name === 'TimeoutError') return 'the browser did not answer within ' + WAIT_MS / 1000 + ' seconds';
-    return 'the browser refused it (' + (err && err.name ? err.name : String(err)) + ')';
+    if (!err) return 'the browser gave it up';
+    if (err.name === 'QuotaExceededError') return "the browser's storage for this page is full";
+    if (err.name === 'TimeoutError') return 'the browser did not answer within ' + WAIT_MS / 1000 + ' seconds';
+    return 'the browser refused it (' + (err.name || String(err)) + ')';
   }
 
   function timeout() { return new DOMException('no answer', 'TimeoutError'); }
@@ -167,7 +169,6 @@ Module.storage = (() => {
     if (channel) channel.postMessage({ names });
   }
 
-  // (No destructuring in loops here: emscripten's minifier breaks it.)
   // Reads `names` (every name when null) from IndexedDB and makes /patterns and the
   // list hold what it holds; names it no longer has are removed here too.
   async function refresh(names) {

@@ -17,11 +17,11 @@ Module.pageTiles = (() => {
     const side = TILE * REPEAT / (window.devicePixelRatio || 1);
     canvas.style.width = side + 'px';
     canvas.style.height = side + 'px';
-    panel.parentElement.style.width = 'max(19em, ' + side + 'px)';
+    document.documentElement.style.setProperty('--tiles-side', side + 'px');
   }
   const refit = () => {
     fit();
-    Module.page.layout();  // the stage keeps the room the side panel leaves it
+    Module.layout.layout();  // the stage keeps the room the side panel leaves it
   };
   window.addEventListener('resize', refit);
   // A new device pixel ratio (zoom, another screen) need not change the window's size.
