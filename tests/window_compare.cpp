@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
   if (args.size() >= 2 && args[0] == "--palette") {
     patedit::Palette palette;
     std::string error;
-    if (!patedit::loadPalette(args[1], palette, error)) {
+    std::string note;
+    if (!patedit::loadPalette(args[1], palette, error, note)) {
       std::fprintf(stderr, "window_compare: %s\n", error.c_str());
       return 2;
     }

@@ -62,20 +62,24 @@ TEST(WindowTitle, NamesTheFileAndANoteInItsPlace) {
   EXPECT_EQ(t.text(), "patedit \u2014 \u304b\u306a.pat");
 }
 
-// A file name is bytes; the title is UTF-8 text on one line.
-TEST(WindowTitle, ShowsWhatIsNotUtf8AsReplacementCharacters) {
+// A file name is bytes; the title is UTF-8 text on one line. A name that is not
+// UTF-8 is read as Shift-JIS, as the editor's screen shows it; a byte that is neither,
+// and a control character, shows as \xNN: never nothing.
+TEST(WindowTitle, ShowsShiftJisDecodedAndOtherBytesEscaped) {
   const struct {
     const char* name;
     const char* shown;
   } cases[] = {
       {"plain.pat", "plain.pat"},
       {"\xe3\x83\x91\xf0\x9f\x98\x80.pat", "\xe3\x83\x91\xf0\x9f\x98\x80.pat"},
-      {"latin\xe9.pat", "latin\uFFFD.pat"},            // ISO 8859-1
-      {"cut\xe3\x83", "cut\uFFFD\uFFFD"},              // a sequence cut short
-      {"over\xc0\xaf", "over\uFFFD\uFFFD"},            // an overlong slash
-      {"sur\xed\xa0\x80", "sur\uFFFD\uFFFD\uFFFD"},  // a surrogate
-      {"two\nlines\x7f", "two\uFFFDlines\uFFFD"},
-      {"c1\xc2\x85", "c1\uFFFD\uFFFD"},                // U+0085, a control character
+      {"\x82\xa9\x82\xc8.pat", "\u304b\u306a.pat"},             // Shift-JIS かな
+      {"\x95\x5c\\\xb1\xb2", "\u8868\u00a5\uff71\uff72"},    // 表, a lone 5C, ｱｲ
+      {"latin\xe9.pat", "latin\\xe9.pat"},                   // ISO 8859-1
+      {"cut\x82", "cut\\x82"},                               // a lead byte without its trail
+      {"\x85\x40\xff\x80", "\\x85@\\xff\\x80"},            // no character, no Shift-JIS byte
+      {"\x82\xa9\n", "\u304b\\x0a"},                         // a control character
+      {"two\nlines\x7f", "two\\x0alines\\x7f"},              // UTF-8 with control characters
+      {"c1\xc2\x85", "c1\\xc2\\x85"},                        // U+0085, a control character
   };
   for (const auto& c : cases) {
     WindowTitle t;

@@ -11,6 +11,7 @@ namespace patedit {
 struct Imported {
   Pattern pattern;
   int approximated = 0;  // cells that no colour and style of the palette draws exactly
+  int transparent = 0;   // pixels of alpha 0, taken as colour 0
 };
 
 // Reads a square picture of 16 x 16 cells, each n x n pixels (sides 16 n):

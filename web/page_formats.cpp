@@ -60,7 +60,8 @@ EMSCRIPTEN_KEEPALIVE char* patedit_palette(const char* name, const char* text, i
   }
   patedit::Palette palette;
   std::string error;
-  if (!patedit::parsePalette(std::string_view(text, static_cast<size_t>(size)), palette, error)) {
+  std::string note;  // the colours left out of a longer palette: the page says nothing of them yet
+  if (!patedit::parsePalette(std::string_view(text, static_cast<size_t>(size)), palette, error, note)) {
     return patedit::mallocCopy(std::string(name) + ": " + error);
   }
   for (size_t i = 0; i < palette.size(); ++i) colours[i] = palette[i].packed();

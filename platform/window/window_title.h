@@ -7,8 +7,9 @@ namespace patedit {
 
 class WindowTitle {
  public:
-  // The file last loaded or saved. A name is bytes: what is not UTF-8 in it, and
-  // control characters, show as U+FFFD.
+  // The file last loaded or saved. A name is bytes: one that is not UTF-8 shows as
+  // Shift-JIS, the editor's own encoding; a byte neither reads as a character, and a
+  // control character, shows as \xNN.
   void setFile(const std::string& name) { file_ = shownName(name); }
   // A note shown instead of the file until clearNote.
   void setNote(const std::string& note) { note_ = note; }
