@@ -10,6 +10,9 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev xvfb xdoto
 # dbus-launch, which libdbus runs to start a session bus: window.edges.no-session-bus
 # checks that the editor never lets it.
 test_packages+=(dbus-x11)
+# nss_wrapper: Anthy finds its home in the passwd entry, and the input-method test gives
+# it the scratch home there.
+test_packages+=(libnss-wrapper)
 
 # The Debian package (scripts/deb.sh): CPack finds the libraries it depends on with
 # dpkg-shlibdeps, which needs file; its test checks it with lintian.

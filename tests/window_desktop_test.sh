@@ -80,12 +80,20 @@ case "$mode" in
     # Anthy is Python with the system's gi module: the system's Python first.
     export PATH="/usr/bin:/bin:$PATH"
     export LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory
+    # Anthy keeps its history under the home of the user's passwd entry, whatever $HOME
+    # says: IBus and Anthy see a passwd entry with the scratch home (nss_wrapper).
+    nss_wrapper=$(ls /usr/lib/*/libnss_wrapper.so 2>/dev/null | head -n1)
+    [ -n "$nss_wrapper" ] || { echo "libnss-wrapper is not installed: skipped"; exit 77; }
+    getent passwd "$(id -u)" | awk -F: -v OFS=: -v home="$HOME" '{ $6 = home; print }' \
+      >"$work/passwd"
+    getent group "$(id -g)" >"$work/group"
     # A session bus of the test's own, so that IBus stays out of the user's session.
     bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
       { echo "no session bus: skipped"; exit 77; }
     export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
     bus_pid=$(echo "$bus" | sed -n 2p)
-    ibus-daemon --panel=disable --xim=false --replace >"$work/ibus.log" 2>&1 &
+    LD_PRELOAD=$nss_wrapper NSS_WRAPPER_PASSWD=$work/passwd NSS_WRAPPER_GROUP=$work/group \
+      ibus-daemon --panel=disable --xim=false --replace >"$work/ibus.log" 2>&1 &
     ibus_pid=$!
     for _ in $(seq 100); do ibus engine anthy >/dev/null 2>&1 && break; sleep 0.1; done
     [ "$(ibus engine 2>/dev/null)" = anthy ] || { cat "$work/ibus.log"; echo "no Anthy engine: skipped"; exit 77; }
@@ -271,6 +279,7 @@ case "$mode" in
     window_shows "${saved[@]}" s y b BackSpace commit:あ || fail "the commit after Backspace does not show"
     type_keys ctrl+j period p a t Return
     within test -f "$work/run/あ.pat" || fail "the commit after Backspace is lost: $(ls -A "$work/run")"
+    [ -d "$HOME/.anthy" ] || fail "Anthy kept its files outside the scratch home"
     ;;
   icon)
     "$patedit_png" --cell 4 "$icon_pat" "$work/icon.png" || fail "patedit-png cannot draw the icon"

@@ -66,11 +66,31 @@ int xConnectionOf(SDL_Window* window) {
 
 // SDL_Init with the X error handler set first: SDL keeps the handler it finds and puts
 // it back before it closes its connections, which is where Xlib reports the error.
+// SDL's video, with the driver the user chose, else the first of SDL's that works.
+// Where Wayland cannot be reached, SDL's own search would still try it, and libwayland
+// would print why it failed beside the start-up failure text: the others are tried
+// in SDL's order without it.
+bool initVideo() {
+  if (std::getenv("SDL_VIDEODRIVER") ||
+      waylandCanConnect(std::getenv("WAYLAND_SOCKET"), std::getenv("WAYLAND_DISPLAY"),
+                        std::getenv("XDG_RUNTIME_DIR")))
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+  bool started = false;
+  for (int i = 0; i < SDL_GetNumVideoDrivers() && !started; ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!givesVisibleWindow(name) || SDL_strcasecmp(name, "wayland") == 0) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+    started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return started;
+}
+
 bool initSdl() {
 #ifdef SDL_VIDEO_DRIVER_X11
   previousXErrorHandler = XSetErrorHandler(ignoreLateWakeup);
 #endif
-  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+  if (initVideo()) return true;
 #ifdef SDL_VIDEO_DRIVER_X11
   XSetErrorHandler(previousXErrorHandler);
 #endif

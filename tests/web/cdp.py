@@ -24,6 +24,17 @@ CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-r
                   '--mute-audio', '--disable-extensions', '--no-default-browser-check']
 
 
+def chromium_log(work, lines=200):
+    """The last lines of what the browsers started in `work` wrote, for a failure's
+    message: `work` is a scratch folder, gone once the test ends."""
+    try:
+        with open(os.path.join(work, 'chromium.log'), 'rb') as f:
+            text = f.read().decode('utf-8', 'replace')
+    except OSError as e:
+        return f'(no log: {e.strerror})'
+    return '\n'.join(text.splitlines()[-lines:]) or '(empty)'
+
+
 def find_chromium():
     for name in ('chromium', 'chromium-browser'):
         path = shutil.which(name)
@@ -77,13 +88,14 @@ class Browser:
                                   f'--window-size={width},{height}']
         if os.geteuid() == 0:
             flags.append('--no-sandbox')  # chromium refuses root without it
-        self.log = open(os.path.join(work, 'chromium.log'), 'wb')
+        # One log for every browser started in `work`, so a restart keeps the lines before.
+        self.log = open(os.path.join(work, 'chromium.log'), 'ab')
         self.proc = subprocess.Popen([chromium] + flags + ['about:blank'],
                                      stdout=self.log, stderr=self.log)
         deadline = time.time() + 30
         while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
             if self.proc.poll() is not None or time.time() > deadline:
-                raise CdpError('chromium did not start; see ' + self.log.name)
+                raise CdpError('chromium did not start; its log:\n' + chromium_log(work))
             time.sleep(0.05)
         self.port = int(open(port_file).read().split('\n')[0])
         self._attach(next(t for t in self._targets() if t['type'] == 'page'), width, height)

@@ -326,7 +326,7 @@ def test_access(s):
     links = sorted(ax_value(n, 'name') for n in ax_nodes(s) if ax_value(n, 'role') == 'link')
     files = sorted(s.browser.evaluate(
         "Array.from(document.querySelectorAll('#files a')).map(a => 'Download ' + a.download)"))
-    check(links == files and {'Download a', 'Download a.png'} <= set(links),
+    check(links == files and {'Download a.pat', 'Download a.png'} <= set(links),
           f'the download links are named {links}, their files {files}')
     # The help names every key the page has a button for, in English.
     help_text = s.browser.evaluate("document.getElementById('help').textContent")

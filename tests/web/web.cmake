@@ -19,6 +19,12 @@ target_link_libraries(png_stored_test PRIVATE patedit_platform PNG::PNG GTest::g
   GTest::gtest_main)
 gtest_discover_tests(png_stored_test DISCOVERY_TIMEOUT 60)
 
+# The server scripts/web.sh runs, on its own: the type of .wasm, a quiet Ctrl+C.
+add_test(NAME web.serve
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/serve_test.py ${PROJECT_SOURCE_DIR}/web/serve.py)
+set_tests_properties(web.serve PROPERTIES TIMEOUT 60
+  ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
+
 set(PATEDIT_WEB_TEST_SITE ${CMAKE_BINARY_DIR}/web-site)
 add_test(NAME web.build
   COMMAND ${CMAKE_COMMAND} -E env PATEDIT_WEB_INSTALL=0 PATEDIT_WEB_JOBS=4

@@ -368,6 +368,8 @@ def load_keys(name):
 def test_files(s):
     s.open()
     check(s.listed() == [], f'a fresh profile lists files: {s.listed()}')
+    check(s.visible('no-files') and s.text('no-files') == 'None yet: s in the editor saves one.',
+          'the empty list says ' + s.text('no-files'))
     s.type(['Right', '3', 'z', 'Enter', 'Down', 'q', 'Enter', 'f', 'n'] + save_keys('tile.pat'))
     replay = s.compare(what='after a save')
     check(s.listed() == ['tile.pat'], f'the list after the save: {s.listed()}')
@@ -424,6 +426,10 @@ def test_files(s):
     s.type(save_keys('かな'))
     s.compare(what='a save under a kana name')
     check(s.listed() == ['tile.pat', 'かな'], f'the list after a kana save: {s.listed()}')
+    # A name without .pat downloads with it, for the desktop to know the file's type.
+    name, got = download(s, 'かな', 'pat')
+    check(name == 'かな.pat', 'the download of かな is named ' + name)
+    check(got == s.stored().get('かな'), 'the download of かな differs from the stored file')
     s.files = s.stored()
     s.keys = []
     s.type(['Escape'])
@@ -1339,6 +1345,9 @@ def main():
         return 77
     except (Failure, cdp.CdpError) as e:
         print(f'FAIL ({MODE}): {e}')
+        if session:
+            print('--- chromium\'s log, last lines')
+            print(cdp.chromium_log(work))
         return 1
     finally:
         if session:

@@ -86,7 +86,7 @@ Module.page = (() => {
         const item = document.createElement('li');
         const label = document.createElement('span');
         label.textContent = name;
-        item.append(label, ' ', downloadLink(name, name, '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
+        item.append(label, ' ', downloadLink(name, patName(name), '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
         item.append(' ', downloadLink(name, Module.pageFormats.outputName(name, '.png'), 'PNG',
                                       () => Module.pageFormats.pngOf(name), 'image/png'));
         item.append(...Module.pageFormats.moreLinks(name));
@@ -184,6 +184,9 @@ Module.page = (() => {
     }
     return k;
   }
+
+  // The name a stored pattern downloads under: with .pat, the desktop's type for it.
+  function patName(name) { return /\.pat$/i.test(name) ? name : name + '.pat'; }
 
   // A link that downloads what `bytes` gives at the moment it is clicked, as `file`.
   function downloadLink(name, file, text, bytes, type) {
