@@ -7,7 +7,8 @@ set(patedit_platform_sources
 list(TRANSFORM patedit_platform_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/platform/)
 set(patedit_headless_sources ${CMAKE_CURRENT_LIST_DIR}/platform/headless.cpp)
 set(patedit_editor_sources
-  main_loop.cpp painting.cpp commands.cpp save_load.cpp pattern_file.cpp pattern_link.cpp disk.cpp)
+  main_loop.cpp painting.cpp commands.cpp save_load.cpp pattern_file.cpp pattern_link.cpp disk.cpp
+  history.cpp transforms.cpp pattern_picture.cpp additions.cpp)
 list(TRANSFORM patedit_editor_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/editor/)
 # Of tools/, what the page uses too: the export, reading and writing a whole file, the
 # import of pictures and the C source.

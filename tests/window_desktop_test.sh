@@ -217,7 +217,8 @@ case "$mode" in
     [ "$(ls -A "$work/pictures" | wc -l)" -eq 1 ] || fail "files left: $(ls -A "$work/pictures")"
     [ -z "$(ls -A "$work/run")" ] || fail "files in the working directory: $(ls -A "$work/run")"
     window_shows "${keys[@]}" || fail "F12 reached the editor"
-    title_becomes '^patedit$' || fail "the note stays in the title"
+    # The painted pattern, never saved, has the unsaved mark.
+    title_becomes '^patedit — \*$' || fail "the note stays in the title"
     ;;
   screenshot-fails)
     rmdir "$work/run" || fail "cannot remove the working directory"

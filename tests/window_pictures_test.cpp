@@ -62,6 +62,21 @@ TEST(WindowTitle, NamesTheFileAndANoteInItsPlace) {
   EXPECT_EQ(t.text(), "patedit \u2014 \u304b\u306a.pat");
 }
 
+TEST(WindowTitle, LeadsTheNameWithAStarWhileUnsaved) {
+  WindowTitle t;
+  t.setFile("", true);
+  EXPECT_EQ(t.text(), "patedit \u2014 *");
+  t.setFile("tiles.pat", true);
+  EXPECT_EQ(t.text(), "patedit \u2014 *tiles.pat");
+  t.setNote("note");
+  EXPECT_EQ(t.text(), "patedit \u2014 note");
+  t.clearNote();
+  t.setFile("tiles.pat", false);
+  EXPECT_EQ(t.text(), "patedit \u2014 tiles.pat");
+  t.setFile("", false);
+  EXPECT_EQ(t.text(), "patedit");
+}
+
 // A file name is bytes; the title is UTF-8 text on one line. A name that is not
 // UTF-8 is read as Shift-JIS, as the editor's screen shows it; a byte that is neither,
 // and a control character, shows as \xNN: never nothing.

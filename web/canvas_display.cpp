@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include "frame_diff.h"
+#include "indexed_image.h"
+#include "page_input.h"
 #include "spoken_status.h"
 
 namespace patedit {
@@ -10,6 +13,12 @@ namespace patedit {
 EM_JS(int, pageOpenCanvas, (const uint32_t* rgba), { return Module.page.openCanvas(rgba); });
 EM_JS(void, pageBlank, (), { Module.page.blank(); });
 EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
+EM_JS(void, pageShowTiles, (int shown), { Module.pageTiles.show(shown !== 0); });
+EM_JS(void, pageDrawTile, (const uint32_t* rgba, int x, int y, int w, int h),
+      { Module.pageTiles.draw(rgba, x, y, w, h); });
+EM_JS(void, pageFileStatus, (const char* name, int unsaved),
+      { Module.pageFile.status(UTF8ToString(name), unsaved !== 0); });
+// Resolves with the next input as page_input.h has it, or -1 when the input has ended.
 // The file-name line's field (name_field.js) shown or hidden, and the live region's
 // words (spoken.js).
 EM_JS(void, pageLineInput, (int shown), { Module.nameField.show(shown !== 0); });
@@ -109,7 +118,28 @@ Key CanvasDisplay::waitKey(const Graphics& graphics, const TextLayer& text) {
     key = pageNextKey();
   }
   if (key < 0) throw InputEnded();
-  return Key{key & 0xFF, static_cast<char32_t>(key >> 8)};
+  return keyOfPageInput(key);
+}
+
+void CanvasDisplay::toggleTiles() {
+  tilesShown_ = !tilesShown_;
+  pageShowTiles(tilesShown_ ? 1 : 0);
+}
+
+void CanvasDisplay::showTile(const IndexedImage& tile, const Area& changed) {
+  const size_t side = static_cast<size_t>(tile.width);
+  if (tileRgba_.size() != side * side) tileRgba_.assign(side * side, 0);
+  for (int y = changed.y; y < changed.y + changed.h; ++y) {
+    for (int x = changed.x; x < changed.x + changed.w; ++x) {
+      const size_t at = static_cast<size_t>(y) * side + static_cast<size_t>(x);
+      tileRgba_[at] = colours_[tile.pixels[at] & 15U];
+    }
+  }
+  pageDrawTile(tileRgba_.data(), changed.x, changed.y, changed.w, changed.h);
+}
+
+void CanvasDisplay::showFileStatus(const FileStatus& status) {
+  pageFileStatus(status.name.c_str(), status.unsaved ? 1 : 0);
 }
 
 }  // namespace patedit

@@ -21,6 +21,12 @@ class CanvasDisplay : public Display {
   // (the page runs on) until the page hands over a key; throws InputEnded when the
   // page ends the input instead.
   Key waitKey(const Graphics& graphics, const TextLayer& text) override;
+  // The tiles panel beside the canvas, shown from the start.
+  void toggleTiles() override;
+  bool tilesShown() const override { return tilesShown_; }
+  void showTile(const IndexedImage& tile, const Area& changed) override;
+  // The page's title names the file, with a '*' while the pattern differs from it.
+  void showFileStatus(const FileStatus& status) override;
 
  private:
   void present(const Graphics& graphics, const TextLayer& text);
@@ -37,6 +43,9 @@ class CanvasDisplay : public Display {
   std::string spoken_;
   // The frame as the canvas's RGBA pixels, which the page puts on the canvas.
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  bool tilesShown_ = true;
+  // The tile as RGBA pixels, 128 x 128, which the page puts 3 x 3 times on its panel.
+  std::vector<uint32_t> tileRgba_;
 };
 
 }  // namespace patedit

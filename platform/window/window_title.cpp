@@ -91,6 +91,7 @@ std::string WindowTitle::shownName(const std::string& name) {
 
 std::string WindowTitle::text() const {
   if (!note_.empty()) return kName + std::string(kDash) + note_;
+  if (unsaved_) return kName + std::string(kDash) + "*" + file_;
   if (!file_.empty()) return kName + std::string(kDash) + file_;
   return kName;
 }

@@ -142,11 +142,15 @@ class Browser:
                 self._event(message)
 
     def _event(self, message):
-        if message['method'] == 'Page.javascriptDialogOpening' and self.on_dialog:
+        # The page's question before it is left with unsaved changes is answered
+        # "leave" unless on_dialog answers it: a reload or navigation goes on.
+        leaving = message.get('params', {}).get('type') == 'beforeunload'
+        if message['method'] == 'Page.javascriptDialogOpening' and (self.on_dialog or leaving):
             self.dialogs.append(message['params'])
+            answer = self.on_dialog(message['params']) if self.on_dialog else True
             self.next_id += 1
             self.ws.send(json.dumps({'id': self.next_id, 'method': 'Page.handleJavaScriptDialog',
-                                     'params': {'accept': bool(self.on_dialog(message['params']))}}))
+                                     'params': {'accept': bool(answer)}}))
             return
         self.events.append(message)
 
@@ -198,8 +202,8 @@ class Browser:
         self.wait_event('Page.loadEventFired')
 
     def key(self, press):
-        """Presses and releases one key: a dict of key, code, text, ctrl, vk."""
-        modifiers = 2 if press.get('ctrl') else 0
+        """Presses and releases one key: a dict of key, code, text, ctrl, shift, vk."""
+        modifiers = (2 if press.get('ctrl') else 0) | (8 if press.get('shift') else 0)
         down = {'key': press['key'], 'code': press['code'], 'modifiers': modifiers,
                 'windowsVirtualKeyCode': press.get('vk', 0)}
         if press.get('text') and not modifiers:
@@ -208,6 +212,20 @@ class Browser:
         else:
             self.call('Input.dispatchKeyEvent', type='rawKeyDown', **down)
         self.call('Input.dispatchKeyEvent', type='keyUp', **down)
+
+    def mouse(self, kind, x, y, button='left', buttons=0):
+        """One mouse event at CSS pixel (x, y) of the viewport: kind mousePressed,
+        mouseMoved or mouseReleased; `buttons` those held (1 left, 2 right)."""
+        self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button=button,
+                  buttons=buttons, clickCount=1 if kind != 'mouseMoved' else 0)
+
+    def wheel(self, x, y, dy):
+        self.call('Input.dispatchMouseEvent', type='mouseWheel', x=x, y=y, deltaX=0, deltaY=dy)
+
+    def touch(self, kind, points):
+        """One touch event: kind touchStart, touchMove or touchEnd, points [(x, y)]."""
+        self.call('Input.dispatchTouchEvent', type=kind,
+                  touchPoints=[{'x': x, 'y': y} for x, y in points])
 
     def screenshot(self):
         """The viewport as (width, height, rows of 0xRRGGBB)."""

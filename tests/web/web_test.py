@@ -20,6 +20,10 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
                        stored files against the replay's, byte for byte
       idle             nothing drawn and no timer fired in 5 s without keys
       browser-keys     keys the editor does not use go on to the browser; its own do not
+      additions        undo and redo, the moves, the mouse and a tap against the headless
+                       render; the tiles panel against patedit-png --tile 3 at two device
+                       pixel ratios, F2; the title's '*', the question before leaving
+                       with unsaved changes, and starting again with the pattern
       startup-failure  without WebAssembly or canvas the page says so in a sentence
       formats          PNG pictures copied in become patterns as patedit-png --import
                        makes them, with its refusals; a palette colours the screen and
@@ -74,8 +78,13 @@ def within(get, good, timeout=10):
 
 # The presses the tests make, as (key, code, text, ctrl, virtual key code), and the key
 # the desktop window gives for each on the same layout: code and character.
-def press(key, code, text=None, ctrl=False, vk=0):
-    return {'key': key, 'code': code, 'text': text, 'ctrl': ctrl, 'vk': vk}
+def press(key, code, text=None, ctrl=False, vk=0, shift=False):
+    return {'key': key, 'code': code, 'text': text, 'ctrl': ctrl, 'vk': vk, 'shift': shift}
+
+
+# The editor's additions by number (platform/display.h), for the keys that name one.
+UNDO, REDO, TILES, SHIFT_UP, SHIFT_DOWN, SHIFT_LEFT, SHIFT_RIGHT = 1, 2, 3, 4, 5, 6, 7
+FLIP_LEFT_RIGHT, FLIP_TOP_BOTTOM, ROTATE_CLOCKWISE, ROTATE_ANTICLOCKWISE = 8, 9, 10, 11
 
 
 PRESSES = {
@@ -90,7 +99,18 @@ PRESSES = {
     'ctrl+j': (press('j', 'KeyJ', ctrl=True, vk=74), (10, 0)),
     'ctrl+k': (press('k', 'KeyK', ctrl=True, vk=75), (11, 0)),
     'ctrl+l': (press('l', 'KeyL', ctrl=True, vk=76), (12, 0)),
-    'ctrl+z': (press('z', 'KeyZ', ctrl=True, vk=90), (26, 0)),
+    'ctrl+z': (press('z', 'KeyZ', ctrl=True, vk=90), (26, 0, UNDO)),
+    'ctrl+y': (press('y', 'KeyY', ctrl=True, vk=89), (25, 0, REDO)),
+    'ctrl+shift+z': (press('Z', 'KeyZ', ctrl=True, shift=True, vk=90), (26, 0, REDO)),
+    'ctrl+Up': (press('ArrowUp', 'ArrowUp', ctrl=True, vk=38), (11, 0, SHIFT_UP)),
+    'ctrl+Down': (press('ArrowDown', 'ArrowDown', ctrl=True, vk=40), (10, 0, SHIFT_DOWN)),
+    'ctrl+Left': (press('ArrowLeft', 'ArrowLeft', ctrl=True, vk=37), (8, 0, SHIFT_LEFT)),
+    'ctrl+Right': (press('ArrowRight', 'ArrowRight', ctrl=True, vk=39), (12, 0, SHIFT_RIGHT)),
+    'F2': (press('F2', 'F2', vk=113), (0, 0, TILES)),
+    'F3': (press('F3', 'F3', vk=114), (0, 0, FLIP_LEFT_RIGHT)),
+    'F4': (press('F4', 'F4', vk=115), (0, 0, FLIP_TOP_BOTTOM)),
+    'F5': (press('F5', 'F5', vk=116), (0, 0, ROTATE_CLOCKWISE)),
+    'shift+F5': (press('F5', 'F5', shift=True, vk=116), (0, 0, ROTATE_ANTICLOCKWISE)),
     'ctrl+d': (press('d', 'KeyD', ctrl=True, vk=68), (4, 0)),
     # US layout: = and \ are the ^ and yen keys.
     '=': (press('=', 'Equal', '=', vk=187), (94, ord('='))),
@@ -111,6 +131,12 @@ for c in 'HKPM':
     PRESSES[c] = (press(c, 'Key' + c, c, vk=ord(c)), (ord(c), ord(c)))
 for c in '0123456789':
     PRESSES[c] = (press(c, 'Digit' + c, c, vk=ord(c)), (ord(c), ord(c)))
+
+
+def page_input(key):
+    """A key (code, ch[, addition]) as the page queues it (web/page_input.h)."""
+    code, ch, addition = (tuple(key) + (0,))[:3]
+    return code | addition << 8 | 1 << 29 if addition else code | ch << 8
 
 
 def typed(text):
@@ -180,7 +206,7 @@ class Session:
             f.write(base64.b64decode(data))
         keys = os.path.join(self.work, 'keys')
         with open(keys, 'w') as f:
-            f.writelines(f'{c} {ch}\n' for c, ch in self.keys)
+            f.writelines(' '.join(str(v) for v in k) + '\n' for k in self.keys)
         replay = os.path.join(self.work, 'replay')
         shutil.rmtree(replay, ignore_errors=True)
         os.mkdir(replay)
@@ -1036,7 +1062,8 @@ def test_browser_keys(s):
         ('h', 'KeyH', True, True), ('z', 'KeyZ', True, True), (' ', 'Space', False, True),
         ('F11', 'F11', False, True),
         ('r', 'KeyR', True, False), ('t', 'KeyT', True, False), ('=', 'Equal', True, False),
-        ('-', 'Minus', True, False), ('0', 'Digit0', True, False), ('F5', 'F5', False, False),
+        ('-', 'Minus', True, False), ('0', 'Digit0', True, False), ('F5', 'F5', False, True),
+        ('y', 'KeyY', True, True), ('F5', 'F5', True, False),
         ('Tab', 'Tab', False, False), ('PageDown', 'PageDown', False, False),
         ('Shift', 'ShiftLeft', False, False), ('F1', 'F1', False, False),
     ]
@@ -1050,16 +1077,180 @@ def test_browser_keys(s):
     # F11 toggled full screen rather than reaching the editor; leave it.
     s.browser.evaluate('document.fullscreenElement && document.exitFullscreen()', True)
     # The keys dispatched went to the editor as the desktop gives them.
-    for name, (p, (code, ch)) in PRESSES.items():
+    for name, (p, key) in PRESSES.items():
         got = s.browser.evaluate(f'''(() => {{
             const sp = stackSave();
             const str = (t) => {{ const n = lengthBytesUTF8(t) + 1, a = stackAlloc(n);
                                  stringToUTF8(t, a, n); return a; }};
             const k = Module._patedit_key(str({p["code"]!r}), {1 if p["ctrl"] else 0}, 0,
-                                          str({p["key"]!r}));
+                                          {1 if p["shift"] else 0}, str({p["key"]!r}));
             stackRestore(sp); return k; }})()''')
-        check(got == (code | ch << 8), f'{name}: the page gives {got & 255}/{got >> 8}, '
-                                        f'the desktop {code}/{ch}')
+        check(got == page_input(key), f'{name}: the page gives {got}, the desktop {key}')
+
+
+POINTER_PRESS, POINTER_DRAG, POINTER_RELEASE = 1, 2, 3
+
+
+def cell_middle(col, row):
+    """The screen pixel in the middle of a cell of the grid."""
+    return 140 + 24 * col, 19 + 24 * row
+
+
+def canvas_point(s, x, y):
+    """The CSS pixel of the page over screen pixel (x, y) of the canvas."""
+    left, top, width, height = s.browser.evaluate('''(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height]; })()''')
+    return left + (x + 0.5) * width / 640, top + (y + 0.5) * height / 400
+
+
+def pointer(s, events):
+    """Mouse events at screen pixels: (what, x, y), what press, drag, release (the left
+    button), right (a right click), middle (the middle button) or wheel."""
+    taken = s.browser.evaluate('Module.page.pointersTaken')
+    given = 0
+    for what, x, y in events:
+        cx, cy = canvas_point(s, x, y)
+        if what == 'press':
+            s.browser.mouse('mousePressed', cx, cy, 'left', 1)
+            s.keys.append(('p', POINTER_PRESS, 0, x, y))
+        elif what == 'drag':
+            s.browser.mouse('mouseMoved', cx, cy, 'left', 1)
+            s.keys.append(('p', POINTER_DRAG, 0, x, y))
+        elif what == 'release':
+            s.browser.mouse('mouseReleased', cx, cy, 'left', 0)
+            s.keys.append(('p', POINTER_RELEASE, 0, x, y))
+        elif what == 'right':
+            s.browser.mouse('mousePressed', cx, cy, 'right', 2)
+            s.browser.mouse('mouseReleased', cx, cy, 'right', 0)
+            s.keys.append(('p', POINTER_PRESS, 1, x, y))
+        elif what == 'middle':
+            s.browser.mouse('mousePressed', cx, cy, 'middle', 4)
+            s.browser.mouse('mouseReleased', cx, cy, 'middle', 0)
+            given -= 1
+        elif what == 'wheel':
+            s.browser.wheel(cx, cy, 120)
+            given -= 1
+        given += 1
+    s.browser.wait_for(f'Module.page.pointersTaken === {taken + given} && Module.page.idle()')
+
+
+def tiles_match(s, name):
+    """Whether the tiles panel shows what patedit-png --tile 3 makes of the pattern,
+    saved for that as `name`, every pixel of it one device pixel."""
+    s.type(save_keys(name))
+    path = os.path.join(s.work, 'tiles.pat')
+    with open(path, 'wb') as f:
+        f.write(s.stored()[name])
+    png = os.path.join(s.work, 'tiles.png')
+    subprocess.run([PATEDIT_PNG, '--tile', '3', path, png], check=True)
+    with open(png, 'rb') as f:
+        width, height, palette, pixels = decode_indexed(f.read())
+    check((width, height) == (384, 384), f'patedit-png made {width}x{height}')
+    left, top, side = s.browser.evaluate('''(() => {
+        const r = document.getElementById('tiles').getBoundingClientRect(), d = devicePixelRatio;
+        return [r.left * d, r.top * d, r.width * d]; })()''')
+    check(side == 384 and left == int(left) and top == int(top),
+          f'the tiles are not at one device pixel a pixel: {left},{top} {side}')
+    data = base64.b64decode(s.browser.call('Page.captureScreenshot', format='png')['data'])
+    _, _, rows = cdp.decode_png(data)
+    wrong = 0
+    for y in range(384):
+        row = rows[int(top) + y]
+        for x in range(384):
+            v = pixels[y * 384 + x]
+            want = palette[3 * v] << 16 | palette[3 * v + 1] << 8 | palette[3 * v + 2]
+            wrong += row[int(left) + x] != want
+    return wrong == 0
+
+
+def title(s):
+    return s.browser.evaluate('document.title')
+
+
+def test_additions(s):
+    s.open()
+    s.type(['5', 'Enter'])
+    check(title(s) == 'patedit \u2014 *', 'the title after a change: ' + title(s))
+    # A press on (3,2), a drag to (6,2) and down to (6,5): one stroke. A right click
+    # picks up; the middle button, the wheel and a press beside the grid do nothing.
+    pointer(s, [('press',) + cell_middle(3, 2), ('drag',) + cell_middle(6, 2),
+                ('drag',) + cell_middle(6, 5), ('release',) + cell_middle(6, 5),
+                ('right',) + cell_middle(0, 0), ('middle',) + cell_middle(8, 8),
+                ('wheel',) + cell_middle(8, 8), ('press', 40, 250), ('release', 40, 250)])
+    s.compare(what='after clicks and a drag')
+    s.type(['ctrl+z'])
+    s.compare(what='after undoing the stroke')
+    s.type(['ctrl+shift+z', 'F3', 'ctrl+Right', 'ctrl+Down', 'F5', 'shift+F5', 'F4',
+            'ctrl+z', 'ctrl+y', 'ctrl+Left', 'ctrl+Up', 'Left', 'ctrl+h'])
+    s.compare(what='after the moves, undos and redos')
+    # A tap is the primary button.
+    taken = s.browser.evaluate('Module.page.pointersTaken')
+    x, y = canvas_point(s, *cell_middle(9, 9))
+    s.browser.touch('touchStart', [(x, y)])
+    s.browser.touch('touchEnd', [])
+    s.browser.wait_for(f'Module.page.pointersTaken === {taken + 2} && Module.page.idle()')
+    s.keys += [('p', POINTER_PRESS, 0) + cell_middle(9, 9),
+               ('p', POINTER_RELEASE, 0) + cell_middle(9, 9)]
+    s.compare(what='after a tap')
+    # The tiles panel, shown from the start, as patedit-png draws the pattern, at two
+    # device pixel ratios; F2 hides it and shows it again.
+    check(s.visible('tiles-panel'), 'the tiles panel is not shown from the start')
+    check(tiles_match(s, 't.pat'), 'the tiles panel differs from patedit-png --tile 3')
+    s.browser.resize(1500, 900, 2)
+    s.browser.wait_for('window.devicePixelRatio === 2 && window.innerWidth === 1500')
+    s.type(['Right', 'e', 'z', 'Enter'])
+    check(tiles_match(s, 't.pat'), 'the tiles panel differs from patedit-png at ratio 2')
+    drawn = s.browser.evaluate('Module.pageTiles.tilesDrawn')
+    s.type(['Right', 'Down', '3', 'z'])
+    check(s.browser.evaluate('Module.pageTiles.tilesDrawn') == drawn,
+          'the tiles were drawn for keys that changed no cell')
+    s.type(['F2'])
+    check(not s.visible('tiles-panel'), 'F2 did not hide the tiles')
+    s.type(['Enter', 'F2'])
+    check(s.visible('tiles-panel'), 'F2 did not show the tiles again')
+    check(tiles_match(s, 't.pat'), 'the tiles shown again differ from patedit-png')
+    s.browser.resize(1400, 900, 1)
+    s.browser.wait_for('window.devicePixelRatio === 1 && window.innerWidth === 1400')
+    s.compare(what='after the tiles')
+    # Saved: no mark. Changed: the mark, and the browser's question before leaving,
+    # which, answered "stay", keeps the page and its editor.
+    check(title(s) == 'patedit \u2014 t.pat', 'the title after a save: ' + title(s))
+    s.type(['Down', 'Enter'])
+    check(title(s) == 'patedit \u2014 *t.pat', 'the title after a change: ' + title(s))
+    s.browser.dialogs.clear()
+    s.browser.on_dialog = lambda params: False
+    s.browser.send('Page.reload')
+    deadline = time.time() + 10
+    while not s.browser.dialogs and time.time() < deadline:
+        s.browser.evaluate('1')
+        time.sleep(0.05)
+    s.browser.on_dialog = None
+    check([d['type'] for d in s.browser.dialogs] == ['beforeunload'],
+          f'the question before leaving: {s.browser.dialogs}')
+    check(s.browser.evaluate('Module.page.running()'), 'the editor is gone after "stay"')
+    s.compare(what='after staying on the page')
+    # Esc, then "Start again with the pattern": the same pattern, file and mark; the
+    # headless editor goes on as if there had been no Esc.
+    s.type(['Escape'])
+    check(s.visible('ended') and s.visible('restart-kept'), 'no second button at the end')
+    pattern, saved, name = s.browser.evaluate('Module.pageFile.kept()')
+    check(name == 't.pat' and saved.encode() == s.stored()['t.pat'],
+          f'the last save kept at the end: {name}, {saved[:40]}')
+    s.browser.evaluate("document.getElementById('restart-kept').click()")
+    s.browser.wait_for('Module.page.running() && Module.page.idle()')
+    check(title(s) == 'patedit \u2014 *t.pat', 'the title after starting again: ' + title(s))
+    s.started()
+    s.files['.kept.pat'] = pattern.encode()
+    s.keys = [('from', '.kept.pat', 't.pat', 't.pat')]
+    s.compare(what='started again with the pattern')
+    s.type(['Right', 'Enter', 'ctrl+z', 'Down', 'Enter'])
+    s.compare(what='keys after starting again with the pattern')
+    # "Start it again" starts afresh, its title too.
+    s.type(['Escape'])
+    s.browser.evaluate("document.getElementById('restart').click()")
+    s.browser.wait_for('Module.page.running() && Module.page.idle()')
+    check(title(s) == 'patedit', 'the title of a fresh editor: ' + title(s))
 
 
 def test_startup_failure(s):

@@ -22,6 +22,7 @@ Module.page = (() => {
   const page = {
     framesDrawn: 0,       // canvas updates, for the tests
     keysTaken: 0,
+    pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
     callC,                // for the page's other scripts
     downloadLink,
 
@@ -124,14 +125,15 @@ Module.page = (() => {
     typed(text) {
       if (!running) return;
       for (const ch of text) {
-        const key = keyOf('', false, false, ch);
+        const key = keyOf('', false, false, false, ch);
         if (key < 0) continue;
         ++page.keysTaken;
         page.give(key);
       }
     },
 
-    async run() {
+    // Starts an editor: with the pattern the last one ended with when `withKept`.
+    async run(withKept) {
       $('ended').hidden = true;
       running = true;
       canvas.focus({ preventScroll: true });
@@ -143,8 +145,11 @@ Module.page = (() => {
         page.give(key);
       }
       early = null;
-      const status = await Module.ccall('patedit_run', 'number', ['string'],
-                                       [Module.pageFormats.startFile()], { async: true });
+      const [pattern, saved, name] = Module.pageFile.start(withKept);
+      const start = pattern === null ? Module.pageFormats.startFile() : '';
+      const status = await Module.ccall('patedit_run', 'number',
+                                        ['string', 'string', 'string', 'string'],
+                                        [start, pattern, saved, name], { async: true });
       running = false;
       waiter = null;
       if (status === 255) return;  // no graphics: the page says why instead
@@ -173,13 +178,13 @@ Module.page = (() => {
   }
 
   // The editor's key for a press, asked of the key table once for each kind of press:
-  // the table is a function of these four alone, and a key then costs no call.
+  // the table is a function of these five alone, and a key then costs no call.
   const keys = new Map();
-  function keyOf(code, ctrl, numLock, key) {
-    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + key;
+  function keyOf(code, ctrl, numLock, shift, key) {
+    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + (shift ? 1 : 0) + key;
     let k = keys.get(name);
     if (k === undefined) {
-      k = callC('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, key]);
+      k = callC('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key]);
       keys.set(name, k);
     }
     return k;
@@ -227,7 +232,7 @@ Module.page = (() => {
     // keeps its own. A key an input method takes is its own too.
     if (!(e.target instanceof Element) || !e.target.hasAttribute('data-editor-keys')) return;
     if (e.key === 'Process' || e.keyCode === 229) return;
-    const press = [e.code, e.ctrlKey, e.getModifierState('NumLock'), e.key];
+    const press = [e.code, e.ctrlKey, e.getModifierState('NumLock'), e.shiftKey, e.key];
     // Before the first editor runs the key table is not there yet: the press waits for it.
     if (!running) {
       if (early) early.push(press);
@@ -242,7 +247,8 @@ Module.page = (() => {
 
   // The full-screen button and the file picker give the editor the keys back.
   $('fullscreen').addEventListener('click', () => { canvas.focus({ preventScroll: true }); toggleFullScreen(); });
-  $('restart').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(); });
+  $('restart').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(false); });
+  $('restart-kept').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(true); });
   $('picker').addEventListener('change', (e) => {
     const files = Array.from(e.target.files);
     e.target.value = '';
@@ -262,7 +268,7 @@ Module.page = (() => {
   Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
     page.listFiles();
-    page.run();
+    page.run(false);
   };
   // The module index.html began to compile, instantiated here with emscripten's imports.
   if (window.pateditWasm) {
