@@ -81,18 +81,30 @@ void TilesWindow::mapColours() {
   }
 }
 
-// Draws the window's pixels [x, x + w) x [y, y + h) from the tile.
+// Draws the window's pixels [x, x + w) x [y, y + h) from the tile: each row of the tile
+// scaled once, then copied to every repeat across and to the scale's other rows.
 void TilesWindow::drawRect(int x, int y, int w, int h) {
   const int bpp = surface_->format->BytesPerPixel;
   auto* base = static_cast<uint8_t*>(surface_->pixels);
   const int period = kTileSide * scale_;
-  for (int row = y; row < y + h; ++row) {
-    const uint8_t* src = &tile_.pixels[static_cast<size_t>(row % period / scale_ * kTileSide)];
-    uint8_t* dst = base + static_cast<ptrdiff_t>(row) * surface_->pitch +
-                   static_cast<ptrdiff_t>(x) * bpp;
-    for (int col = x; col < x + w; ++col, dst += bpp) {
+  const auto bytes = static_cast<size_t>(bpp);
+  // One period of the row in the surface's pixels, then as much of the next as [x, x + w)
+  // reaches into, so that any run of w pixels from x % period is in one piece.
+  row_.resize(static_cast<size_t>(period + w) * bytes);
+  for (int line = y; line < y + h;) {
+    const uint8_t* src = &tile_.pixels[static_cast<size_t>(line % period / scale_ * kTileSide)];
+    uint8_t* r = row_.data();
+    for (int col = 0; col < period + w; ++col, r += bpp) {
       const uint32_t c = colours_[src[col % period / scale_] & 15];
-      std::memcpy(dst, &c, static_cast<size_t>(bpp));  // the low bytes, as SDL stores them
+      std::memcpy(r, &c, bytes);  // the low bytes, as SDL stores them
+    }
+    // The lines that show this row of the tile: up to the next multiple of the scale.
+    const int last = std::min(y + h, (line / scale_ + 1) * scale_);
+    for (; line < last; ++line) {
+      uint8_t* dst = base + static_cast<ptrdiff_t>(line) * surface_->pitch +
+                     static_cast<ptrdiff_t>(x) * bpp;
+      std::memcpy(dst, row_.data() + static_cast<size_t>(x % period) * bytes,
+                  static_cast<size_t>(w) * bytes);
     }
   }
 }
