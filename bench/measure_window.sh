@@ -74,7 +74,7 @@ for i in $(seq $ops); do
   if ((i % 2)); then fills+=(5 f y) loads+=(l y a Return); else fills+=(3 f y) loads+=(l y b Return); fi
 done
 
-runtime_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
+runtime_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 

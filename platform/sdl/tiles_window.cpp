@@ -81,30 +81,30 @@ void TilesWindow::mapColours() {
   }
 }
 
-// Draws the window's pixels [x, x + w) x [y, y + h) from the tile: each row of the tile
-// scaled once, then copied to every repeat across and to the scale's other rows.
-void TilesWindow::drawRect(int x, int y, int w, int h) {
+// Draws the tile's pixels [x, x + w) x [y, y + h) in every repeat the window shows:
+// each row of them scaled once, then copied to every repeat and to the scale's lines.
+void TilesWindow::drawTileArea(int x, int y, int w, int h) {
   const int bpp = surface_->format->BytesPerPixel;
+  const auto bytes = static_cast<size_t>(bpp);
   auto* base = static_cast<uint8_t*>(surface_->pixels);
   const int period = kTileSide * scale_;
-  const auto bytes = static_cast<size_t>(bpp);
-  // One period of the row in the surface's pixels, then as much of the next as [x, x + w)
-  // reaches into, so that any run of w pixels from x % period is in one piece.
-  row_.resize(static_cast<size_t>(period + w) * bytes);
-  for (int line = y; line < y + h;) {
-    const uint8_t* src = &tile_.pixels[static_cast<size_t>(line % period / scale_ * kTileSide)];
-    uint8_t* r = row_.data();
-    for (int col = 0; col < period + w; ++col, r += bpp) {
-      const uint32_t c = colours_[src[col % period / scale_] & 15];
-      std::memcpy(r, &c, bytes);  // the low bytes, as SDL stores them
+  row_.resize(static_cast<size_t>(w * scale_) * bytes);
+  for (int r = y; r < y + h; ++r) {
+    const uint8_t* src = &tile_.pixels[static_cast<size_t>(r * kTileSide + x)];
+    uint8_t* out = row_.data();
+    for (int i = 0; i < w; ++i) {
+      const uint32_t c = colours_[src[i] & 15];
+      for (int k = 0; k < scale_; ++k, out += bpp) std::memcpy(out, &c, bytes);  // low bytes
     }
-    // The lines that show this row of the tile: up to the next multiple of the scale.
-    const int last = std::min(y + h, (line / scale_ + 1) * scale_);
-    for (; line < last; ++line) {
-      uint8_t* dst = base + static_cast<ptrdiff_t>(line) * surface_->pitch +
-                     static_cast<ptrdiff_t>(x) * bpp;
-      std::memcpy(dst, row_.data() + static_cast<size_t>(x % period) * bytes,
-                  static_cast<size_t>(w) * bytes);
+    for (int top = r * scale_; top < surface_->h; top += period) {
+      for (int line = top; line < std::min(top + scale_, surface_->h); ++line) {
+        uint8_t* dst = base + static_cast<ptrdiff_t>(line) * surface_->pitch;
+        for (int left = x * scale_; left < surface_->w; left += period) {
+          const int n = std::min(w * scale_, surface_->w - left);
+          std::memcpy(dst + static_cast<ptrdiff_t>(left) * bpp, row_.data(),
+                      static_cast<size_t>(n) * bytes);
+        }
+      }
     }
   }
 }
@@ -115,7 +115,7 @@ void TilesWindow::redraw() {
     SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   } else {
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    drawRect(0, 0, surface_->w, surface_->h);
+    drawTileArea(0, 0, kTileSide, kTileSide);
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   }
   SDL_UpdateWindowSurface(window_);
@@ -131,21 +131,17 @@ void TilesWindow::show(const IndexedImage& tile, const Area& changed) {
   }
   if (changed.w <= 0 || changed.h <= 0) return;
   // The changed part in every repeat of the tile that the window shows.
+  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+  drawTileArea(changed.x, changed.y, changed.w, changed.h);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   const int period = kTileSide * scale_;
   std::vector<SDL_Rect> rects;
-  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-  for (int ty = 0; ty < surface_->h; ty += period) {
-    for (int tx = 0; tx < surface_->w; tx += period) {
-      const int x = tx + changed.x * scale_;
-      const int y = ty + changed.y * scale_;
-      const int w = std::min(changed.w * scale_, surface_->w - x);
-      const int h = std::min(changed.h * scale_, surface_->h - y);
-      if (w <= 0 || h <= 0) continue;
-      drawRect(x, y, w, h);
-      rects.push_back({x, y, w, h});
+  for (int top = changed.y * scale_; top < surface_->h; top += period) {
+    for (int left = changed.x * scale_; left < surface_->w; left += period) {
+      rects.push_back({left, top, std::min(changed.w * scale_, surface_->w - left),
+                       std::min(changed.h * scale_, surface_->h - top)});
     }
   }
-  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
     relayout();
     redraw();

@@ -44,7 +44,7 @@ class TilesWindow {
   void relayout();
   void mapColours();
   void redraw();
-  void drawRect(int x, int y, int w, int h);
+  void drawTileArea(int x, int y, int w, int h);
 
   SDL_Window* window_ = nullptr;
   SDL_Window* beside_ = nullptr;  // the editor's window
