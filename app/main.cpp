@@ -30,10 +30,12 @@ int main(int argc, char** argv) {
   if (args.palette) {
     patedit::Palette palette;
     std::string error;
-    if (!patedit::loadPalette(*args.palette, palette, error)) {
+    std::string note;
+    if (!patedit::loadPalette(*args.palette, palette, error, note)) {
       std::fprintf(stderr, "patedit: %s\n", error.c_str());
       return 1;
     }
+    if (!note.empty()) std::fprintf(stderr, "patedit: %s\n", note.c_str());
     window.setPalette(palette);
   }
   patedit::Screen screen(window);

@@ -29,8 +29,8 @@ std::string walk(int keys) {
   return s;
 }
 
-void BM_EditorKeys(benchmark::State& state) {
-  const std::string keys = walk(static_cast<int>(state.range(0)));
+// The editor from its start to the end of `keys`, again and again.
+void runKeys(benchmark::State& state, const std::string& keys) {
   for (auto _ : state) {
     Headless display(Headless::keysOf(keys));
     Screen screen(display);
@@ -41,7 +41,16 @@ void BM_EditorKeys(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetLabel("per item: one key, start-up shared");
 }
+
+void BM_EditorKeys(benchmark::State& state) { runKeys(state, walk(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_EditorKeys)->Arg(1)->Arg(1000);
+
+// The same walk in colour 4, so that every Enter changes its cell: a step for the undo
+// history each time.
+void BM_EditorPaintingKeys(benchmark::State& state) {
+  runKeys(state, "5" + walk(static_cast<int>(state.range(0)) - 1));
+}
+BENCHMARK(BM_EditorPaintingKeys)->Arg(1000);
 
 Pattern sample() {
   Pattern p;

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "fd.h"
+#include "path_walk.h"
+
 namespace patedit {
 
 ssize_t Disk::write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
@@ -38,38 +41,15 @@ std::string directoryOf(const std::string& path) {
 
 namespace {
 
-// A file descriptor closed when it goes; closing leaves errno as the failure set it.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    const int error = errno;
-    close();
-    errno = error;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes now; false when the close reports an error, as a late write failure does.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 // Where the file to save lives: its directory, held open so that every name made
 // beside the file lands in the same directory even if that is moved meanwhile.
 struct Place {
-  std::string path;  // the file, every symbolic link followed
-  std::string dir;
-  std::string base;  // its name in dir
+  std::string dir;   // with no symbolic link in it
+  std::string base;  // the file's name in dir
   Fd dirFd;
+
+  // The path of the name `name` in dir.
+  std::string in(const std::string& name) const { return (dir == "/" ? "" : dir) + "/" + name; }
 };
 
 bool isAny(int error, std::initializer_list<int> errors) {
@@ -82,22 +62,6 @@ void discard(int dirFd, const std::string& name) {
   const int error = errno;
   ::unlinkat(dirFd, name.c_str(), 0);
   errno = error;
-}
-
-// The file a name stands for, with every symbolic link on the way followed; a link
-// that points nowhere yet gives the name it points to, which the save then creates.
-bool resolveLinks(std::string& path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return false;
-    target.resize(static_cast<size_t>(n));
-    path = target[0] == '/' ? target : directoryOf(path).append("/").append(target);
-  }
-  errno = ELOOP;
-  return false;
 }
 
 bool writeAll(Disk& disk, int fd, const std::string& bytes) {
@@ -243,7 +207,7 @@ Outcome commit(Disk& disk, const Place& at, Fd& fd, const std::string& temp,
                const std::string& bytes) {
   bool ok = writeAll(disk, fd.get(), bytes) && disk.fsync(fd.get()) == 0;
   ok = fd.close() && ok;
-  if (ok && disk.rename((at.dir + "/" + temp).c_str(), at.path.c_str()) == 0) {
+  if (ok && disk.rename(at.in(temp).c_str(), at.in(at.base).c_str()) == 0) {
     // Make the rename itself durable; the file is already whole either way.
     (void)syncDirectory(disk, at.dir);
     return Outcome::kDone;
@@ -361,12 +325,10 @@ bool replaceFile(Disk& disk, const char* name, const std::string& bytes) {
     errno = target.empty() ? ENOENT : EISDIR;
     return false;
   }
-  if (!resolveLinks(target)) return false;
-  const std::string dir = directoryOf(target);
-  const size_t baseAt = target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1;
-  const Place at{target, dir, target.substr(baseAt),
-                 Fd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))};
-  if (!at.dirFd) return false;
+  // Links in shared directories are followed by the rule of path_walk.h.
+  WriteTarget found;
+  if (!findWriteTarget(target, found)) return false;
+  const Place at{found.dirPath, found.name, std::move(found.dir)};
 
   struct stat st {};
   if (::fstatat(at.dirFd.get(), at.base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

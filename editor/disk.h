@@ -31,8 +31,9 @@ std::string directoryOf(const std::string& path);
 // copy is left behind only when a save was interrupted, or could not put them back.
 inline constexpr const char* kBackupSuffix = ".patedit-backup";
 
-// Saves `bytes` as the file `name`, following symbolic links; false when it could not,
-// and the file is then as it was.
+// Saves `bytes` as the file `name`, following symbolic links (but not another user's
+// in a shared directory: path_walk.h); false when it could not, and the file is then
+// as it was.
 //
 // Only a regular file is written, and only one the user may open for writing. A new
 // file, or one whose owner, group, mode and attributes a new file can be given, is

@@ -4,8 +4,11 @@
 // through the state, as the editor's loop counters and flags do.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "disk.h"
+#include "grid_geometry.h"
+#include "history.h"
 #include "pattern_file.h"
 #include "screen.h"
 
@@ -14,7 +17,11 @@ namespace patedit {
 class Editor {
  public:
   Editor(Screen& screen, Disk& disk)
-      : gfx(screen.gfx), con(screen.con), fileStatus(screen.fileStatus), disk(disk) {}
+      : gfx(screen.gfx),
+        con(screen.con),
+        fileStatus(screen.fileStatus),
+        tiles(screen.tiles),
+        disk(disk) {}
 
   // Enters graphics mode, shows an empty pattern and runs the main loop until Esc or
   // the end of input. Returns the exit status.
@@ -25,6 +32,13 @@ class Editor {
   // in `filename`; one of 200 bytes or more is not a name the editor can hold, and loads
   // nothing but the NO FILE message.
   void loadAfterStart(const char* name);
+
+  // Has main() start with `carried` in place of the empty pattern, as an editor before
+  // left it (the page's "start again with the pattern"): `saved` as its last save or
+  // load left it, `name` the file named then.
+  void startFrom(const Pattern& carried, const Pattern& lastSaved, const char* name);
+  // The pattern as last saved or loaded; empty before either.
+  const Pattern& savedPattern() const { return saved; }
 
   // The pattern being edited: pattern.place[c][cc] and pattern.placestyle[c][cc].
   Pattern pattern;
@@ -66,11 +80,36 @@ class Editor {
   void shutDown();
   void showFile();
 
+  // Beyond the described keys (additions.cpp): only what the main loop's dispatch
+  // leaves without effect reaches them.
+  void addition(const Key& key);
+  void take(const Pattern& moved);
+  void showAsLoaded();
+  void endStep();
+  void endStroke();
+  void pointer(const Pointer& p);
+  void moveTo(GridCell cell);
+  void paintAt(GridCell cell);
+  void paintAlong(GridPoint to);
+  void showTiles();
+  void showUnsaved();
+  void carryOver();
+
   bool loadOnStart{};  // loadAfterStart() was called
+  std::optional<Pattern> startPattern;  // startFrom()'s pattern
+
+  History history;       // the pattern at the end of each step, for undo and redo
+  Pattern saved;         // the pattern as last saved or loaded
+  FileStatus fileShown;  // what the frontend was last told of the file
+  bool stroke = false;   // the primary button is down since it was pressed on a cell
+  GridPoint strokeAt{};  // where the pointer was last seen in the stroke
+  std::optional<GridCell> strokeCell;  // the cell it was in, none when off the grid
+  std::optional<Pattern> tileShown;    // the pattern the tiles view was last given
 
   Graphics& gfx;
   Console& con;
   FileStatusView& fileStatus;
+  TilesView& tiles;
   Disk& disk;
   // What the swatch was last drawn with, and the screen's count of clears then: it is
   // drawn again only when one of them changed, so that a key leaves its pixels alone.

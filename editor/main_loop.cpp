@@ -23,6 +23,7 @@ int Editor::main() {
     gfx.initgraph(&gd, &gm, "");
     style = 0;
     reset();
+    if (startPattern) carryOver();
     if (loadOnStart) {
       loadNamed();
       if (fp) {
@@ -31,15 +32,24 @@ int Editor::main() {
       }
       yajirusi();
     }
+    history.restart(pattern);  // the pattern at the start is where undoing stops
     for (;;) {
       statusPanel();
       swatch();
-      s = static_cast<int16_t>(con.getch());
+      showTiles();
+      const Key key = con.getInput();
+      s = static_cast<int16_t>(key.code);
       if (notice) {  // a failure message stays until this key
         con.clrscr();
         notice = 0;
       }
-      if (!dispatch()) break;
+      if (key.pointer.kind == Pointer::Kind::Nothing) endStroke();  // a key ends a stroke
+      if (key.addition != Addition::Nothing || key.pointer.kind != Pointer::Kind::Nothing) {
+        addition(key);
+      } else if (!dispatch()) {
+        break;
+      }
+      if (!stroke) endStep();
     }
   } catch (const GraphicsNotInitialized&) {
     return 255;  // the BGI error text has been written

@@ -3,6 +3,7 @@
 // column, each number followed by one space. Pure code over bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -14,8 +15,10 @@ struct Pattern {
   int16_t place[16][16]{};
   int16_t placestyle[16][16]{};
 
-  bool operator==(const Pattern&) const = default;
+  // Byte for byte, as fast as memcmp: two arrays of int16_t have no padding.
+  bool operator==(const Pattern& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
 };
+static_assert(sizeof(Pattern) == 2 * 16 * 16 * sizeof(int16_t), "a Pattern is its two arrays");
 
 // The bytes of a pattern file for the pattern.
 std::string writePattern(const Pattern& pattern);

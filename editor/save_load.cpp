@@ -96,6 +96,10 @@ void Editor::loadNamed() {
 }
 
 // The frontend shows the file just loaded or saved, which the pattern now matches.
-void Editor::showFile() { fileStatus.showFileStatus({filename, false}); }
+void Editor::showFile() {
+  saved = pattern;
+  fileShown = {filename, false};
+  fileStatus.showFileStatus(fileShown);
+}
 
 }  // namespace patedit

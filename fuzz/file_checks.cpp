@@ -102,7 +102,8 @@ std::string checkPaletteBytes(std::string_view bytes) {
   const Palette before = markedPalette();
   Palette palette = before;
   std::string error;
-  if (!parsePalette(bytes, palette, error)) {
+  std::string note;
+  if (!parsePalette(bytes, palette, error, note)) {
     if (palette != before) return "a refused palette file changed the palette";
     if (!error.starts_with("line ")) return "the refusal names no line: '" + error + "'";
     return "";
@@ -110,7 +111,7 @@ std::string checkPaletteBytes(std::string_view bytes) {
   if (!error.empty()) return "an accepted palette file left a message: " + error;
   const std::string written = gimpPalette(palette, "fuzz");
   Palette again = before;
-  if (!parsePalette(written, again, error)) return "the written palette is refused: " + error;
+  if (!parsePalette(written, again, error, note)) return "the written palette is refused: " + error;
   if (again != palette) return "the written palette reads back to another palette";
   return "";
 }

@@ -51,6 +51,12 @@ void Console::cprintf(const char* text) { text_.write(text); }
 
 int Console::getch() { return display_.waitKey(graphics_, text_).code & 0xFF; }
 
+Key Console::getInput() {
+  Key key = display_.waitKey(graphics_, text_);
+  key.code &= 0xFF;
+  return key;
+}
+
 bool Console::gets(char* buffer, size_t size) {
   CursorShown cursor(text_);
   const int startCol = text_.wherex();

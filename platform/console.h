@@ -8,6 +8,7 @@ namespace patedit {
 
 class Display;
 class Graphics;
+struct Key;
 class TextLayer;
 
 class Console {
@@ -25,6 +26,9 @@ class Console {
   void cprintf(const char* text);
   // getch: waits for one key and returns its code 0-255, without echo.
   int getch();
+  // getch with all the input tells: the code (0-255) and beyond it the addition a key
+  // names or the pointer event, for the main loop's additions.
+  Key getInput();
   // gets: one line typed at the cursor with echo, into a buffer of `size` bytes as a
   // zero-terminated UTF-8 string. Backspace deletes the last character, Esc the line,
   // Enter ends it. A character without a Shift-JIS form for the echo is not taken.

@@ -5,17 +5,52 @@
 #include <exception>
 
 #include "file_status.h"
+#include "tiles_view.h"
 
 namespace patedit {
 
 class Graphics;
 class TextLayer;
 
-// One key as the keyboard gives it: the byte code that getch returns, and the
-// character it types (0 when it types none), which the line input keeps.
+// What the editor does beyond its byte codes, for a key that the byte codes leave
+// without effect in the main loop (F2-F5, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
+enum class Addition : uint8_t {
+  Nothing,  // not None, which Xlib defines as a macro
+  Undo,
+  Redo,
+  Tiles,  // the pattern seen repeating, shown or hidden
+  ShiftUp,
+  ShiftDown,
+  ShiftLeft,
+  ShiftRight,
+  FlipLeftRight,
+  FlipTopBottom,
+  RotateClockwise,
+  RotateAnticlockwise,
+};
+
+// The mouse or a touch, at a pixel of the 640 x 400 screen (the frontend maps its own
+// pixels there; a point beside the screen may lie outside it). A drag is reported only
+// while a button is held.
+struct Pointer {
+  enum class Kind : uint8_t { Nothing, Press, Drag, Release };
+  enum class Button : uint8_t { Primary, Secondary };
+  Kind kind = Kind::Nothing;
+  Button button = Button::Primary;
+  int x = 0;
+  int y = 0;
+  bool operator==(const Pointer&) const = default;
+};
+
+// One input as the keyboard or the pointer gives it: the byte code that getch returns,
+// and the character it types (0 when it types none), which the line input keeps. A
+// key beyond the byte codes names its addition too; a pointer event has code 0.
 struct Key {
   int code = 0;
   char32_t ch = 0;
+  Addition addition = Addition::Nothing;
+  Pointer pointer{};
+  bool operator==(const Key&) const = default;
 };
 
 // Thrown by Display::waitKey when no more keys will come: the window was closed, or a
@@ -26,8 +61,8 @@ class InputEnded : public std::exception {
 };
 
 // A display shows the file status where it has a place for it (the window in its
-// title); others need not care.
-class Display : public FileStatusView {
+// title), and the tiles view where it has one; others need not care.
+class Display : public FileStatusView, public TilesView {
  public:
   virtual ~Display() = default;
   // Enters graphics mode; false when no display can be had.
@@ -36,6 +71,13 @@ class Display : public FileStatusView {
   virtual void close() = 0;
   // Shows the two layers as they now stand, then blocks until the next key.
   virtual Key waitKey(const Graphics& graphics, const TextLayer& text) = 0;
+  // A display without a tiles view never shows it.
+  void toggleTiles() override {}
+  bool tilesShown() const override { return false; }
+  void showTile(const IndexedImage& tile, const Area& changed) override {
+    (void)tile;
+    (void)changed;
+  }
   void showFileStatus(const FileStatus& status) override { (void)status; }
 };
 

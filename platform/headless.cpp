@@ -17,6 +17,11 @@ void Headless::add(std::string_view typed) {
   for (const Key& k : keysOf(typed)) keys_.push_back(k);
 }
 
+void Headless::showTile(const IndexedImage& tile, const Area& /*changed*/) {
+  tile_ = tile;
+  ++tilesDrawn_;
+}
+
 Key Headless::waitKey(const Graphics& graphics, const TextLayer& text) {
   ++waits_;
   if (onWait) onWait(graphics, text);

@@ -9,6 +9,7 @@
 
 #include "display.h"
 #include "graphics.h"
+#include "indexed_image.h"
 #include "text_layer.h"
 
 namespace patedit {
@@ -29,6 +30,13 @@ class Headless : public Display {
   // the script is used up it ends the input.
   Key waitKey(const Graphics& graphics, const TextLayer& text) override;
 
+  // The tiles view as a window shows it: shown or not, and the tile last handed over.
+  void toggleTiles() override { tilesShown_ = !tilesShown_; }
+  bool tilesShown() const override { return tilesShown_; }
+  void showTile(const IndexedImage& tile, const Area& changed) override;
+  const IndexedImage& tile() const { return tile_; }
+  int tilesDrawn() const { return tilesDrawn_; }
+
   // Called at every wait, before the key is handed out (the fuzzer checks there).
   std::function<void(const Graphics&, const TextLayer&)> onWait;
 
@@ -47,6 +55,9 @@ class Headless : public Display {
   int waits_ = 0;
   std::vector<uint8_t> frame_;
   TextLayer lastText_;
+  bool tilesShown_ = false;
+  IndexedImage tile_;
+  int tilesDrawn_ = 0;
 };
 
 }  // namespace patedit

@@ -167,6 +167,69 @@ std::optional<int> commandCode(const Press& press) {
   return std::nullopt;
 }
 
+namespace {
+
+// The cursor keys, the keypad's among them (without Num Lock).
+bool isCursorKey(const Press& press) {
+  switch (press.key) {
+    case P::ArrowUp:
+    case P::ArrowDown:
+    case P::ArrowLeft:
+    case P::ArrowRight:
+      return true;
+    case P::Numpad8:
+    case P::Numpad2:
+    case P::Numpad4:
+    case P::Numpad6:
+      return !press.numLock;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Addition additionOf(const Press& press) {
+  using A = Addition;
+  if (press.ctrl) {
+    const std::optional<int> code = commandCode(press);
+    if (isCursorKey(press)) {
+      switch (code.value_or(kRight)) {
+        case kUp:
+          return A::ShiftUp;
+        case kDown:
+          return A::ShiftDown;
+        case kLeft:
+          return A::ShiftLeft;
+        default:
+          return A::ShiftRight;
+      }
+    }
+    if (code == ctrlOf('z')) return press.shift ? A::Redo : A::Undo;
+    if (code == ctrlOf('y')) return A::Redo;
+    return A::Nothing;  // Ctrl with a function key stays the browser's (Ctrl+F5)
+  }
+  switch (press.key) {
+    case P::F2:
+      return A::Tiles;
+    case P::F3:
+      return A::FlipLeftRight;
+    case P::F4:
+      return A::FlipTopBottom;
+    case P::F5:
+      return press.shift ? A::RotateAnticlockwise : A::RotateClockwise;
+    default:
+      return A::Nothing;
+  }
+}
+
+std::optional<Key> commandKey(const Press& press) {
+  const std::optional<int> code = commandCode(press);
+  const Addition addition = additionOf(press);
+  if (!code && addition == Addition::Nothing) return std::nullopt;
+  return Key{code.value_or(0), 0, addition};
+}
+
 bool givesByPlace(PhysicalKey key) { return placeCode(key).has_value(); }
 
 Key typedKey(PhysicalKey key, char32_t typed) {
@@ -174,7 +237,7 @@ Key typedKey(PhysicalKey key, char32_t typed) {
 }
 
 std::optional<Key> keyOfPress(const Press& press, char32_t typed) {
-  if (const auto code = commandCode(press)) return Key{*code, 0};
+  if (auto k = commandKey(press)) return k;
   if (typed == 0 && !givesByPlace(press.key)) return std::nullopt;
   return typedKey(press.key, typed);
 }

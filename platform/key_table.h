@@ -53,6 +53,7 @@ struct Press {
   char32_t ch = 0;
   bool ctrl = false;
   bool numLock = false;
+  bool shift = false;
 };
 
 // The code of a press that acts whatever it types, given at the press itself: the
@@ -61,6 +62,16 @@ struct Press {
 // layouts without Latin letters). Such a press types nothing for the editor: any text
 // it brings is dropped. nullopt for every other press.
 std::optional<int> commandCode(const Press& press);
+
+// What a press does beyond its code, for the editor's additions: Ctrl+Z undo, Ctrl+Y
+// and Ctrl+Shift+Z redo (by the letter, as the codes go), Ctrl with a cursor key a
+// shift of the pattern, F2 the tiles view, F3 and F4 the flips, F5 and Shift+F5 the
+// rotations. Nothing for every other press, Ctrl+H/J/K/L included.
+Addition additionOf(const Press& press);
+
+// The Key of a press that acts whatever it types: its command code (0 for the function
+// keys of the additions) with its addition. nullopt for every other press.
+std::optional<Key> commandKey(const Press& press);
 
 // Whether what a typing key gives comes from its place alone: the whole number row,
 // 1 ... 0, the key right of 0, the next, and the yen key (or the backslash key), with
@@ -73,7 +84,7 @@ bool givesByPlace(PhysicalKey key);
 Key typedKey(PhysicalKey key, char32_t typed);
 
 // The whole rule at once, for a frontend that learns the typed character with the
-// press (a browser's keydown; `typed` 0 when the press types none): the command code,
+// press (a browser's keydown; `typed` 0 when the press types none): the command key,
 // else the typed key; nullopt when the press gives the editor nothing.
 std::optional<Key> keyOfPress(const Press& press, char32_t typed);
 

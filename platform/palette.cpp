@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "utf8.h"
+
 namespace patedit {
 
 const std::array<uint32_t, 16> kPalette = {
@@ -45,9 +47,19 @@ std::string_view nextWord(std::string_view& s) {
   return word;
 }
 
-// A line for a message: at most 40 bytes of it, quoted.
+// A line for a message: at most 40 bytes of it, quoted, with control characters (a
+// NUL among them, which would end the message) as \xNN.
 std::string quoted(std::string_view line) {
-  return "'" + std::string(line.substr(0, 40)) + (line.size() > 40 ? "...'" : "'");
+  std::string out = "'";
+  for (const char ch : line.substr(0, 40)) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x20 || b == 0x7F) {
+      appendEscapedByte(out, b);
+    } else {
+      out += ch;
+    }
+  }
+  return out + (line.size() > 40 ? "...'" : "'");
 }
 
 std::string lineError(size_t number, const std::string& what) {
@@ -56,7 +68,8 @@ std::string lineError(size_t number, const std::string& what) {
 
 }  // namespace
 
-bool parsePalette(std::string_view text, Palette& palette, std::string& error) {
+bool parsePalette(std::string_view text, Palette& palette, std::string& error, std::string& note) {
+  note.clear();
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
   std::vector<std::string_view> lines;
   for (size_t start = 0; start <= text.size();) {
@@ -76,21 +89,33 @@ bool parsePalette(std::string_view text, Palette& palette, std::string& error) {
   const int most = pc98 ? 15 : 255;
   Palette read;
   size_t colours = 0;
+  int channels = 3;  // GIMP writes a fourth, alpha, after "Channels: RGBA"
   for (size_t i = 1; i < lines.size(); ++i) {
     const size_t number = i + 1;
     const std::string_view line = trimmed(lines[i]);
     if (line.empty() || line.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:")) {
       continue;
     }
+    if (line.starts_with("Channels:")) {
+      const std::string_view value = trimmed(line.substr(9));
+      if (value != "RGB" && value != "RGBA") {
+        error = lineError(number, "Channels must be RGB or RGBA, found " + quoted(line));
+        return false;
+      }
+      channels = value == "RGB" ? 3 : 4;
+      continue;
+    }
     std::string_view rest = line;
-    int channel[3] = {};
-    for (int& value : channel) {
+    int channel[4] = {};
+    for (int c = 0; c < channels; ++c) {
+      int& value = channel[c];
       const std::string_view word = nextWord(rest);
       const char* end = word.data() + word.size();
       const auto [ptr, ec] = std::from_chars(word.data(), end, value);
       if (word.empty() || ec != std::errc() || ptr != end) {
-        error = lineError(number, std::string("expected red, green and blue from 0 to ") +
-                                      std::to_string(most) + ", found " + quoted(line));
+        error = lineError(number, std::string(channels == 3 ? "expected red, green and blue"
+                                                            : "expected red, green, blue and alpha") +
+                                      " from 0 to " + std::to_string(most) + ", found " + quoted(line));
         return false;
       }
       if (value < 0 || value > most) {
@@ -99,25 +124,29 @@ bool parsePalette(std::string_view text, Palette& palette, std::string& error) {
         return false;
       }
     }
-    if (colours == read.size()) {
-      error = lineError(number, "a 17th colour: the palette must have exactly 16");
-      return false;
-    }
-    const int scale = pc98 ? 17 : 1;  // 4 bits a channel to 8: 0xA is 0xAA
-    read[colours++] = {static_cast<uint8_t>(channel[0] * scale), static_cast<uint8_t>(channel[1] * scale),
+    if (colours < read.size()) {
+      const int scale = pc98 ? 17 : 1;  // 4 bits a channel to 8: 0xA is 0xAA
+      read[colours] = {static_cast<uint8_t>(channel[0] * scale), static_cast<uint8_t>(channel[1] * scale),
                        static_cast<uint8_t>(channel[2] * scale)};
+    }
+    ++colours;
   }
-  if (colours != read.size()) {
+  if (colours < read.size()) {
     error = lineError(lines.size(), "the palette ends after " + std::to_string(colours) +
                                         (colours == 1 ? " colour" : " colours") +
-                                        ": it must have exactly 16");
+                                        ": it must have at least 16");
     return false;
+  }
+  if (colours > read.size()) {
+    const size_t left = colours - read.size();
+    note = "the first 16 colours taken, " + std::to_string(left) + (left == 1 ? " colour" : " colours") +
+           " after them left out";
   }
   palette = read;
   return true;
 }
 
-bool loadPalette(const std::string& path, Palette& palette, std::string& error) {
+bool loadPalette(const std::string& path, Palette& palette, std::string& error, std::string& note) {
   // O_NONBLOCK: naming a pipe must not wait for a writer; only a regular file is read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
@@ -153,10 +182,11 @@ bool loadPalette(const std::string& path, Palette& palette, std::string& error) 
     error = path + ": " + std::strerror(readError);
     return false;
   }
-  if (!parsePalette(text, palette, error)) {
+  if (!parsePalette(text, palette, error, note)) {
     error = path + ": " + error;
     return false;
   }
+  if (!note.empty()) note = path + ": " + note;
   return true;
 }
 

@@ -37,22 +37,27 @@ constexpr size_t kMaxPaletteFile = 1 << 20;
 
 // Reads the text of a palette file, in either form:
 //
-//   GIMP Palette            the first line; then, in any order, "Name: ..." and
-//   Name: patedit           "Columns: ..." lines, comments starting with #, blank
-//   # comment               lines, and exactly 16 colour lines of red, green and blue
-//     0   0   0  Black      0-255, each optionally followed by a name.
+//   GIMP Palette            the first line; then, in any order, "Name: ...",
+//   Name: patedit           "Columns: ..." and "Channels: RGB" or "RGBA" lines,
+//   # comment               comments starting with #, blank lines, and at least 16
+//     0   0   0  Black      colour lines of red, green and blue 0-255 (with RGBA,
+//                           and alpha, which is ignored), each optionally followed
+//                           by a name.
 //
 //   PC-98 Palette           the same, but each channel 0-15 as the PC-98's palette
 //    0  0  0  black         registers take it, red, green, blue; a value v stands for
 //   15 15 15  white         v * 17 (15 is 255, 10 is 170).
 //
-// The colour lines give colour numbers 0-15 in order. False when the text is neither,
-// with `error` saying what is wrong and on which line; `palette` is then unchanged.
-bool parsePalette(std::string_view text, Palette& palette, std::string& error);
+// The first 16 colour lines give colour numbers 0-15 in order; `note` then says how
+// many more were left out, and is empty when there were none. False when the text is
+// neither, or has fewer than 16 colours, with `error` saying what is wrong and on
+// which line; `palette` is then unchanged.
+bool parsePalette(std::string_view text, Palette& palette, std::string& error, std::string& note);
 
 // Reads the palette file `path` (a regular file, at most kMaxPaletteFile bytes). False
-// with `error` naming the file, and the line where there is one.
-bool loadPalette(const std::string& path, Palette& palette, std::string& error);
+// with `error` naming the file, and the line where there is one; `note`, naming the
+// file too, as parsePalette says.
+bool loadPalette(const std::string& path, Palette& palette, std::string& error, std::string& note);
 
 // The GIMP palette file of `palette`, called `name`, four colours to a row.
 std::string gimpPalette(const Palette& palette, std::string_view name);

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "png_header.h"
+
 namespace patedit {
 
 namespace {
@@ -79,26 +81,7 @@ bool decodeInto(png_structp png, png_infop info, DecodedPng* out, std::vector<pn
 }  // namespace
 
 bool decodePng(std::string_view bytes, int maxSide, DecodedPng& image, std::string& error) {
-  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
-    error = "not a PNG file";
-    return false;
-  }
-  // The sides are checked here, before libpng allocates anything, for a message that
-  // says what is wrong: libpng's own limit check reports only "Invalid IHDR data".
-  if (bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
-    const auto side = [bytes](size_t at) {
-      uint32_t v = 0;
-      for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
-      return v;
-    };
-    const uint32_t width = side(16);
-    const uint32_t height = side(20);
-    if (width > static_cast<uint32_t>(maxSide) || height > static_cast<uint32_t>(maxSide)) {
-      error = "the image is " + std::to_string(width) + " x " + std::to_string(height) +
-              " pixels; no side may exceed " + std::to_string(maxSide);
-      return false;
-    }
-  }
+  if (!checkPngHeader(bytes, maxSide, error)) return false;
   std::string libpngError;
   Input input{bytes, 0, &libpngError};
   DecodedPng out;

@@ -11,7 +11,7 @@ namespace patedit {
 
 struct Screen {
   explicit Screen(Display& display, std::FILE* errors = stdout)
-      : gfx(display, errors), con(text, gfx, display), fileStatus(display) {}
+      : gfx(display, errors), con(text, gfx, display), fileStatus(display), tiles(display) {}
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
@@ -19,6 +19,7 @@ struct Screen {
   TextLayer text;
   Console con;
   FileStatusView& fileStatus;  // the display's, for the file's name and unsaved mark
+  TilesView& tiles;            // the display's, for the pattern seen repeating
 };
 
 }  // namespace patedit

@@ -7,9 +7,13 @@
 
 namespace patedit {
 
+std::string encodeScreenPng(const std::vector<uint8_t>& frame, const Palette& palette) {
+  if (frame.size() != static_cast<size_t>(kScreenWidth * kScreenHeight)) return "";
+  return encodeIndexedPng({kScreenWidth, kScreenHeight, frame}, palette);
+}
+
 bool writeScreenPng(const std::string& path, const std::vector<uint8_t>& frame, const Palette& palette) {
-  if (frame.size() != static_cast<size_t>(kScreenWidth * kScreenHeight)) return false;
-  const std::string png = encodeIndexedPng({kScreenWidth, kScreenHeight, frame}, palette);
+  const std::string png = encodeScreenPng(frame, palette);
   if (png.empty()) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;

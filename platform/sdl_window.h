@@ -24,6 +24,10 @@ class SdlWindow : public Display {
   // Presents what changed since the last frame, then sleeps on the window system's
   // connection until a key comes; throws InputEnded once the window is closed.
   Key waitKey(const Graphics& graphics, const TextLayer& text) override;
+  // "patedit — tiles", a second window, opened and closed.
+  void toggleTiles() override;
+  bool tilesShown() const override;
+  void showTile(const IndexedImage& tile, const Area& changed) override;
   // The window's icon, in colour numbers: set at open, in the default colours, the
   // same as the installed icons.
   void setIcon(IndexedImage icon);

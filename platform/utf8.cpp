@@ -2,6 +2,11 @@
 
 namespace patedit {
 
+void appendEscapedByte(std::string& s, unsigned char b) {
+  constexpr char kHex[] = "0123456789abcdef";
+  s.append("\\x").append(1, kHex[b >> 4]).append(1, kHex[b & 0xFU]);
+}
+
 void appendUtf8(std::string& s, char32_t c) {
   if (c < 0x80) {
     s += static_cast<char>(c);

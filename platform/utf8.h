@@ -6,6 +6,8 @@
 namespace patedit {
 
 void appendUtf8(std::string& s, char32_t c);
+// Appends \xNN (lower-case hex) for a byte that shows as no character.
+void appendEscapedByte(std::string& s, unsigned char b);
 // The characters of a UTF-8 text; a malformed sequence ends it.
 std::vector<char32_t> decodeUtf8(const char* s);
 

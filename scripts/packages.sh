@@ -10,6 +10,14 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev xvfb xdoto
 # dbus-launch, which libdbus runs to start a session bus: window.edges.no-session-bus
 # checks that the editor never lets it.
 test_packages+=(dbus-x11)
+# nss_wrapper: Anthy finds its home in the passwd entry, and the input-method test gives
+# it the scratch home there.
+test_packages+=(libnss-wrapper)
+
+# The Debian package (scripts/deb.sh): CPack finds the libraries it depends on with
+# dpkg-shlibdeps, which needs file; its test checks it with lintian.
+deb_packages=(dpkg-dev file)
+test_packages+=("${deb_packages[@]}" lintian)
 
 # The hardening checks (scripts/hardening.sh), besides the tests': clang with its
 # sanitizer and libFuzzer runtimes, and clang-tidy.
@@ -19,3 +27,5 @@ hardening_packages=(clang clang-tidy libclang-rt-14-dev)
 # tests': emscripten, and Debian's chromium driven from Python.
 web_packages=(emscripten nodejs g++ cmake make unifont python3)
 test_packages+=(emscripten nodejs chromium python3-websocket)
+# The page in a second engine (tests/web/firefox_test.py, over WebDriver BiDi).
+test_packages+=(firefox-esr)

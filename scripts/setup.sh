@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what patedit needs on Debian 12 (only what is missing), configures build/ and
-# builds the program's own targets first. With --tests it installs the test tools too
+# builds the program's own targets (and what installing them takes) first. With --tests it installs the test tools too
 # and then builds everything else.
 #
 #   scripts/setup.sh [--tests] [EXTRA-PACKAGE...]
@@ -26,7 +26,8 @@ jobs=${PATEDIT_JOBS:-$(nproc)}
 # shellcheck disable=SC2086
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${PATEDIT_CMAKE_FLAGS:-} |
   sed -n 's/^-- \(patedit \|  \)/\1/p'
-cmake --build build -j"$jobs" --target patedit patedit-png
+# The icons and compressed pages too, so that `cmake --install build` needs no build.
+cmake --build build -j"$jobs" --target patedit patedit-png patedit_data
 if [ "$tests" -eq 1 ]; then
   cmake --build build -j"$jobs"
 fi

@@ -3,6 +3,10 @@
 #
 #   data_test.sh install CMAKE BUILD_DIR   cmake --install into a scratch prefix puts
 #                                          every file where the desktop looks for it
+#   data_test.sh deb CMAKE CPACK BUILD_DIR VERSION   the Debian package is
+#                                          patedit_VERSION_ARCH.deb, lintian finds no
+#                                          error in it, it depends on the libraries and
+#                                          holds the files cmake --install puts in
 #   data_test.sh mime SOURCE_DIR           the pattern type goes by content: *.pat that
 #                                          starts with the number 16 is ours, GIMP's stay
 #   data_test.sh metainfo SOURCE_DIR       appstreamcli validates the AppStream file
@@ -39,8 +43,13 @@ case "$mode" in
     share=$work/usr/share
     for f in bin/patedit bin/patedit-png share/applications/patedit.desktop \
         share/mime/packages/patedit.xml share/metainfo/org.patedit.patedit.metainfo.xml \
-        share/man/man1/patedit.1 share/man/man1/patedit-png.1; do
+        share/man/man1/patedit.1.gz share/man/man1/patedit-png.1.gz \
+        share/doc/patedit/copyright share/doc/patedit/changelog.gz; do
       [ -s "$work/usr/$f" ] || fail "$f is not installed"
+    done
+    for page in patedit patedit-png; do
+      gzip -dc "$share/man/man1/$page.1.gz" | grep -q "^\.TH $(echo "$page" | tr a-z A-Z) 1" ||
+        fail "$page.1.gz is not its man page"
     done
     for size in 16 32 48 64 128 256; do
       icon=$share/icons/hicolor/${size}x${size}/apps/patedit.png
@@ -54,6 +63,44 @@ case "$mode" in
       [ -s "$share/mime/application/x-patedit-pattern.xml" ] ||
         fail "the install did not update the MIME database of its prefix"
     fi
+    if command -v update-desktop-database >/dev/null; then
+      grep -qx 'application/x-patedit-pattern=patedit.desktop;\?' \
+          "$share/applications/mimeinfo.cache" 2>/dev/null ||
+        fail "the install did not tell the desktop that patedit opens pattern files"
+    fi
+    ;;
+  deb)
+    cmake=$2 cpack=$3 build=$4 version=$5
+    skip_without dpkg-deb dpkg-shlibdeps file lintian
+    scratch
+    "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" \
+      >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
+    deb=$work/package/patedit_${version}_$(dpkg --print-architecture).deb
+    [ -s "$deb" ] || fail "no $(basename "$deb"): $(ls "$work/package")"
+    lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
+      { cat "$work/lintian.log"; fail "lintian finds errors"; }
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for lib in libsdl2-2.0-0 libpng16-16 libc6; do
+      [[ $depends == *"$lib "* || $depends == *"$lib" ]] || fail "no $lib in Depends: $depends"
+    done
+    [[ $depends != *-dev* ]] || fail "a development package in Depends: $depends"
+    # What apt would unpack, and what the install puts in; the install updates the
+    # prefix's MIME and desktop caches itself, as the package's triggers do on a system.
+    dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb cannot unpack the package"
+    "$cmake" --install "$build" --prefix "$work/prefix" --strip >"$work/install.log" 2>&1 ||
+      { cat "$work/install.log"; fail "cmake --install failed"; }
+    listing() { (cd "$1" && find . ! -type d | sort); }
+    listing "$work/root/usr" >"$work/package.list"
+    listing "$work/prefix" |
+      awk '!/^\.\/share\/applications\/mimeinfo\.cache$/ &&
+           !(/^\.\/share\/mime\// && !/^\.\/share\/mime\/packages\//)' >"$work/install.list"
+    diff "$work/install.list" "$work/package.list" >"$work/list.diff" ||
+      { cat "$work/list.diff"; fail "the package's files are not the install's (< install, > package)"; }
+    while read -r f; do
+      cmp -s "$work/prefix/$f" "$work/root/usr/$f" || fail "$f differs from the installed one"
+    done <"$work/package.list"
+    [ "$(find "$work/root" -mindepth 1 -maxdepth 1)" = "$work/root/usr" ] ||
+      fail "the package puts files outside /usr: $(ls "$work/root")"
     ;;
   mime)
     source_dir=$2

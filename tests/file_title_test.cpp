@@ -18,11 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A headless screen that keeps every file name it is told.
+// A headless screen that keeps every file name it is told with a save or load (the
+// unsaved mark that an edit after it sets is not one).
 class NamingDisplay : public Headless {
  public:
   using Headless::Headless;
-  void showFileStatus(const FileStatus& status) override { names.push_back(status.name); }
+  void showFileStatus(const FileStatus& status) override {
+    if (!status.unsaved) names.push_back(status.name);
+  }
   std::vector<std::string> names;
 };
 

@@ -16,9 +16,9 @@
 
 namespace patedit {
 
-bool operator==(const Key& a, const Key& b) { return a.code == b.code && a.ch == b.ch; }
 void PrintTo(const Key& k, std::ostream* os) {
-  *os << "{" << k.code << ", U+" << std::hex << static_cast<uint32_t>(k.ch) << std::dec << "}";
+  *os << "{" << k.code << ", U+" << std::hex << static_cast<uint32_t>(k.ch) << std::dec
+      << ", addition " << static_cast<int>(k.addition) << "}";
 }
 
 namespace {
@@ -122,10 +122,19 @@ INSTANTIATE_TEST_SUITE_P(
              {{kBackspace, 0}, {kDown, 0}, {kUp, 0}, {kRight, 0}}},
         Case{"CtrlZAndCtrlD",
              {down(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL), down(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL)},
-             {{kCtrlZ, 0}, {kCtrlD, 0}}},
+             {{kCtrlZ, 0, Addition::Undo}, {kCtrlD, 0}}},
         Case{"CtrlLetterOnALayoutWithoutLatinLetters",
              {down(SDL_SCANCODE_Z, 0x044F /* я */, KMOD_LCTRL)},
-             {{kCtrlZ, 0}}},
+             {{kCtrlZ, 0, Addition::Undo}}},
+        // The additions' keys: SDL's key codes are the unshifted ones.
+        Case{"RedoUndoAndTheMoves",
+             {down(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT),
+              down(SDL_SCANCODE_Y, SDLK_y, KMOD_RCTRL), down(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LCTRL),
+              down(SDL_SCANCODE_F2, SDLK_F2), down(SDL_SCANCODE_F5, SDLK_F5, KMOD_RSHIFT),
+              down(SDL_SCANCODE_F3, SDLK_F3)},
+             {{kCtrlZ, 0, Addition::Redo}, {ctrlOf('y'), 0, Addition::Redo},
+              {kRight, 0, Addition::ShiftRight}, {0, 0, Addition::Tiles},
+              {0, 0, Addition::RotateAnticlockwise}, {0, 0, Addition::FlipLeftRight}}},
         Case{"CtrlLetterWithATextEventCountsOnce",
              {down(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), text("a")},
              {{ctrlOf('a'), 0}}},

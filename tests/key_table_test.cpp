@@ -12,9 +12,9 @@
 
 namespace patedit {
 
-bool operator==(const Key& a, const Key& b) { return a.code == b.code && a.ch == b.ch; }
 void PrintTo(const Key& k, std::ostream* os) {
-  *os << "{" << k.code << ", U+" << std::hex << static_cast<uint32_t>(k.ch) << std::dec << "}";
+  *os << "{" << k.code << ", U+" << std::hex << static_cast<uint32_t>(k.ch) << std::dec
+      << ", addition " << static_cast<int>(k.addition) << "}";
 }
 
 namespace {
@@ -84,9 +84,12 @@ TEST_P(KeyOfPress, GivesTheKey) {
   EXPECT_EQ(keyOfPress(c.press, c.typed), c.key);
 }
 
-constexpr Press press(P key, char32_t ch = 0, bool ctrl = false, bool numLock = false) {
-  return {key, ch, ctrl, numLock};
+constexpr Press press(P key, char32_t ch = 0, bool ctrl = false, bool numLock = false,
+                      bool shift = false) {
+  return {key, ch, ctrl, numLock, shift};
 }
+
+using A = Addition;
 
 // What each key of the number row types on each layout, unshifted, and the colour key
 // it must give whatever that is: 1 ... 0, then -, ^ and the yen key's backslash.
@@ -122,12 +125,35 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"CtrlJ", press(P::KeyJ, U'j', true), 0, Key{kDown, 0}},
         PressCase{"CtrlK", press(P::KeyK, U'k', true), 0, Key{kUp, 0}},
         PressCase{"CtrlL", press(P::KeyL, U'l', true), 0, Key{kRight, 0}},
-        PressCase{"CtrlZ", press(P::KeyZ, U'z', true), 0, Key{kCtrlZ, 0}},
+        PressCase{"CtrlZ", press(P::KeyZ, U'z', true), 0, Key{kCtrlZ, 0, A::Undo}},
+        // Ctrl+Shift+Z keeps Ctrl+Z's code, which the name line knows.
+        PressCase{"CtrlShiftZ", press(P::KeyZ, U'Z', true, false, true), 0,
+                  Key{kCtrlZ, 0, A::Redo}},
+        PressCase{"CtrlY", press(P::KeyY, U'y', true), 0, Key{ctrlOf('y'), 0, A::Redo}},
+        PressCase{"CtrlYOnGerman", press(P::KeyZ, U'y', true), 0, Key{ctrlOf('y'), 0, A::Redo}},
+        // Ctrl with a cursor key keeps the key's code for the prompts and the name line.
+        PressCase{"CtrlArrowUp", press(P::ArrowUp, 0, true), 0, Key{kUp, 0, A::ShiftUp}},
+        PressCase{"CtrlArrowDown", press(P::ArrowDown, 0, true), 0, Key{kDown, 0, A::ShiftDown}},
+        PressCase{"CtrlArrowLeft", press(P::ArrowLeft, 0, true), 0, Key{kLeft, 0, A::ShiftLeft}},
+        PressCase{"CtrlArrowRight", press(P::ArrowRight, 0, true), 0,
+                  Key{kRight, 0, A::ShiftRight}},
+        PressCase{"CtrlNumpad6WithoutNumLock", press(P::Numpad6, 0, true), 0,
+                  Key{kRight, 0, A::ShiftRight}},
+        PressCase{"CtrlNumpad6WithNumLockTypes", press(P::Numpad6, U'6', true, true), U'6',
+                  Key{'6', U'6'}},
+        PressCase{"F2", press(P::F2), 0, Key{0, 0, A::Tiles}},
+        PressCase{"F3", press(P::F3), 0, Key{0, 0, A::FlipLeftRight}},
+        PressCase{"F4", press(P::F4), 0, Key{0, 0, A::FlipTopBottom}},
+        PressCase{"F5", press(P::F5), 0, Key{0, 0, A::RotateClockwise}},
+        PressCase{"ShiftF5", press(P::F5, 0, false, false, true), 0,
+                  Key{0, 0, A::RotateAnticlockwise}},
+        PressCase{"CtrlF5StaysTheBrowsers", press(P::F5, 0, true), 0, std::nullopt},
+        PressCase{"CtrlX", press(P::KeyX, U'x', true), 0, Key{ctrlOf('x'), 0}},
         PressCase{"CtrlShiftD", press(P::KeyD, U'D', true), 0, Key{kCtrlD, 0}},
         // Ctrl with a letter goes by the letter the layout prints: German Y and Z swap.
-        PressCase{"CtrlZOnGerman", press(P::KeyY, U'z', true), 0, Key{kCtrlZ, 0}},
+        PressCase{"CtrlZOnGerman", press(P::KeyY, U'z', true), 0, Key{kCtrlZ, 0, A::Undo}},
         PressCase{"CtrlWithoutLatinLetters", press(P::KeyZ, U'\u044F', true), 0,
-                  Key{kCtrlZ, 0}},
+                  Key{kCtrlZ, 0, A::Undo}},
         PressCase{"CtrlDigitIsTheDigit", press(P::Digit1, U'1', true), U'1', Key{'1', U'1'}},
         // Letters by the character the layout types: French A and Q swap.
         PressCase{"LetterByCharacter", press(P::KeyA, U'q'), U'q', Key{'q', U'q'}},

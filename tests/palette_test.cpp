@@ -40,7 +40,8 @@ TEST(Palette, ReadsGimpPalettesWithEverythingGimpWrites) {
       colourLines(16, 255, "\tname of it\r\n");
   Palette p = defaultPalette();
   std::string error;
-  ASSERT_TRUE(parsePalette(text, p, error)) << error;
+  std::string note;
+  ASSERT_TRUE(parsePalette(text, p, error, note)) << error;
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(p[static_cast<size_t>(i)], (Rgb{static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7),
                                               static_cast<uint8_t>(255 - i)})) << i;
@@ -52,10 +53,45 @@ TEST(Palette, ReadsThePc98FormAsSeventeenTimesEachChannel) {
   for (int i = 0; i < 16; ++i) text += std::to_string(i) + " " + std::to_string(15 - i) + " 10 c" + std::to_string(i) + "\n";
   Palette p;
   std::string error;
-  ASSERT_TRUE(parsePalette(text, p, error)) << error;
+  std::string note;
+  ASSERT_TRUE(parsePalette(text, p, error, note)) << error;
   EXPECT_EQ(p[0], (Rgb{0, 255, 170}));
   EXPECT_EQ(p[5], (Rgb{85, 170, 170}));
   EXPECT_EQ(p[15], (Rgb{255, 0, 170}));
+}
+
+// GIMP's own palettes have more than 16 colours, and GIMP 2.10 writes an alpha column
+// after "Channels: RGBA": the first 16 colours are taken, the note says how many more
+// were left out, and alpha is read but plays no part.
+TEST(Palette, TakesTheFirstSixteenOfMoreAndIgnoresAlpha) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string note;
+  } cases[] = {
+      {"Sixteen", "GIMP Palette\n" + colourLines(16, 255), ""},
+      {"Seventeen", "GIMP Palette\n" + colourLines(17, 255), "the first 16 colours taken, 1 colour after them left out"},
+      {"GimpsOwn", "GIMP Palette\nName: Default\nColumns: 16\n#\n" + colourLines(256, 255, " Untitled\n"),
+       "the first 16 colours taken, 240 colours after them left out"},
+      {"Rgba", "GIMP Palette\nChannels: RGBA\n" + colourLines(16, 255, " 128 half\n"), ""},
+      {"RgbaClear", "GIMP Palette\nName: x\nChannels: RGBA\n" + colourLines(16, 255, "\t0\tclear\n"), ""},
+      {"Pc98Rgba", "PC-98 Palette\nChannels: RGBA\n" + colourLines(18, 15, " 15\n"), "the first 16 colours taken, 2 colours after them left out"},
+  };
+  for (const auto& k : cases) {
+    Palette p = defaultPalette();
+    std::string error;
+    std::string note = "stale";
+    ASSERT_TRUE(parsePalette(k.text, p, error, note)) << k.name << ": " << error;
+    EXPECT_EQ(note, k.note) << k.name;
+    const int most = std::string(k.name) == "Pc98Rgba" ? 15 : 255;
+    const int scale = most == 15 ? 17 : 1;
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(p[static_cast<size_t>(i)],
+                (Rgb{static_cast<uint8_t>(i % (most + 1) * scale), static_cast<uint8_t>((i * 7) % (most + 1) * scale),
+                     static_cast<uint8_t>((most - i % (most + 1)) * scale)}))
+          << k.name << ", colour " << i;
+    }
+  }
 }
 
 TEST(Palette, RefusesWhatIsNotSixteenColoursNamingTheLine) {
@@ -67,18 +103,24 @@ TEST(Palette, RefusesWhatIsNotSixteenColoursNamingTheLine) {
       {"NoHeader", colourLines(16, 255), "line 1: not a palette file"},
       {"Empty", "", "line 1: not a palette file"},
       {"Fifteen", "GIMP Palette\n" + colourLines(15, 255), "line 16: the palette ends after 15 colours"},
-      {"Seventeen", "GIMP Palette\n" + colourLines(17, 255), "line 18: a 17th colour"},
       {"ChannelTooLarge", "GIMP Palette\n0 0 0\n0 256 0\n" + colourLines(14, 255), "line 3: 256 is not a channel value from 0 to 255"},
       {"Negative", "GIMP Palette\n-1 0 0\n" + colourLines(15, 255), "line 2: -1 is not a channel value"},
       {"Pc98Above15", "PC-98 Palette\n" + colourLines(3, 15) + "0 16 0\n", "line 5: 16 is not a channel value from 0 to 15"},
       {"TwoNumbers", "GIMP Palette\n1 2\n", "line 2: expected red, green and blue from 0 to 255, found '1 2'"},
       {"Text", "GIMP Palette\n" + colourLines(4, 255) + "red\n", "line 6: expected red, green and blue"},
       {"NumberAndText", "GIMP Palette\n1 2x 3\n", "line 2: expected"},
+      // A NUL and other control bytes would cut the message or the line it is on.
+      {"NulByte", std::string("GIMP Palette\n1 2\0 3\x1b\n", 21), "line 2: expected red, green and blue from 0 to 255, found '1 2\\x00 3\\x1b'"},
+      {"RgbaWithoutAlpha", "GIMP Palette\nChannels: RGBA\n1 2 3 red\n", "line 3: expected red, green, blue and alpha from 0 to 255, found '1 2 3 red'"},
+      {"AlphaTooLarge", "GIMP Palette\nChannels: RGBA\n1 2 3 256\n", "line 3: 256 is not a channel value"},
+      {"OtherChannels", "GIMP Palette\nChannels: CMYK\n" + colourLines(16, 255), "line 2: Channels must be RGB or RGBA, found 'Channels: CMYK'"},
+      {"FifteenOfRgba", "GIMP Palette\nChannels: RGBA\n" + colourLines(15, 255, " 255\n"), "line 17: the palette ends after 15 colours: it must have at least 16"},
   };
   for (const auto& k : cases) {
     Palette p = defaultPalette();
     std::string error;
-    EXPECT_FALSE(parsePalette(k.text, p, error)) << k.name;
+    std::string note;
+    EXPECT_FALSE(parsePalette(k.text, p, error, note)) << k.name;
     EXPECT_NE(error.find(k.error), std::string::npos) << k.name << ": " << error;
     EXPECT_EQ(p, defaultPalette()) << k.name << ": a refused file changes nothing";
   }
@@ -93,7 +135,8 @@ TEST(Palette, GimpFileOfAPaletteReadsBackToIt) {
     EXPECT_EQ(text.rfind("GIMP Palette\nName: patedit\n", 0), 0U);
     Palette q;
     std::string error;
-    ASSERT_TRUE(parsePalette(text, q, error)) << error;
+    std::string note;
+    ASSERT_TRUE(parsePalette(text, q, error, note)) << error;
     EXPECT_EQ(q, p);
   }
 }
@@ -116,7 +159,8 @@ TEST_F(PaletteFile, LoadsAFileAndNamesItInEveryError) {
   writeFile(bad, "GIMP Palette\nName: x\n1 2 3 4\n0 0 300\n");
   Palette p;
   std::string error;
-  EXPECT_TRUE(loadPalette(good.string(), p, error)) << error;
+  std::string note;
+  EXPECT_TRUE(loadPalette(good.string(), p, error, note)) << error;
   EXPECT_EQ(p, defaultPalette());
   const struct {
     fs::path path;
@@ -127,7 +171,7 @@ TEST_F(PaletteFile, LoadsAFileAndNamesItInEveryError) {
       {dir, dir.string() + ": Is a directory"},
   };
   for (const auto& k : cases) {
-    EXPECT_FALSE(loadPalette(k.path.string(), p, error));
+    EXPECT_FALSE(loadPalette(k.path.string(), p, error, note));
     EXPECT_EQ(error, k.error);
   }
 }
@@ -137,7 +181,8 @@ TEST_F(PaletteFile, ReadsNoFileLargerThanAPaletteCanBe) {
   writeFile(big, "GIMP Palette\n" + std::string(kMaxPaletteFile, '#'));
   Palette p;
   std::string error;
-  EXPECT_FALSE(loadPalette(big.string(), p, error));
+  std::string note;
+  EXPECT_FALSE(loadPalette(big.string(), p, error, note));
   EXPECT_NE(error.find("larger than"), std::string::npos) << error;
 }
 

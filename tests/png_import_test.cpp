@@ -227,6 +227,10 @@ TEST_F(ToolTest, ColoursOutsideThePaletteTakeTheNearestAndAreCounted) {
   for (int c : {0, 1, 2, 4}) want.placestyle[c][0] = 1;
   EXPECT_EQ(import(png), writePattern(want));
   EXPECT_NE(stderrText.find("standard input: 2 of 256 cells approximated"), std::string::npos) << stderrText;
+  // The half transparent pixel keeps its colour; only the clear one is colour 0.
+  EXPECT_NE(stderrText.find("\npatedit-png: standard input: 1 transparent pixel taken as colour 0\n"),
+            std::string::npos)
+      << stderrText;
 }
 
 // A colour as near two of the palette as each other takes the lower number: (0, 0, 0x55)
@@ -336,19 +340,21 @@ TEST_F(ToolTest, EveryColourTypeAndDepthReadsExactly) {
   const struct {
     const char* name;
     RawPng raw;
+    bool alpha;  // column 3 transparent, and so counted
   } cases[] = {
-      {"Grey8", greysIn(PNG_COLOR_TYPE_GRAY, 8, false)},
-      {"Grey16", greysIn(PNG_COLOR_TYPE_GRAY, 16, false)},
-      {"GreyAlpha8", greysIn(PNG_COLOR_TYPE_GRAY_ALPHA, 8, false)},
-      {"Rgb8", greysIn(PNG_COLOR_TYPE_RGB, 8, false)},
-      {"Rgb16Interlaced", greysIn(PNG_COLOR_TYPE_RGB, 16, true)},
-      {"Rgba8Interlaced", greysIn(PNG_COLOR_TYPE_RGB_ALPHA, 8, true)},
-      {"Rgba16", greysIn(PNG_COLOR_TYPE_RGB_ALPHA, 16, false)},
-      {"IndexedOtherOrder", indexed},
+      {"Grey8", greysIn(PNG_COLOR_TYPE_GRAY, 8, false), false},
+      {"Grey16", greysIn(PNG_COLOR_TYPE_GRAY, 16, false), false},
+      {"GreyAlpha8", greysIn(PNG_COLOR_TYPE_GRAY_ALPHA, 8, false), true},
+      {"Rgb8", greysIn(PNG_COLOR_TYPE_RGB, 8, false), false},
+      {"Rgb16Interlaced", greysIn(PNG_COLOR_TYPE_RGB, 16, true), false},
+      {"Rgba8Interlaced", greysIn(PNG_COLOR_TYPE_RGB_ALPHA, 8, true), true},
+      {"Rgba16", greysIn(PNG_COLOR_TYPE_RGB_ALPHA, 16, false), true},
+      {"IndexedOtherOrder", indexed, true},
   };
   for (const auto& k : cases) {
     EXPECT_EQ(import(encodeRaw(k.raw)), writePattern(greys)) << k.name;
-    EXPECT_EQ(stderrText, "") << k.name;
+    EXPECT_EQ(stderrText, k.alpha ? "patedit-png: standard input: 16 transparent pixels taken as colour 0\n" : "")
+        << k.name;
   }
 }
 
@@ -469,8 +475,32 @@ TEST_F(ToolTest, PaletteColoursThePictureButNotItsPixels) {
   // Written as a GIMP palette, the PC-98 file reads back to the same colours.
   ASSERT_EQ(run({"--palette", path("mine.p98"), "--write-palette", path("mine.gpl")}), kExitOk) << stderrText;
   Palette written;
-  ASSERT_TRUE(loadPalette(path("mine.gpl"), written, error)) << error;
+  std::string note;
+  ASSERT_TRUE(loadPalette(path("mine.gpl"), written, error, note)) << error;
+  EXPECT_EQ(note, "");
   EXPECT_EQ(std::vector<Rgb>(written.begin(), written.end()), mine.palette);
+}
+
+// GIMP's own palettes run to hundreds of colours: the first 16 are taken, and stderr
+// says how many were left out. A line with a NUL byte is shown with it escaped, so the
+// message ends with its quote and its line break.
+TEST_F(ToolTest, PaletteOfMoreThanSixteenColoursGivesTheFirstSixteenWithANote) {
+  std::string gimp = "GIMP Palette\nName: Web\nChannels: RGBA\n";
+  for (int i = 0; i < 20; ++i) gimp += std::to_string(i) + " 0 0 " + std::to_string(i * 10) + " c\n";
+  writeFile(path("many.gpl"), gimp);
+  ASSERT_EQ(run({"--palette", path("many.gpl"), "--write-palette", "-"}), kExitOk) << stderrText;
+  EXPECT_EQ(stderrText, "patedit-png: " + path("many.gpl") +
+                            ": the first 16 colours taken, 4 colours after them left out\n");
+  Palette p;
+  std::string error;
+  std::string note;
+  ASSERT_TRUE(parsePalette(stdoutText, p, error, note)) << error;
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(p[i], (Rgb{static_cast<uint8_t>(i), 0, 0})) << i;
+
+  writeFile(path("nul.gpl"), std::string("GIMP Palette\n1 2\0 3\n", 19));
+  ASSERT_EQ(run({"--palette", path("nul.gpl"), "--write-palette", "-"}), kExitFailure);
+  EXPECT_EQ(stderrText, "patedit-png: " + path("nul.gpl") +
+                            ": line 2: expected red, green and blue from 0 to 255, found '1 2\\x00 3'\n");
 }
 
 TEST_F(ToolTest, WritePaletteWritesTheEditorsColours) {
@@ -478,7 +508,8 @@ TEST_F(ToolTest, WritePaletteWritesTheEditorsColours) {
   const std::string written = stdoutText;
   Palette p;
   std::string error;
-  ASSERT_TRUE(parsePalette(written, p, error)) << error;
+  std::string note;
+  ASSERT_TRUE(parsePalette(written, p, error, note)) << error;
   EXPECT_EQ(p, defaultPalette());
   ASSERT_EQ(run({"--write-palette=" + path("bgi.gpl")}), kExitOk) << stderrText;
   EXPECT_EQ(readFile(path("bgi.gpl")), written);
@@ -488,7 +519,7 @@ TEST_F(ToolTest, BadPaletteIsReportedWithItsLineAndNothingWritten) {
   writeFile(path("p.pat"), writePattern(Pattern{}));
   writeFile(path("short.gpl"), "GIMP Palette\n0 0 0\n");
   EXPECT_EQ(run({"--palette", path("short.gpl"), path("p.pat"), path("p.png")}), kExitFailure);
-  EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 2: the palette ends after 1 colour: it must have exactly 16\n");
+  EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 2: the palette ends after 1 colour: it must have at least 16\n");
   EXPECT_FALSE(fs::exists(path("p.png")));
 }
 
@@ -506,6 +537,8 @@ TEST_F(ToolTest, OptionsThatMeanNothingTogetherAreUsageErrors) {
       {"ImportNoFile", {"--import"}, "no image file named"},
       {"CWithGrid", {"--format=c", "--grid", "a.pat"}, "--format c writes"},
       {"CWithPalette", {"--format", "c", "--palette", "p.gpl", "a.pat"}, "--format c writes"},
+      {"CWithTile", {"--format", "c", "--tile", "2", "a.pat"}, "--format c writes"},
+      {"CWithOtherCell", {"--format", "c", "--cell", "2", "a.pat"}, "--format c writes the colour numbers at 8 x 8 pixels a cell, or with --cell 1 at one pixel"},
       {"WritePaletteWithFile", {"--write-palette", "o.gpl", "a.pat"}, "takes no other file name, found 'a.pat'"},
       {"WritePaletteWithImport", {"--import", "--write-palette", "o.gpl"}, "--write-palette writes the palette alone"},
       {"WritePaletteNoName", {"--write-palette"}, "--write-palette needs a file name"},
@@ -528,7 +561,8 @@ TEST(CIdentifier, IsTheFileNameMadeFitForC) {
 }
 
 // The C source, compiled by the system's C compiler and run: its arrays are the
-// pattern's, and its planes put together give the default export's pixels.
+// pattern's, and its planes put together give the export's pixels at the same cell:
+// the default 8 x 8, or one pixel a cell (16 x 16, for a sprite or a glyph).
 TEST_F(ToolTest, CSourceCompilesAndHoldsThePatternAndItsPicture) {
   std::mt19937 random(5);
   Pattern p = keptPattern(random);
@@ -536,48 +570,64 @@ TEST_F(ToolTest, CSourceCompilesAndHoldsThePatternAndItsPicture) {
   p.placestyle[0][0] = 32767;
   p.place[15][15] = 13;
   p.placestyle[15][15] = 12;
-  writeFile(path("my tiles-1.pat"), writePattern(p));
-  ASSERT_EQ(run({"--format", "c", path("my tiles-1.pat")}), kExitOk) << stderrText;
-  ASSERT_TRUE(fs::exists(path("my tiles-1.c")));
-  writeFile(path("main.c"),
-       "#include <stdio.h>\n#include \"my tiles-1.c\"\n"
-       "int main(void) {\n"
-       "  for (int c = 0; c < 16; ++c) for (int r = 0; r < 16; ++r)\n"
-       "    printf(\"%d %d\\n\", my_tiles_1_place[c][r], my_tiles_1_placestyle[c][r]);\n"
-       "  for (int y = 0; y < 128; ++y) for (int x = 0; x < 128; ++x) {\n"
-       "    int v = 0;\n"
-       "    for (int pl = 0; pl < 4; ++pl) v |= ((my_tiles_1_planes[pl][y][x / 8] >> (7 - x % 8)) & 1) << pl;\n"
-       "    printf(\"%d\\n\", v);\n"
-       "  }\n"
-       "  return sizeof my_tiles_1_planes == 4 * 128 * 16 ? 0 : 1;\n"
-       "}\n");
-  const std::string command = std::string(PATEDIT_CC) + " -std=c99 -Wall -Wextra -pedantic -Werror -o '" +
-                              path("dump") + "' '" + path("main.c") + "' && '" + path("dump") + "' > '" +
-                              path("dump.txt") + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::istringstream dump(readFile(path("dump.txt")));
-  for (int c = 0; c < 16; ++c) {
-    for (int cc = 0; cc < 16; ++cc) {
-      int colour = 0;
-      int style = 0;
-      dump >> colour >> style;
-      ASSERT_EQ(colour, p.place[c][cc]) << c << "," << cc;
-      ASSERT_EQ(style, p.placestyle[c][cc]) << c << "," << cc;
+  for (const int cell : {8, 1}) {
+    SCOPED_TRACE("cell " + std::to_string(cell));
+    const std::vector<std::string> cellOption =
+        cell == 8 ? std::vector<std::string>{} : std::vector<std::string>{"--cell", std::to_string(cell)};
+    const int side = 16 * cell;
+    writeFile(path("my tiles-1.pat"), writePattern(p));
+    std::vector<std::string> args = {"--format", "c"};
+    args.insert(args.end(), cellOption.begin(), cellOption.end());
+    args.push_back(path("my tiles-1.pat"));
+    ASSERT_EQ(run(args), kExitOk) << stderrText;
+    ASSERT_TRUE(fs::exists(path("my tiles-1.c")));
+    const std::string s = std::to_string(side);
+    writeFile(path("main.c"),
+         "#include <stdio.h>\n#include \"my tiles-1.c\"\n"
+         "int main(void) {\n"
+         "  for (int c = 0; c < 16; ++c) for (int r = 0; r < 16; ++r)\n"
+         "    printf(\"%d %d\\n\", my_tiles_1_place[c][r], my_tiles_1_placestyle[c][r]);\n"
+         "  for (int y = 0; y < " + s + "; ++y) for (int x = 0; x < " + s + "; ++x) {\n"
+         "    int v = 0;\n"
+         "    for (int pl = 0; pl < 4; ++pl) v |= ((my_tiles_1_planes[pl][y][x / 8] >> (7 - x % 8)) & 1) << pl;\n"
+         "    printf(\"%d\\n\", v);\n"
+         "  }\n"
+         "  return sizeof my_tiles_1_planes == 4 * " + s + " * " + s + " / 8 ? 0 : 1;\n"
+         "}\n");
+    const std::string command = std::string(PATEDIT_CC) + " -std=c99 -Wall -Wextra -pedantic -Werror -o '" +
+                                path("dump") + "' '" + path("main.c") + "' && '" + path("dump") + "' > '" +
+                                path("dump.txt") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::istringstream dump(readFile(path("dump.txt")));
+    for (int c = 0; c < 16; ++c) {
+      for (int cc = 0; cc < 16; ++cc) {
+        int colour = 0;
+        int style = 0;
+        dump >> colour >> style;
+        ASSERT_EQ(colour, p.place[c][cc]) << c << "," << cc;
+        ASSERT_EQ(style, p.placestyle[c][cc]) << c << "," << cc;
+      }
     }
+    writeFile(path("p.pat"), writePattern(p));
+    std::vector<std::string> pngArgs = cellOption;
+    pngArgs.push_back(path("p.pat"));
+    pngArgs.push_back(path("p.png"));
+    ASSERT_EQ(run(pngArgs), kExitOk);
+    DecodedPng png;
+    std::string error;
+    ASSERT_TRUE(decodePng(readFile(path("p.png")), 4096, png, error)) << error;
+    ASSERT_EQ(png.indices.size(), static_cast<size_t>(side * side));
+    int mismatches = 0;
+    for (size_t i = 0; i < png.indices.size(); ++i) {
+      int v = -1;
+      dump >> v;
+      mismatches += v != png.indices[i];
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_TRUE(dump) << "the dump held every pixel";
+    int extra = 0;
+    EXPECT_FALSE(dump >> extra) << "and no more";
   }
-  writeFile(path("p.pat"), writePattern(p));
-  ASSERT_EQ(run({path("p.pat"), path("p.png")}), kExitOk);
-  DecodedPng png;
-  std::string error;
-  ASSERT_TRUE(decodePng(readFile(path("p.png")), 4096, png, error)) << error;
-  int mismatches = 0;
-  for (size_t i = 0; i < png.indices.size(); ++i) {
-    int v = -1;
-    dump >> v;
-    mismatches += v != png.indices[i];
-  }
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_TRUE(dump) << "the dump held every pixel";
 }
 
 // The decoder refuses a side beyond its limit at the header, before any pixel is

@@ -4,12 +4,9 @@
 // keep all that. As root and as an ordinary user, and with faults through the disk
 // seam where a real file system gives them only rarely.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -23,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "as_user.h"
 #include "editor_fixture.h"
 #include "pattern_file.h"
 #include "scratch_test.h"
@@ -124,21 +122,6 @@ bool setAttribute(const std::string& path, const char* name, const std::string& 
     std::printf("skipped: this file system has no %s\n", name);
   }
   return false;
-}
-
-// A user and group id that no account or group of this machine has: an ordinary user
-// as the kernel sees one, without a line written to the account files. `skip` picks a
-// second, different one.
-struct Ids {
-  uid_t uid;
-  gid_t gid;
-};
-Ids unusedIds(int skip) {
-  for (unsigned id = 52000; id < 60000; ++id) {
-    if (::getpwuid(id) || ::getgrgid(id)) continue;
-    if (skip-- == 0) return {id, id};
-  }
-  return {0, 0};
 }
 
 // A disk whose operation `op` fails with `error` at its `nth` call, and at every call
@@ -295,8 +278,8 @@ TEST_F(SaveKeeps, NewFileGetsWhatAPlainCreateGives) {
   ::umask(umaskBefore);
 }
 
-// Saves by an ordinary user: a child process takes ids that no account has (nothing
-// is added to the machine's account files), then runs the editor.
+// Saves by an ordinary user: a child process takes ids that no account has, then runs
+// the editor.
 class AsOrdinaryUser : public SaveKeeps {
  protected:
   void SetUp() override {
@@ -313,25 +296,7 @@ class AsOrdinaryUser : public SaveKeeps {
   // Saves to `name` through the editor as `user`, with `disk` when given: 1 when the
   // editor showed SAVE ERROR, 0 when it did not, anything else when the child failed.
   int saveAsUser(const std::string& name, Disk* disk = nullptr) const {
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
-          ::setresuid(user.uid, user.uid, user.uid) != 0) {
-        ::_exit(3);
-      }
-      ::umask(022);
-      // The child must end here, whatever happens: never run on as the test program.
-      try {
-        const EditorRun r(saveKeys(name), disk);
-        ::_exit(sawSaveError(r) ? 1 : 0);
-      } catch (...) {
-        ::_exit(4);
-      }
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return runAs(user, [&] { return sawSaveError(EditorRun(saveKeys(name), disk)) ? 1 : 0; });
   }
 
   Ids user{}, other{};

@@ -255,14 +255,59 @@ TEST_F(SaveLoad, LoadOfNoRegularFileSaysNoFileAndChangesNothing) {
   }
 }
 
+// A file is refused when its first number is 32, or when no number can be read at its
+// start: empty, only whitespace, or text (this README among them). The pattern is
+// kept, and every one of its cells painted again over the fresh grid, not only those
+// the arrow repaints.
 TEST_F(SaveLoad, RefusedFileKeepsAndShowsThePattern) {
+  // Four cells painted in different colours and styles, far from the arrow's path.
+  const std::string paint = std::string("4z\r") + "MMMMMPPP" + "7z\r" + std::string(10, 'M') +
+                            std::string(12, 'P') + "qz\r" + "KKKKKKKKKKKKKHHHHHH" + "e\r";
+  const EditorRun painted(paint);
+  const Pattern before = painted.editor.pattern;
+  int paintedCells = 0;
+  for (const auto& column : before.place) {
+    for (const int16_t colour : column) paintedCells += colour != 0 ? 1 : 0;
+  }
+  ASSERT_EQ(paintedCells, 4);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a header of 32", "32 1 1 1 1 "},
+      {"an empty file", ""},
+      {"whitespace only", " \t\r\n\v\f "},
+      {"text", "# patedit\n\nA keyboard-driven editor\n"},
+      {"text before numbers", "hello 16 1 1 "},
+      {"a sign without digits", "- 16 1 1 "},
+      {"a byte-order mark", "\xEF\xBB\xBF" "16 1 1 "},
+      {"Ctrl-Z first", "\x1a" "16 1 1 "},
+      {"this README", readFile(std::string(PATEDIT_FIXTURES) + "/../../README.md")},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    writeFile(path("bad.pat"), k.bytes);
+    EditorRun r(paint + "ly" + path("bad.pat") + "\r");
+    EXPECT_EQ(r.text(1, 1, 13), "FILE missmach");
+    EXPECT_EQ(r.editor.notice, 1);
+    EXPECT_EQ(writePattern(r.editor.pattern), writePattern(before));
+    EXPECT_EQ(r.editor.allfill, 0);
+    int wrong = 0;
+    for (int c = 0; c < 16; ++c) {
+      for (int cc = 0; cc < 16; ++cc) {
+        const bool shows = r.cellShows(c, cc, before.placestyle[c][cc], before.place[c][cc]);
+        EXPECT_TRUE(shows) << "cell " << c << "," << cc << " is painted again";
+        wrong += shows ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(r.px(160, 31), 15) << "a fresh grid";
+    EXPECT_TRUE(r.arrowIn(r.editor.sx, r.editor.sy, 15));
+  }
   writeFile(path("bad.pat"), "32 1 1 1 1 ");
   EditorRun r("4z\rM" "ly" + path("bad.pat") + "\r");
-  EXPECT_EQ(r.text(1, 1, 13), "FILE missmach");
   EXPECT_EQ(r.editor.pattern.place[0][0], 3);
-  EXPECT_EQ(r.editor.allfill, 0);
   EXPECT_TRUE(r.cellShows(0, 0, 1, 3)) << "the pattern is painted again";
-  EXPECT_EQ(r.px(160, 31), 15);
   EXPECT_TRUE(r.arrowIn(1, 0, 15));
   // The next key clears the message and acts; Enter paints as usual.
   EditorRun next("4z\rM" "ly" + path("bad.pat") + "\r\r");

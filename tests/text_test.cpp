@@ -268,5 +268,25 @@ TEST(Font, ShiftJisAndUnicodeAgree) {
   EXPECT_GT(bits, 10);
 }
 
+// Every character with a code reads back from it; the backslash byte shows the yen sign.
+TEST(Font, CodesReadBackAsTheirCharacters) {
+  int checked = 0;
+  for (char32_t u = 1; u < 0x10000; ++u) {
+    const int sjis = font::sjisOf(u);
+    if (sjis < 0 || u == U'\\') continue;
+    ASSERT_EQ(font::unicodeOf(sjis), u) << std::hex << "U+" << static_cast<uint32_t>(u);
+    ++checked;
+  }
+  EXPECT_GT(checked, 7000);
+  EXPECT_EQ(font::unicodeOf(0x5C), U'¥');
+  EXPECT_EQ(font::unicodeOf(0xB6), U'ｶ');
+  EXPECT_EQ(font::unicodeOf(0x81A9), U'←');
+  EXPECT_EQ(font::unicodeOf(0x80), 0U);
+  EXPECT_EQ(font::unicodeOf(0x817F), 0U);   // no trail byte 7F
+  EXPECT_EQ(font::unicodeOf(0x4041), 0U);   // no lead byte 40
+  EXPECT_EQ(font::unicodeOf(-1), 0U);
+  EXPECT_EQ(font::unicodeOf(0x10000), 0U);
+}
+
 }  // namespace
 }  // namespace patedit

@@ -14,6 +14,16 @@
 // --key-card  the window shows F1's key card over the editor's screen
 // --png       CAPTURE is F12's picture: an indexed PNG of the screen at scale 1, whose
 //             palette must be the window's and whose pixels the colour numbers
+//
+//   window_compare --tiles-png PNG CAPTURE
+//
+// compares a capture of the tiles window with PNG (patedit-png --tile 3) repeated from
+// the window's top-left corner at the window's scale: the largest whole one at which
+// 3 x 3 tiles of 128 pixels fit.
+//
+// Besides xdotool's key names, KEY may be a pointer event at screen pixel X,Y:
+// press:X,Y and release:X,Y of the primary button, drag:X,Y with it held, and
+// rpress:X,Y of the secondary button.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -134,10 +144,74 @@ std::optional<Capture> readScreenshot(const std::string& path, const std::vector
   return c;
 }
 
+// A pointer event named as the window test gives it (press:X,Y ...); nullopt for
+// another name.
+std::optional<patedit::Key> pointerOfName(const std::string& name) {
+  using patedit::Pointer;
+  const struct {
+    const char* prefix;
+    Pointer::Kind kind;
+    Pointer::Button button;
+  } kinds[] = {{"press:", Pointer::Kind::Press, Pointer::Button::Primary},
+               {"drag:", Pointer::Kind::Drag, Pointer::Button::Primary},
+               {"release:", Pointer::Kind::Release, Pointer::Button::Primary},
+               {"rpress:", Pointer::Kind::Press, Pointer::Button::Secondary}};
+  for (const auto& k : kinds) {
+    const std::string prefix = k.prefix;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    int x = 0;
+    int y = 0;
+    if (std::sscanf(name.c_str() + prefix.size(), "%d,%d", &x, &y) != 2) return std::nullopt;
+    patedit::Key key;
+    key.pointer = {k.kind, k.button, x, y};
+    return key;
+  }
+  return std::nullopt;
+}
+
+// The tiles window against patedit-png's picture of 3 x 3 tiles: 0 the same.
+int compareTiles(const Capture& capture, const std::string& pngPath) {
+  const patedit::Picture png = patedit::readIndexedPng(pngPath);
+  constexpr int kTiles = 3 * 128;
+  if (png.width != kTiles || png.height != kTiles) {
+    std::fprintf(stderr, "window_compare: %s is not 3 x 3 tiles of 128 pixels\n", pngPath.c_str());
+    return 2;
+  }
+  const int scale = std::max(1, std::min(capture.width, capture.height) / kTiles);
+  long differing = 0;
+  for (int y = 0; y < capture.height; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const size_t at = static_cast<size_t>(y / scale % kTiles * kTiles + x / scale % kTiles);
+      const uint32_t want = png.palette[png.pixels[at] & 15];
+      const uint32_t got = capture.rgb[static_cast<size_t>(y * capture.width + x)];
+      if (got != want && ++differing <= 5) {
+        std::printf("pixel (%d, %d): window %06X, patedit-png %06X\n", x, y, got, want);
+      }
+    }
+  }
+  if (differing) {
+    std::printf("%ld pixels differ (tiles window %dx%d, scale %d)\n", differing, capture.width,
+                capture.height, scale);
+    return 1;
+  }
+  std::printf("tiles window %dx%d matches patedit-png at scale %d\n", capture.width,
+              capture.height, scale);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "--tiles-png") {
+    std::string error;
+    const auto capture = readXwd(args[2], error);
+    if (!capture) {
+      std::fprintf(stderr, "window_compare: %s: %s\n", args[2].c_str(), error.c_str());
+      return 2;
+    }
+    return compareTiles(*capture, args[1]);
+  }
   std::string expectedPng;
   if (args.size() >= 2 && args[0] == "--expected-png") {
     expectedPng = args[1];
@@ -147,7 +221,8 @@ int main(int argc, char** argv) {
   if (args.size() >= 2 && args[0] == "--palette") {
     patedit::Palette palette;
     std::string error;
-    if (!patedit::loadPalette(args[1], palette, error)) {
+    std::string note;
+    if (!patedit::loadPalette(args[1], palette, error, note)) {
       std::fprintf(stderr, "window_compare: %s\n", error.c_str());
       return 2;
     }
@@ -180,7 +255,8 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    const auto k = patedit::keyOfXdotoolName(args[i]);
+    auto k = patedit::keyOfXdotoolName(args[i]);
+    if (!k) k = pointerOfName(args[i]);
     if (!k) {
       std::fprintf(stderr, "window_compare: no key named %s\n", args[i].c_str());
       return 2;

@@ -80,12 +80,20 @@ case "$mode" in
     # Anthy is Python with the system's gi module: the system's Python first.
     export PATH="/usr/bin:/bin:$PATH"
     export LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory
+    # Anthy keeps its history under the home of the user's passwd entry, whatever $HOME
+    # says: IBus and Anthy see a passwd entry with the scratch home (nss_wrapper).
+    nss_wrapper=$(ls /usr/lib/*/libnss_wrapper.so 2>/dev/null | head -n1)
+    [ -n "$nss_wrapper" ] || { echo "libnss-wrapper is not installed: skipped"; exit 77; }
+    getent passwd "$(id -u)" | awk -F: -v OFS=: -v home="$HOME" '{ $6 = home; print }' \
+      >"$work/passwd"
+    getent group "$(id -g)" >"$work/group"
     # A session bus of the test's own, so that IBus stays out of the user's session.
     bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
       { echo "no session bus: skipped"; exit 77; }
     export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
     bus_pid=$(echo "$bus" | sed -n 2p)
-    ibus-daemon --panel=disable --xim=false --replace >"$work/ibus.log" 2>&1 &
+    LD_PRELOAD=$nss_wrapper NSS_WRAPPER_PASSWD=$work/passwd NSS_WRAPPER_GROUP=$work/group \
+      ibus-daemon --panel=disable --xim=false --replace >"$work/ibus.log" 2>&1 &
     ibus_pid=$!
     for _ in $(seq 100); do ibus engine anthy >/dev/null 2>&1 && break; sleep 0.1; done
     [ "$(ibus engine 2>/dev/null)" = anthy ] || { cat "$work/ibus.log"; echo "no Anthy engine: skipped"; exit 77; }
@@ -136,7 +144,16 @@ type_keys() {
   [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
 }
 
-title() { xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+# The window's title as the bytes the window set (UTF-8), whatever the locale: xprop
+# prints text in the caller's locale, and escapes UTF-8 outside a UTF-8 one, so it
+# prints the bytes in hex here instead.
+title() {
+  local hex
+  hex=$(xprop -id "$window" -notype -f _NET_WM_NAME 8x _NET_WM_NAME |
+    sed -n 's/^_NET_WM_NAME = //p')
+  # shellcheck disable=SC2059
+  printf "$(printf '%s' "$hex" | sed 's/0x/\\x/g; s/, //g')"
+}
 
 # Waits at most 10 seconds for the title to match the extended regular expression.
 title_becomes() {
@@ -200,7 +217,8 @@ case "$mode" in
     [ "$(ls -A "$work/pictures" | wc -l)" -eq 1 ] || fail "files left: $(ls -A "$work/pictures")"
     [ -z "$(ls -A "$work/run")" ] || fail "files in the working directory: $(ls -A "$work/run")"
     window_shows "${keys[@]}" || fail "F12 reached the editor"
-    title_becomes '^patedit$' || fail "the note stays in the title"
+    # The painted pattern, never saved, has the unsaved mark.
+    title_becomes '^patedit — \*$' || fail "the note stays in the title"
     ;;
   screenshot-fails)
     rmdir "$work/run" || fail "cannot remove the working directory"
@@ -262,6 +280,7 @@ case "$mode" in
     window_shows "${saved[@]}" s y b BackSpace commit:あ || fail "the commit after Backspace does not show"
     type_keys ctrl+j period p a t Return
     within test -f "$work/run/あ.pat" || fail "the commit after Backspace is lost: $(ls -A "$work/run")"
+    [ -d "$HOME/.anthy" ] || fail "Anthy kept its files outside the scratch home"
     ;;
   icon)
     "$patedit_png" --cell 4 "$icon_pat" "$work/icon.png" || fail "patedit-png cannot draw the icon"

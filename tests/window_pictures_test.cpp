@@ -62,20 +62,39 @@ TEST(WindowTitle, NamesTheFileAndANoteInItsPlace) {
   EXPECT_EQ(t.text(), "patedit \u2014 \u304b\u306a.pat");
 }
 
-// A file name is bytes; the title is UTF-8 text on one line.
-TEST(WindowTitle, ShowsWhatIsNotUtf8AsReplacementCharacters) {
+TEST(WindowTitle, LeadsTheNameWithAStarWhileUnsaved) {
+  WindowTitle t;
+  t.setFile("", true);
+  EXPECT_EQ(t.text(), "patedit \u2014 *");
+  t.setFile("tiles.pat", true);
+  EXPECT_EQ(t.text(), "patedit \u2014 *tiles.pat");
+  t.setNote("note");
+  EXPECT_EQ(t.text(), "patedit \u2014 note");
+  t.clearNote();
+  t.setFile("tiles.pat", false);
+  EXPECT_EQ(t.text(), "patedit \u2014 tiles.pat");
+  t.setFile("", false);
+  EXPECT_EQ(t.text(), "patedit");
+}
+
+// A file name is bytes; the title is UTF-8 text on one line. A name that is not
+// UTF-8 is read as Shift-JIS, as the editor's screen shows it; a byte that is neither,
+// and a control character, shows as \xNN: never nothing.
+TEST(WindowTitle, ShowsShiftJisDecodedAndOtherBytesEscaped) {
   const struct {
     const char* name;
     const char* shown;
   } cases[] = {
       {"plain.pat", "plain.pat"},
       {"\xe3\x83\x91\xf0\x9f\x98\x80.pat", "\xe3\x83\x91\xf0\x9f\x98\x80.pat"},
-      {"latin\xe9.pat", "latin\uFFFD.pat"},            // ISO 8859-1
-      {"cut\xe3\x83", "cut\uFFFD\uFFFD"},              // a sequence cut short
-      {"over\xc0\xaf", "over\uFFFD\uFFFD"},            // an overlong slash
-      {"sur\xed\xa0\x80", "sur\uFFFD\uFFFD\uFFFD"},  // a surrogate
-      {"two\nlines\x7f", "two\uFFFDlines\uFFFD"},
-      {"c1\xc2\x85", "c1\uFFFD\uFFFD"},                // U+0085, a control character
+      {"\x82\xa9\x82\xc8.pat", "\u304b\u306a.pat"},             // Shift-JIS かな
+      {"\x95\x5c\\\xb1\xb2", "\u8868\u00a5\uff71\uff72"},    // 表, a lone 5C, ｱｲ
+      {"latin\xe9.pat", "latin\\xe9.pat"},                   // ISO 8859-1
+      {"cut\x82", "cut\\x82"},                               // a lead byte without its trail
+      {"\x85\x40\xff\x80", "\\x85@\\xff\\x80"},            // no character, no Shift-JIS byte
+      {"\x82\xa9\n", "\u304b\\x0a"},                         // a control character
+      {"two\nlines\x7f", "two\\x0alines\\x7f"},              // UTF-8 with control characters
+      {"c1\xc2\x85", "c1\\xc2\\x85"},                        // U+0085, a control character
   };
   for (const auto& c : cases) {
     WindowTitle t;
@@ -222,6 +241,19 @@ TEST_F(Screenshot, NeverReplacesAFile) {
   EXPECT_EQ(kept, "mine");
   EXPECT_EQ(readIndexedPng(r.path).pixels, randomFrame(5));
   EXPECT_EQ(names().size(), 3U);  // no temporary file left
+}
+
+// The picture goes only into the file the save itself created: a link put where its
+// temporary file would be is neither followed nor replaced.
+TEST_F(Screenshot, IsWrittenOnlyIntoTheFileItCreated) {
+  { std::ofstream(dir + "/victim") << "mine"; }
+  const std::string temporary = dir + "/.p.png." + std::to_string(::getpid()) + ".tmp";
+  ASSERT_EQ(::symlink((dir + "/victim").c_str(), temporary.c_str()), 0);
+  const ScreenshotResult r = saveScreenshot(dir, "p.png", randomFrame(8), defaultPalette());
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "File exists");
+  EXPECT_EQ(test::readFile(dir + "/victim"), "mine");
+  EXPECT_EQ(names(), (std::vector<std::string>{".p.png." + std::to_string(::getpid()) + ".tmp", "victim"}));
 }
 
 TEST_F(Screenshot, AFailedWriteSaysWhyAndLeavesNothing) {

@@ -10,6 +10,11 @@
 #       close               closing the window in the main loop ends the program
 #       close-at-file-name  so does closing it while a file name is being typed
 #       files               a prompt answered n, a save, an all-clear and a load back
+#       additions           undo and redo, the pattern's moves, clicks and a drag of the
+#                           mouse, and the '*' of unsaved changes in the title
+#       tiles               F2's tiles window "patedit — tiles" shows 3 x 3 tiles as
+#                           patedit-png --tile 3 draws them, following each change, and
+#                           closes with F2 again or with its own close button
 #       layout-us, -jp, -fr, -de  under that keyboard layout (setxkbmap), the number row
 #                           typed by keycode gives colours 0-12 without Shift, each
 #                           key on its own and after a dead key (fr, de), and letters
@@ -77,6 +82,39 @@ type_keys() {
   [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
 }
 
+# The window's point over screen pixel X,Y, at the window's scale and letterbox.
+window_point() {
+  local WIDTH HEIGHT X Y SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local s=$((WIDTH / 640 < HEIGHT / 400 ? WIDTH / 640 : HEIGHT / 400))
+  ((s < 1)) && s=1
+  echo $(((WIDTH - 640 * s) / 2 + $1 * s + s / 2)) $(((HEIGHT - 400 * s) / 2 + $2 * s + s / 2))
+}
+
+# The mouse at screen pixel X,Y: KIND press or release (the primary button there),
+# drag (moved there with it held) or rpress (a click of the secondary button). Each
+# is added to `inputs`, the names window_compare replays.
+pointer() {
+  local kind=$1 wx wy
+  read -r wx wy < <(window_point "$2" "$3")
+  case $kind in
+    press) xdotool mousemove --window "$window" "$wx" "$wy" mousedown 1 ;;
+    drag) xdotool mousemove --window "$window" "$wx" "$wy" ;;
+    release) xdotool mousemove --window "$window" "$wx" "$wy" mouseup 1 ;;
+    rpress) xdotool mousemove --window "$window" "$wx" "$wy" click 3 ;;
+  esac || fail "xdotool could not $kind at $2,$3"
+  inputs+=("$kind:$2,$3")
+}
+
+# Types keys and adds them to `inputs`.
+type_inputs() {
+  type_keys "$@"
+  inputs+=("$@")
+}
+
+# The window's title as X has it.
+title_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+
 shows || fail "the first frame is not the empty pattern"
 
 case "$mode" in
@@ -114,6 +152,81 @@ case "$mode" in
     type_keys "${keys[@]}"
     shows "${keys[@]}" || fail "the window differs from the headless render"
     cmp "$work/run/a.pat" "$work/replay/a.pat" || fail "the saved file differs from the headless save"
+    type_keys Escape
+    window_ends 0
+    ;;
+  additions)
+    inputs=()
+    # Paint (0,0) in colour 4, then press on cell (3,2) and drag right to (6,2) and
+    # down to (6,5): one stroke. The middle of cell (col, row) is 140 + 24 col,
+    # 19 + 24 row.
+    type_inputs 5 Return
+    within title_is "patedit — *" || fail "no unsaved mark in the title: $(xdotool getwindowname "$window")"
+    pointer press 212 67
+    pointer drag 284 67
+    pointer release 284 139
+    shows "${inputs[@]}" || fail "the drag differs from the headless render"
+    # The secondary button picks up (0,0); a press beside the grid does nothing.
+    pointer rpress 140 19
+    pointer press 40 250
+    pointer release 40 250
+    type_inputs ctrl+z
+    shows "${inputs[@]}" || fail "the undo of the stroke differs from the headless render"
+    type_inputs ctrl+shift+z F3 ctrl+Right ctrl+Down F5 shift+F5 F4 ctrl+z ctrl+y Left ctrl+h
+    shows "${inputs[@]}" || fail "the moves differ from the headless render"
+    # Everything undone back to the empty pattern: the mark goes.
+    type_inputs ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
+    shows "${inputs[@]}" || fail "undoing it all differs from the headless render"
+    within title_is "patedit" || fail "the title after undoing it all: $(xdotool getwindowname "$window")"
+    # Ctrl+Z at the name line takes the name used before; the file named has the pattern.
+    type_inputs 6 Return s y a period p a t Return Right Return
+    within title_is "patedit — *a.pat" || fail "the title after a save and a change: $(xdotool getwindowname "$window")"
+    type_inputs s y ctrl+z
+    within title_is "patedit — a.pat" || fail "the title after saving with Ctrl+Z: $(xdotool getwindowname "$window")"
+    shows "${inputs[@]}" || fail "the window differs from the headless render at the end"
+    cmp "$work/run/a.pat" "$work/replay/a.pat" || fail "the saved file differs from the headless save"
+    type_keys Escape
+    window_ends 0
+    ;;
+  tiles)
+    png_tool=$(dirname "$patedit")/patedit-png
+    [ -x "$png_tool" ] || fail "no patedit-png beside patedit"
+    type_keys F2
+    tiles=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name ' tiles$' | head -n1)
+    [ -n "$tiles" ] || fail "no tiles window after F2"
+    # Against patedit-png's picture of the same pattern, saved from the editor.
+    tiles_show() {
+      type_keys s y t period p a t Return
+      within test -s "$work/run/t.pat" || fail "the pattern was not saved"
+      "$png_tool" --tile 3 "$work/run/t.pat" "$work/tiles.png" || fail "patedit-png failed"
+      rm "$work/run/t.pat"
+      local _
+      for _ in $(seq 100); do
+        xwd -silent -id "$tiles" -out "$work/tiles.xwd" 2>/dev/null &&
+          "$compare" --tiles-png "$work/tiles.png" "$work/tiles.xwd" >"$work/compare.log" 2>&1 && return 0
+        sleep 0.1
+      done
+      cat "$work/compare.log"
+      cp "$work/tiles.xwd" "$PWD/window_test-tiles.xwd"
+      return 1
+    }
+    tiles_show || fail "the empty pattern's tiles differ from patedit-png's"
+    type_keys 5 Return Right z z Return Down e z Return 9 z z z z z z z Right Return F5
+    tiles_show || fail "the tiles differ from patedit-png's after painting and a turn"
+    # A whole-number scale of the window, larger: 3 x 3 tiles at scale 2.
+    xdotool windowsize --sync "$tiles" 800 800 || fail "cannot resize the tiles window"
+    tiles_show || fail "the tiles differ from patedit-png's at 800 x 800"
+    type_keys F2
+    within sh -c "! xdotool search --onlyvisible --name ' tiles\$' >/dev/null" ||
+      fail "F2 did not close the tiles window"
+    type_keys F2
+    tiles=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name ' tiles$' | head -n1)
+    [ -n "$tiles" ] || fail "no tiles window after F2 again"
+    tiles_show || fail "the tiles differ from patedit-png's when opened again"
+    "$xclose" "$tiles" || fail "cannot close the tiles window"
+    within sh -c "! xdotool search --onlyvisible --name ' tiles\$' >/dev/null" ||
+      fail "the close button did not close the tiles window"
+    window_alive || fail "closing the tiles window ended the editor"
     type_keys Escape
     window_ends 0
     ;;

@@ -26,6 +26,19 @@ constexpr std::pair<std::string_view, Key> kNamed[] = {
     {"backslash", {kBackslash, U'\\'}},
     {"space", {' ', U' '}},
     {"period", {'.', U'.'}},
+    // The additions' keys keep the code the prompts and the name line know.
+    {"ctrl+z", {kCtrlZ, 0, Addition::Undo}},
+    {"ctrl+y", {ctrlOf('y'), 0, Addition::Redo}},
+    {"ctrl+shift+z", {kCtrlZ, 0, Addition::Redo}},
+    {"ctrl+Up", {kUp, 0, Addition::ShiftUp}},
+    {"ctrl+Down", {kDown, 0, Addition::ShiftDown}},
+    {"ctrl+Left", {kLeft, 0, Addition::ShiftLeft}},
+    {"ctrl+Right", {kRight, 0, Addition::ShiftRight}},
+    {"F2", {0, 0, Addition::Tiles}},
+    {"F3", {0, 0, Addition::FlipLeftRight}},
+    {"F4", {0, 0, Addition::FlipTopBottom}},
+    {"F5", {0, 0, Addition::RotateClockwise}},
+    {"shift+F5", {0, 0, Addition::RotateAnticlockwise}},
 };
 
 }  // namespace

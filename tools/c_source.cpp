@@ -42,21 +42,26 @@ std::string cIdentifier(std::string_view fileName) {
   return name;
 }
 
-std::string cSource(const Pattern& pattern, const std::string& name) {
-  const IndexedImage picture = renderCells(pattern, 8);
+std::string cSource(const Pattern& pattern, const std::string& name, int cell) {
+  const IndexedImage picture = renderCells(pattern, cell);
+  const std::string side = std::to_string(picture.width);
+  const std::string drawn = cell == 1 ? "a pixel a cell, in its colour"
+                                      : "cells of " + std::to_string(cell) + " x " +
+                                            std::to_string(cell) + " pixels in their fill styles";
   std::string out =
       "/* A patedit pattern as C source.\n"
       " * " + name + "_place[c][r], " + name + "_placestyle[c][r]: colour and fill style of\n"
       " *   the cell in column c (0 leftmost) and row r (0 top), as the pattern file holds them.\n"
-      " * " + name + "_planes[p][y][i]: the 128 x 128 picture, cells of 8 x 8 pixels in their\n"
-      " *   fill styles, as 4 bit planes the way PC-98 graphics memory takes them: plane p\n"
-      " *   holds bit p of each pixel's colour number, row y from the top, byte i the 8\n"
+      " * " + name + "_planes[p][y][i]: the " + side + " x " + side + " picture (" + drawn + ")\n"
+      " *   as 4 bit planes, the way PC-98 graphics memory takes them: plane p holds\n"
+      " *   bit p of each pixel's colour number, row y from the top, byte i the 8\n"
       " *   pixels from x = 8 i, the leftmost in the most significant bit.\n"
       " */\n"
       "#include <stdint.h>\n\n";
   appendArray(out, "int16_t", name + "_place", pattern.place, "colours");
   appendArray(out, "int16_t", name + "_placestyle", pattern.placestyle, "fill styles");
-  out += "const uint8_t " + name + "_planes[4][128][16] = {\n";
+  out += "const uint8_t " + name + "_planes[4][" + side + "][" + std::to_string(picture.width / 8) +
+         "] = {\n";
   char byte[8];
   for (int plane = 0; plane < 4; ++plane) {
     out += "  {  /* plane " + std::to_string(plane) + " */\n";

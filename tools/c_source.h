@@ -13,10 +13,14 @@ namespace patedit {
 // before a leading digit; "pattern" when nothing is left.
 std::string cIdentifier(std::string_view fileName);
 
+// The cell of the default export, and of the C source's picture unless told otherwise.
+constexpr int kCSourceCell = 8;
+
 // The source: NAME_place and NAME_placestyle, int16_t [16][16] indexed [column][row]
-// as the pattern file holds them, and NAME_planes, uint8_t [4][128][16]: the default
-// export's 128 x 128 picture (cells of 8 x 8 pixels), plane p holding bit p of each
-// pixel's colour number, a byte for 8 pixels of a row, the leftmost in bit 7.
-std::string cSource(const Pattern& pattern, const std::string& name);
+// as the pattern file holds them, and NAME_planes, uint8_t [4][16 cell][2 cell]: the
+// export's picture with cells `cell` pixels square (128 x 128 at 8; 16 x 16 at 1, a
+// pixel a cell, for a sprite or a glyph), plane p holding bit p of each pixel's colour
+// number, a byte for 8 pixels of a row, the leftmost in bit 7.
+std::string cSource(const Pattern& pattern, const std::string& name, int cell = kCSourceCell);
 
 }  // namespace patedit

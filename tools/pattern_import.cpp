@@ -29,8 +29,10 @@ uint8_t colourOf(Rgb rgb, const Palette& palette) {
   return static_cast<uint8_t>(best | kApproximate);
 }
 
-// Every pixel as a colour number, rows from the top.
-std::vector<uint8_t> colourNumbers(const DecodedPng& image, const Palette& palette) {
+// Every pixel as a colour number, rows from the top; `transparent` counts those of
+// alpha 0, which are colour 0.
+std::vector<uint8_t> colourNumbers(const DecodedPng& image, const Palette& palette, int& transparent) {
+  transparent = 0;
   const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
   std::vector<uint8_t> out(count);
   if (image.indexed) {
@@ -46,7 +48,12 @@ std::vector<uint8_t> colourNumbers(const DecodedPng& image, const Palette& palet
         byIndex[i] = colourOf(image.palette[i], palette);
       }
     }
-    for (size_t p = 0; p < count; ++p) out[p] = byIndex[image.indices[p]];
+    std::array<bool, 256> clear{};
+    for (size_t i = 0; i < image.alpha.size() && i < clear.size(); ++i) clear[i] = image.alpha[i] == 0;
+    for (size_t p = 0; p < count; ++p) {
+      out[p] = byIndex[image.indices[p]];
+      transparent += clear[image.indices[p]] ? 1 : 0;
+    }
     return out;
   }
   // Pictures hold few colours: the last one looked up is kept.
@@ -56,6 +63,7 @@ std::vector<uint8_t> colourNumbers(const DecodedPng& image, const Palette& palet
     const uint8_t* px = &image.rgba[p * 4];
     if (px[3] == 0) {
       out[p] = 0;
+      ++transparent;
       continue;
     }
     const uint32_t key = static_cast<uint32_t>(px[0]) << 16 | static_cast<uint32_t>(px[1]) << 8 | px[2];
@@ -134,10 +142,10 @@ bool importPicture(const DecodedPng& image, const Palette& palette, Imported& re
             " pixels; a pattern's picture is square with sides of 16 x n pixels (16, 32, 48, ...)";
     return false;
   }
-  const std::vector<uint8_t> colours = colourNumbers(image, palette);
+  Imported out;
+  const std::vector<uint8_t> colours = colourNumbers(image, palette, out.transparent);
   const int n = image.width / 16;
   const auto width = static_cast<size_t>(image.width);
-  Imported out;
   for (int c = 0; c < 16; ++c) {
     for (int cc = 0; cc < 16; ++cc) {
       Cell cell;
@@ -168,6 +176,12 @@ bool importPicture(const DecodedPng& image, const Palette& palette, Imported& re
   }
   result = out;
   return true;
+}
+
+std::string approximatedMessage(int cells) {
+  return std::to_string(cells) +
+         " of 256 cells approximated (colours or drawings that the palette's colours in the"
+         " fill styles do not give exactly)";
 }
 
 }  // namespace patedit

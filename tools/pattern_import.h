@@ -11,6 +11,7 @@ namespace patedit {
 struct Imported {
   Pattern pattern;
   int approximated = 0;  // cells that no colour and style of the palette draws exactly
+  int transparent = 0;   // pixels of alpha 0, taken as colour 0
 };
 
 // Reads a square picture of 16 x 16 cells, each n x n pixels (sides 16 n):
@@ -28,5 +29,8 @@ struct Imported {
 // False with `error` for a picture of any other shape.
 bool importPicture(const DecodedPng& image, const Palette& palette, Imported& result,
                    std::string& error);
+
+// What an import says after the picture's name when `cells` (1-256) were approximated.
+std::string approximatedMessage(int cells);
 
 }  // namespace patedit

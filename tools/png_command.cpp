@@ -30,8 +30,8 @@ constexpr const char* kHelp =
     "  --tile N          repeat the pattern N x N times (1 to 256)\n"
     "  --grid            the editor's view of the grid instead, 385 x 386 pixels\n"
     "  --format c        C source: the pattern's two int16_t [16][16] arrays and its\n"
-    "                    128 x 128 picture as 4 bit planes, as PC-98 graphics memory\n"
-    "                    takes them\n"
+    "                    128 x 128 picture (16 x 16 with --cell 1) as 4 bit planes,\n"
+    "                    as PC-98 graphics memory takes them\n"
     "  --palette FILE    draw in these 16 colours: a GIMP palette (.gpl), or a\n"
     "                    \"PC-98 Palette\" file of red, green, blue 0-15 a line\n"
     "  --import          read IMAGE.png (sides 16 x n pixels) back into a pattern\n"
@@ -106,7 +106,7 @@ int exportPattern(const Options& options, const Palette& palette, std::vector<Fi
   inputs.insert(inputs.end(), input->ids().begin(), input->ids().end());
   if (c) {
     const std::string identifier = cIdentifier(name != "-" ? name : output != "-" ? output : "");
-    return writeOutput(output, cSource(pattern, identifier), false, inputs, io);
+    return writeOutput(output, cSource(pattern, identifier, options.cell), false, inputs, io);
   }
   const IndexedImage image = options.grid ? renderGrid(pattern) : renderCells(pattern, options.cell);
   const std::string png = encodeIndexedPng(image, palette, options.grid ? 1 : options.tile);
@@ -135,9 +135,12 @@ int importPicture(const Options& options, const Palette& palette, std::vector<Fi
   }
   const int status = writeOutput(output, writePattern(imported.pattern), false, inputs, io);
   if (status == kExitOk && imported.approximated > 0) {
-    complain(io, inputName(name) + ": " + std::to_string(imported.approximated) +
-                     " of 256 cells approximated (colours or drawings that the palette's colours in the"
-                     " fill styles do not give exactly)");
+    complain(io, inputName(name) + ": " + approximatedMessage(imported.approximated));
+  }
+  if (status == kExitOk && imported.transparent > 0) {
+    complain(io, inputName(name) + ": " + std::to_string(imported.transparent) +
+                     (imported.transparent == 1 ? " transparent pixel" : " transparent pixels") +
+                     " taken as colour 0");
   }
   return status;
 }
@@ -155,10 +158,12 @@ int pngCommand(const std::vector<std::string>& args, std::FILE* in, std::FILE* o
   std::vector<FileId> inputs;  // no output may be written over one
   if (!options.palette.empty()) {
     std::string error;
-    if (!loadPalette(options.palette, palette, error)) {
+    std::string note;
+    if (!loadPalette(options.palette, palette, error, note)) {
       complain(io, error);
       return kExitFailure;
     }
+    if (!note.empty()) complain(io, note);
     if (FileId id; fileIdOf(options.palette, id)) inputs.push_back(id);
   }
   switch (options.task) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "c_source.h"
 #include "png_export.h"
 
 namespace patedit {
@@ -54,8 +55,9 @@ std::string checkTogether(const Options& o, const Given& given) {
   } else if (o.task == Task::kImport) {
     if (sized || o.grid || given.format) return "--import reads the picture as it is: no --cell, --tile, --grid or --format";
   } else if (o.format == Format::kC) {
-    if (sized || o.grid || !o.palette.empty()) {
-      return "--format c writes the colour numbers at 8 x 8 pixels a cell: no --cell, --tile, --grid or --palette";
+    if (given.tile || o.grid || !o.palette.empty() || (given.cell && o.cell != 1 && o.cell != kCSourceCell)) {
+      return "--format c writes the colour numbers at 8 x 8 pixels a cell, or with --cell 1 at one pixel:"
+             " no other --cell, no --tile, --grid or --palette";
     }
   } else if (o.grid && sized) {
     return "--grid draws the editor's view at its own size: no --cell or --tile";

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "disk.h"
+#include "path_walk.h"
 
 namespace patedit {
 
@@ -93,6 +94,11 @@ int writeOutput(const std::string& name, const std::string& bytes, bool binary,
       return kFailed;
     }
     return kOk;
+  }
+  if (WriteTarget target; !findWriteTarget(name, target) && !target.refusedLink.empty()) {
+    const std::string refusal = refusedLinkMessage(target.refusedLink);
+    complain(io, target.refusedLink == name ? refusal : name + ": cannot write: " + refusal);
+    return kFailed;
   }
   struct stat st {};
   if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {

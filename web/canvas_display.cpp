@@ -2,33 +2,64 @@
 
 #include <emscripten.h>
 
+#include "frame_diff.h"
+#include "indexed_image.h"
+#include "page_input.h"
+#include "spoken_status.h"
+
 namespace patedit {
 
 // The page's side (page/page.js): the canvas, and the keys queued for the editor.
 EM_JS(int, pageOpenCanvas, (const uint32_t* rgba), { return Module.page.openCanvas(rgba); });
 EM_JS(void, pageBlank, (), { Module.page.blank(); });
 EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
-// Resolves with the next key as code | ch << 8, or -1 when the input has ended.
+EM_JS(void, pageShowTiles, (int shown), { Module.pageTiles.show(shown !== 0); });
+EM_JS(void, pageDrawTile, (const uint32_t* rgba, int x, int y, int w, int h),
+      { Module.pageTiles.draw(rgba, x, y, w, h); });
+EM_JS(void, pageFileStatus, (const char* name, int unsaved),
+      { Module.pageFile.status(UTF8ToString(name), unsaved !== 0); });
+// Resolves with the next input as page_input.h has it, or -1 when the input has ended.
+// The file-name line's field (name_field.js) shown or hidden, and the live region's
+// words (spoken.js).
+EM_JS(void, pageLineInput, (int shown), { Module.nameField.show(shown !== 0); });
+EM_JS(void, pageSpeak, (const char* words), { Module.spoken.say(UTF8ToString(words)); });
+// Resolves with the next key as code | ch << 8, -1 when the input has ended, or
+// kColoursChanged.
 EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
+// The page's 16 colours as 0xRRGGBB into `rgb`, 1; or 0 for the editor's own.
+EM_JS(int, pageColours, (uint32_t* rgb), { return Module.pageFormats.colours(rgb); });
+// The colour keys on the page (keypad.js) in the canvas's colours, as its RGBA words.
+EM_JS(void, pageSwatches, (const uint32_t* rgba), {
+  const rgb = [];
+  for (let i = 0; i < 16; ++i) {
+    const w = HEAPU32[(rgba >> 2) + i];
+    rgb.push((w & 0xFF) << 16 | (w & 0xFF00) | (w >> 16 & 0xFF));
+  }
+  Module.keypad.paint(rgb);
+});
 
 namespace {
 
-// The palette as the canvas's RGBA bytes in memory: red first.
+// What the page gives instead of a key when its colours changed: the display draws
+// the screen anew in them, and the editor never sees it.
+constexpr int kColoursChanged = -2;
+
+// The page's palette as the canvas's RGBA bytes in memory: red first.
 std::array<uint32_t, 16> canvasColours() {
+  std::array<uint32_t, 16> rgb{};
+  if (pageColours(rgb.data()) == 0) rgb = kPalette;
   std::array<uint32_t, 16> out{};
   for (size_t c = 0; c < out.size(); ++c) {
-    const uint32_t rgb = kPalette[c];
-    out[c] = 0xFF000000U | (rgb & 0xFFU) << 16 | (rgb & 0xFF00U) | (rgb >> 16 & 0xFFU);
+    out[c] = 0xFF000000U | (rgb[c] & 0xFFU) << 16 | (rgb[c] & 0xFF00U) | (rgb[c] >> 16 & 0xFFU);
   }
   return out;
 }
 
 }  // namespace
 
-CanvasDisplay::CanvasDisplay() : colours_(canvasColours()) {}
-
 bool CanvasDisplay::open() {
   if (!opened_) opened_ = pageOpenCanvas(rgba_.data()) != 0;
+  takeColours();
   diff_.forget();
   return opened_;
 }
@@ -36,6 +67,21 @@ bool CanvasDisplay::open() {
 void CanvasDisplay::close() {
   if (opened_) pageBlank();
   opened_ = false;
+  tellPage(false, "");
+}
+
+void CanvasDisplay::takeColours() {
+  colours_ = canvasColours();
+  pageSwatches(colours_.data());
+}
+
+// Tells the page what changed since the last wait: whether a line is being typed (the
+// text cursor shows only then), and the status in words.
+void CanvasDisplay::tellPage(bool lineShown, const std::string& spoken) {
+  if (lineShown != lineShown_) pageLineInput(lineShown ? 1 : 0);
+  lineShown_ = lineShown;
+  if (spoken != spoken_) pageSpeak(spoken.c_str());
+  spoken_ = spoken;
 }
 
 // Composes what changed since the last present and draws only the rectangles that
@@ -43,8 +89,12 @@ void CanvasDisplay::close() {
 void CanvasDisplay::present(const Graphics& graphics, const TextLayer& text) {
   const std::vector<Area>& changed = diff_.update(graphics, text);
   if (changed.empty()) return;
+  draw(changed);
+}
+
+void CanvasDisplay::draw(const std::vector<Area>& areas) {
   const uint8_t* frame = diff_.frame();
-  for (const Area& a : changed) {
+  for (const Area& a : areas) {
     for (int y = a.y; y < a.y + a.h; ++y) {
       const size_t at = static_cast<size_t>(y * kScreenWidth + a.x);
       const uint8_t* from = frame + at;
@@ -54,15 +104,42 @@ void CanvasDisplay::present(const Graphics& graphics, const TextLayer& text) {
   }
   // The page reads each rectangle as four ints: x, y, w, h.
   static_assert(sizeof(Area) == 4 * sizeof(int), "Area is four ints");
-  pageDraw(reinterpret_cast<const int*>(changed.data()), static_cast<int>(changed.size()));
+  pageDraw(reinterpret_cast<const int*>(areas.data()), static_cast<int>(areas.size()));
 }
 
 Key CanvasDisplay::waitKey(const Graphics& graphics, const TextLayer& text) {
   if (!opened_) throw InputEnded();
   present(graphics, text);
-  const int key = pageNextKey();
+  tellPage(text.cursorShown(), spokenStatus(text));
+  int key = pageNextKey();
+  while (key == kColoursChanged) {
+    takeColours();
+    draw({Area{0, 0, kScreenWidth, kScreenHeight}});
+    key = pageNextKey();
+  }
   if (key < 0) throw InputEnded();
-  return Key{key & 0xFF, static_cast<char32_t>(key >> 8)};
+  return keyOfPageInput(key);
+}
+
+void CanvasDisplay::toggleTiles() {
+  tilesShown_ = !tilesShown_;
+  pageShowTiles(tilesShown_ ? 1 : 0);
+}
+
+void CanvasDisplay::showTile(const IndexedImage& tile, const Area& changed) {
+  const size_t side = static_cast<size_t>(tile.width);
+  if (tileRgba_.size() != side * side) tileRgba_.assign(side * side, 0);
+  for (int y = changed.y; y < changed.y + changed.h; ++y) {
+    for (int x = changed.x; x < changed.x + changed.w; ++x) {
+      const size_t at = static_cast<size_t>(y) * side + static_cast<size_t>(x);
+      tileRgba_[at] = colours_[tile.pixels[at] & 15U];
+    }
+  }
+  pageDrawTile(tileRgba_.data(), changed.x, changed.y, changed.w, changed.h);
+}
+
+void CanvasDisplay::showFileStatus(const FileStatus& status) {
+  pageFileStatus(status.name.c_str(), status.unsaved ? 1 : 0);
 }
 
 }  // namespace patedit

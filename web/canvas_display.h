@@ -2,6 +2,7 @@
 // The editor's screen on the page's canvas, and its keys from the page's key events.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "display.h"
@@ -12,7 +13,6 @@ namespace patedit {
 
 class CanvasDisplay : public Display {
  public:
-  CanvasDisplay();
   // Shows the canvas; false when the page has none it can draw on.
   bool open() override;
   // Leaves graphics mode: the canvas goes black, as a screen does.
@@ -21,15 +21,31 @@ class CanvasDisplay : public Display {
   // (the page runs on) until the page hands over a key; throws InputEnded when the
   // page ends the input instead.
   Key waitKey(const Graphics& graphics, const TextLayer& text) override;
+  // The tiles panel beside the canvas, shown from the start.
+  void toggleTiles() override;
+  bool tilesShown() const override { return tilesShown_; }
+  void showTile(const IndexedImage& tile, const Area& changed) override;
+  // The page's title names the file, with a '*' while the pattern differs from it.
+  void showFileStatus(const FileStatus& status) override;
 
  private:
   void present(const Graphics& graphics, const TextLayer& text);
+  void tellPage(bool lineShown, const std::string& spoken);
+  // The page's colours of now, for the canvas and the colour keys on the page.
+  void takeColours();
+  // Puts `areas` of the composed frame on the canvas in the colours of now.
+  void draw(const std::vector<Area>& areas);
 
   bool opened_ = false;
-  std::array<uint32_t, 16> colours_;  // the palette as the canvas's pixels
+  std::array<uint32_t, 16> colours_{};  // the page's palette as the canvas's pixels
   FrameDiff diff_;
+  bool lineShown_ = false;  // what the page was told last
+  std::string spoken_;
   // The frame as the canvas's RGBA pixels, which the page puts on the canvas.
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  bool tilesShown_ = true;
+  // The tile as RGBA pixels, 128 x 128, which the page puts 3 x 3 times on its panel.
+  std::vector<uint32_t> tileRgba_;
 };
 
 }  // namespace patedit

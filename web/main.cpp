@@ -12,7 +12,9 @@
 #include "canvas_display.h"
 #include "editor.h"
 #include "font/font.h"
+#include "page_input.h"
 #include "page_keys.h"
+#include "pattern_file.h"
 #include "screen.h"
 #include "storage_disk.h"
 #include "utf8.h"
@@ -25,13 +27,33 @@ constexpr const char* kStorage = "/patterns";
 // The longest name the editor's file-name line takes, in bytes of UTF-8.
 constexpr size_t kMaxNameBytes = sizeof(patedit::Editor::filename) - 1;
 
+// The pattern a pattern file's text holds; empty cells where it holds none.
+patedit::Pattern patternOf(const char* text) {
+  patedit::Pattern p;
+  patedit::PatternReader reader(patedit::fromBytes(text));
+  patedit::readPattern(reader, p);
+  return p;
+}
+
+// The editor's end, for the page's "start again with the pattern".
+EM_JS(void, pageEnded, (const char* pattern, const char* saved, const char* name, int unsaved), {
+  Module.pageFile.ended(UTF8ToString(pattern), UTF8ToString(saved), UTF8ToString(name),
+                        unsaved !== 0);
+});
+
 }  // namespace
 
 extern "C" {
 
 // Runs one editor until Esc (or the end of input) and returns its exit status. The
-// editor suspends at each wait for a key, so the page calls this asynchronously.
-EMSCRIPTEN_KEEPALIVE int patedit_run() {
+// editor suspends at each wait for a key, so the page calls this asynchronously. A
+// `start` file other than "" is loaded once the editor shows, as the L command does.
+// With `pattern` (a pattern file's text), the editor starts with it instead, `saved`
+// (the same) as its last save or load and `name` the file named then, as an editor
+// before ended; null for an empty pattern. At its end the page is handed the same
+// three of it.
+EMSCRIPTEN_KEEPALIVE int patedit_run(const char* start, const char* pattern, const char* saved,
+                                     const char* name) {
   // emscripten's processes start with umask 0777: code that applies the umask itself
   // would save files with no permission bits, which FS.readFile then refuses (the
   // downloads). 022 is what a shell would give.
@@ -41,15 +63,33 @@ EMSCRIPTEN_KEEPALIVE int patedit_run() {
   auto screen = std::make_unique<patedit::Screen>(*display);
   patedit::StorageDisk disk(kStorage);
   auto editor = std::make_unique<patedit::Editor>(*screen, disk);
-  return editor->main();
+  if (pattern && saved && name) {
+    editor->startFrom(patternOf(pattern), patternOf(saved), name);
+  } else if (start && *start != '\0') {
+    editor->loadAfterStart(start);
+  }
+  const int status = editor->main();
+  pageEnded(patedit::writePattern(editor->pattern).c_str(),
+            patedit::writePattern(editor->savedPattern()).c_str(), editor->filename,
+            editor->pattern != editor->savedPattern() ? 1 : 0);
+  return status;
 }
 
-// The key a press gives the editor, as code | ch << 8; -1 when the editor has no use
-// for it and the browser keeps it.
-EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, const char* key) {
-  const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, key);
+// The key a press gives the editor, as the page queues it (page_input.h); -1 when the
+// editor has no use for it and the browser keeps it.
+EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, int shift,
+                                     const char* key) {
+  const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, shift != 0, key);
   if (!k) return -1;
-  return (k->code & 0xFF) | static_cast<int>(k->ch) << 8;
+  return patedit::pageInputOfKey(*k);
+}
+
+// A pointer event at screen pixel (x, y) as the page queues it: kind 1 a press, 2 a
+// drag, 3 a release; button 0 the primary, 1 the secondary.
+EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y) {
+  using patedit::Pointer;
+  return patedit::pageInputOfPointer(
+      {static_cast<Pointer::Kind>(kind), static_cast<Pointer::Button>(button), x, y});
 }
 
 // Why a file may not be copied into the storage under `name`, or null when it may: a

@@ -20,9 +20,11 @@ char32_t charOf(std::string_view key) {
 }
 
 // Whether the editor reads the key: its moves (Ctrl+H/J/K/L among them), Enter, Esc,
-// the file-name line's Ctrl+Z and Ctrl+D, and every character typed without Ctrl.
-// Ctrl with anything else is the browser's: reload, new tab, zoom.
+// the file-name line's Ctrl+Z and Ctrl+D, the additions' keys (F5 among them), and
+// every character typed without Ctrl. Ctrl with anything else is the browser's:
+// reload, new tab, zoom.
 bool used(const Key& k, bool ctrl) {
+  if (k.addition != Addition::Nothing) return true;
   switch (k.code) {
     case kCtrlD:
     case kBackspace:
@@ -40,9 +42,10 @@ bool used(const Key& k, bool ctrl) {
 
 }  // namespace
 
-std::optional<Key> pageKey(std::string_view code, bool ctrl, bool numLock, std::string_view key) {
+std::optional<Key> pageKey(std::string_view code, bool ctrl, bool numLock, bool shift,
+                           std::string_view key) {
   const char32_t ch = charOf(key);
-  const Press press{physicalKeyFromCode(code), ch, ctrl, numLock};
+  const Press press{physicalKeyFromCode(code), ch, ctrl, numLock, shift};
   const std::optional<Key> k = keyOfPress(press, ch);
   if (!k || !used(*k, ctrl)) return std::nullopt;
   return k;

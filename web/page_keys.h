@@ -8,9 +8,10 @@
 namespace patedit {
 
 // The key that a press of the physical key `code` (KeyboardEvent.code) gives the editor
-// by the key table both frontends share, with Ctrl and Num Lock as they were and `key`
+// by the key table both frontends share, with Ctrl, Num Lock and Shift as they were and `key`
 // (KeyboardEvent.key) what the layout makes it type; none when the editor has no use
 // for it, so that the browser keeps it (reload, new tab, zoom, Tab between controls).
-std::optional<Key> pageKey(std::string_view code, bool ctrl, bool numLock, std::string_view key);
+std::optional<Key> pageKey(std::string_view code, bool ctrl, bool numLock, bool shift,
+                           std::string_view key);
 
 }  // namespace patedit

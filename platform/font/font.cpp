@@ -23,4 +23,12 @@ int sjisOf(char32_t unicode) {
   return sjis ? sjis : -1;
 }
 
+char32_t unicodeOf(int sjis) {
+  if (sjis >= 0 && sjis <= 0xFF) return halfUnicode(sjis);
+  const auto lead = static_cast<uint8_t>(sjis >> 8);
+  const auto trail = static_cast<uint8_t>(sjis);
+  if (sjis > 0xFFFF || !isLead(lead) || !isTrail(trail)) return 0;
+  return kTables.toUnicode[static_cast<size_t>(leadIndex(lead) * kFullTrails + trailIndex(trail))];
+}
+
 }  // namespace patedit::font

@@ -22,5 +22,8 @@ extern const uint8_t kHalf[256][16];   // 8x16, one byte a row, bit 7 leftmost
 const uint8_t* fullGlyph(uint8_t lead, uint8_t trail);
 // The Shift-JIS code of a Unicode character, or -1 when it has none.
 int sjisOf(char32_t unicode);
+// The Unicode character of a Shift-JIS code (a single byte, or lead << 8 | trail), or
+// 0 when it stands for none.
+char32_t unicodeOf(int sjis);
 
 }  // namespace patedit::font

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "font.h"
@@ -41,6 +42,7 @@ struct FontTables {
   std::vector<std::array<uint8_t, 32>> full;  // 16x16, two bytes a row; 0 is blank
   std::vector<uint16_t> fullIndex;           // for each double-byte code, into full
   std::vector<uint16_t> fromUnicode;         // Shift-JIS of each scalar below 0x10000, 0: none
+  std::vector<uint16_t> toUnicode;           // for each double-byte code, its scalar, 0: none
 };
 
 // The stored form, in the generated font_data.cpp.
@@ -105,6 +107,7 @@ inline FontTables decodeFont(const EncodedFont& e) {
     const int ti = static_cast<int>(i) % kFullTrails;
     take(unicode[i], static_cast<uint16_t>(leadByte(li) << 8 | trailByte(ti)));
   }
+  t.toUnicode = std::move(unicode);
   return t;
 }
 

@@ -20,7 +20,8 @@ static_assert(SDL_SCANCODE_RGUI == static_cast<int>(PhysicalKey::MetaRight));
 
 // The press a key event reports, for the key table.
 Press pressOf(const SDL_Keysym& k, char32_t ch) {
-  return {physicalKeyOf(k.scancode), ch, (k.mod & KMOD_CTRL) != 0, (k.mod & KMOD_NUM) != 0};
+  return {physicalKeyOf(k.scancode), ch, (k.mod & KMOD_CTRL) != 0, (k.mod & KMOD_NUM) != 0,
+          (k.mod & KMOD_SHIFT) != 0};
 }
 
 // The character a key event's keycode stands for, 0 when it is no character.
@@ -107,8 +108,8 @@ std::vector<Key> KeyMap::feed(const SDL_Event& event) {
     }
     const SDL_Keysym k = asPressed(event.key.keysym);
     const Press press = pressOf(k, charOfKeycode(k.sym));
-    if (const auto code = commandCode(press)) {
-      keys.push_back({*code, 0});
+    if (const auto key = commandKey(press)) {
+      keys.push_back(*key);
       dropText_ = true;
       return keys;
     }

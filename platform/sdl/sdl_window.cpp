@@ -26,6 +26,7 @@
 #include "key_map.h"
 #include "session_bus.h"
 #include "text_layer.h"
+#include "tiles_window.h"
 #include "video_driver.h"
 #include "window_extras.h"
 #include "x11_window.h"
@@ -66,11 +67,31 @@ int xConnectionOf(SDL_Window* window) {
 
 // SDL_Init with the X error handler set first: SDL keeps the handler it finds and puts
 // it back before it closes its connections, which is where Xlib reports the error.
+// SDL's video, with the driver the user chose, else the first of SDL's that works.
+// Where Wayland cannot be reached, SDL's own search would still try it, and libwayland
+// would print why it failed beside the start-up failure text: the others are tried
+// in SDL's order without it.
+bool initVideo() {
+  if (std::getenv("SDL_VIDEODRIVER") ||
+      waylandCanConnect(std::getenv("WAYLAND_SOCKET"), std::getenv("WAYLAND_DISPLAY"),
+                        std::getenv("XDG_RUNTIME_DIR")))
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+  bool started = false;
+  for (int i = 0; i < SDL_GetNumVideoDrivers() && !started; ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!givesVisibleWindow(name) || SDL_strcasecmp(name, "wayland") == 0) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+    started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return started;
+}
+
 bool initSdl() {
 #ifdef SDL_VIDEO_DRIVER_X11
   previousXErrorHandler = XSetErrorHandler(ignoreLateWakeup);
 #endif
-  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+  if (initVideo()) return true;
 #ifdef SDL_VIDEO_DRIVER_X11
   XSetErrorHandler(previousXErrorHandler);
 #endif
@@ -146,6 +167,7 @@ struct SdlWindow::State {
   bool drawn = false;  // the window shows the frame of `shown`
   KeyMap keys;
   std::deque<Key> ready;  // keys already read from SDL, not yet handed out
+  TilesWindow tiles;
 
   FrameDiff shown;  // what the window shows, and where it changed at the last present
 
@@ -169,6 +191,8 @@ struct SdlWindow::State {
   void redraw();
   void present(const Graphics& graphics, const TextLayer& text);
   void handle(const SDL_Event& e);
+  void pointer(const SDL_Event& e);
+  Pointer pointerAt(Pointer::Kind kind, Pointer::Button button, int x, int y) const;
   bool nextOnX(SDL_Event& e);
   void afterKeyEvent();
   void toggleFullscreen();
@@ -415,12 +439,18 @@ bool SdlWindow::State::nextOnX(SDL_Event& e) {
 // One event while waiting for a key: window changes are dealt with here, keys go to
 // `ready`.
 void SdlWindow::State::handle(const SDL_Event& e) {
-  if (extras.ownEvent(e)) return;
+  if (extras.ownEvent(e) || tiles.handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       ended = true;
       return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+      pointer(e);
+      return;
     case SDL_WINDOWEVENT:
+      if (e.window.windowID != SDL_GetWindowID(window)) return;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           ended = true;
@@ -476,6 +506,63 @@ void SdlWindow::State::handle(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN) afterKeyEvent();
 }
 
+namespace {
+
+// A pointer event as the wait hands it out.
+Key pointerKey(const Pointer& p) {
+  Key k;
+  k.pointer = p;
+  return k;
+}
+
+}  // namespace
+
+// The screen pixel under window point (x, y): through the window's pixels per point,
+// its scale and the bars around the screen.
+Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, Pointer::Button button, int x, int y) const {
+  int points = 0;
+  int pointsHigh = 0;
+  SDL_GetWindowSize(window, &points, &pointsHigh);
+  int pixels = points;
+  int pixelsHigh = pointsHigh;
+  if (renderer) {
+    SDL_GetRendererOutputSize(renderer, &pixels, &pixelsHigh);
+  } else if (surface) {
+    pixels = surface->w;
+    pixelsHigh = surface->h;
+  }
+  const auto toScreen = [this](int point, int pointSpan, int pixelSpan, int origin) {
+    const int pixel = pointSpan > 0 ? point * pixelSpan / pointSpan : point;
+    const int d = pixel - origin;
+    return (d >= 0 ? d : d - scale + 1) / scale;  // rounded down, beside the screen too
+  };
+  return {kind, button, toScreen(x, points, pixels, left), toScreen(y, pointsHigh, pixelsHigh, top)};
+}
+
+// The mouse over the screen, and a touch as SDL makes it a mouse: the primary and
+// secondary buttons' presses, the primary's drags and release. Other buttons, the
+// wheel and other windows give nothing.
+void SdlWindow::State::pointer(const SDL_Event& e) {
+  using K = Pointer::Kind;
+  using B = Pointer::Button;
+  if (e.type == SDL_MOUSEMOTION) {
+    if (e.motion.windowID != SDL_GetWindowID(window) || !(e.motion.state & SDL_BUTTON_LMASK))
+      return;
+    ready.push_back(pointerKey(pointerAt(K::Drag, B::Primary, e.motion.x, e.motion.y)));
+    return;
+  }
+  if (e.button.windowID != SDL_GetWindowID(window)) return;
+  B button = B::Primary;
+  if (e.button.button == SDL_BUTTON_RIGHT) {
+    if (e.type != SDL_MOUSEBUTTONDOWN) return;
+    button = B::Secondary;
+  } else if (e.button.button != SDL_BUTTON_LEFT) {
+    return;
+  }
+  const K kind = e.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
+  ready.push_back(pointerKey(pointerAt(kind, button, e.button.x, e.button.y)));
+}
+
 // A key's text event comes right behind its key event, queued with it, or never.
 void SdlWindow::State::afterKeyEvent() {
   SDL_Event next;
@@ -491,6 +578,7 @@ void SdlWindow::State::destroy() {
   if (const auto x11 = x11WindowOf(window)) closedXWindow = x11->window;
 #endif
   extras.detach();
+  tiles.close();
   SDL_StopTextInput();
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
@@ -606,16 +694,34 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
   }
 }
 
+void SdlWindow::toggleTiles() {
+  State& s = *state_;
+  if (s.tiles.isOpen()) {
+    s.tiles.close();
+  } else if (s.window && !s.tiles.open(s.window)) {
+    s.extras.note("the tiles window could not be opened");
+  }
+}
+
+bool SdlWindow::tilesShown() const { return state_->tiles.isOpen(); }
+
+void SdlWindow::showTile(const IndexedImage& tile, const Area& changed) {
+  state_->tiles.show(tile, changed);
+}
+
 void SdlWindow::setIcon(IndexedImage icon) { state_->icon = std::move(icon); }
 
 void SdlWindow::setPalette(const Palette& palette) {
   State& s = *state_;
   s.palette = palette;
+  s.tiles.setPalette(palette);
   if (!s.window) return;
   s.mapColours();
   if (s.drawn) s.redraw();
 }
 
-void SdlWindow::showFileStatus(const FileStatus& status) { state_->extras.setFile(status.name); }
+void SdlWindow::showFileStatus(const FileStatus& status) {
+  state_->extras.setFile(status.name, status.unsaved);
+}
 
 }  // namespace patedit

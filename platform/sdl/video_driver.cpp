@@ -14,4 +14,9 @@ bool givesVisibleWindow(const char* driver) {
   return std::ranges::any_of(kShown, [driver](const char* known) { return strcasecmp(driver, known) == 0; });
 }
 
+bool waylandCanConnect(const char* socket, const char* display, const char* runtimeDir) {
+  const auto absolute = [](const char* path) { return path && path[0] == '/'; };
+  return socket || absolute(display) || absolute(runtimeDir);
+}
+
 }  // namespace patedit

@@ -19,8 +19,9 @@ class WindowExtras {
   // Before the window is destroyed: no note timer may fire any more.
   void detach();
 
-  // The file last loaded or saved, for the title.
-  void setFile(const std::string& name);
+  // The file last loaded or saved, and whether the pattern differs from it, for the
+  // title.
+  void setFile(const std::string& name, bool unsaved);
   // Shows `note` in the title for a few seconds.
   void note(const std::string& note);
 

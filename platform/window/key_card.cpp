@@ -18,7 +18,7 @@ struct Line {
   const char* does;  // in white, from the second column
 };
 
-constexpr std::array<Line, 17> kLines = {{
+constexpr std::array<Line, 21> kLines = {{
     {"patedit keys", ""},
     {"", ""},
     {"cursor keys", "move the arrow"},
@@ -33,6 +33,10 @@ constexpr std::array<Line, 17> kLines = {{
     {"s  l", "save / load a file (y/n)"},
     {"Esc", "quit"},
     {"F11  F12", "full screen / screenshot"},
+    {"Ctrl+Z  Ctrl+Y", "undo / redo (Ctrl+Shift+Z too)"},
+    {"Ctrl+cursor keys", "move the pattern round"},
+    {"F3 F4  F5 Shift+F5", "flip / turn the pattern"},
+    {"F2  mouse", "tiles window / paint, pick up"},
     {"Ctrl+Z at a name", "the name used before"},
     {"", ""},
     {"Any key closes this card.", ""},

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "fd.h"
+#include "path_walk.h"
 #include "screen_png.h"
 
 namespace patedit {
@@ -52,13 +54,24 @@ std::string withSuffix(const std::string& name, int n) {
   return name.substr(0, dot) + "-" + std::to_string(n) + name.substr(dot);
 }
 
-// Puts `from` at `to` unless `to` exists; errno EEXIST when it does.
-bool placeWithoutReplacing(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+// Puts `from` at `to` in the directory `dir` unless `to` exists; errno EEXIST when it does.
+bool placeWithoutReplacing(int dir, const std::string& from, const std::string& to) {
+  if (renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the flag: a hard link never replaces either.
-  if (link(from.c_str(), to.c_str()) != 0) return false;
-  unlink(from.c_str());
+  if (linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0) return false;
+  unlinkat(dir, from.c_str(), 0);
+  return true;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
   return true;
 }
 
@@ -102,34 +115,40 @@ std::string screenshotName(std::time_t when) {
 ScreenshotResult saveScreenshot(const std::string& folder, const std::string& name,
                                 const std::vector<uint8_t>& frame, const Palette& palette) {
   ScreenshotResult result;
-  const std::string prefix = folder.empty() ? "" : folder + "/";
-  // Written whole under a name of its own first, so that no half picture is ever seen
-  // under the real name.
-  const std::string temporary = prefix + "." + name + "." + std::to_string(getpid()) + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
+  const std::string png = encodeScreenPng(frame, palette);
+  if (png.empty()) {
+    result.error = "cannot encode the picture";
+    return result;
+  }
+  Fd dir;
+  std::string refusedLink;
+  if (!openDirectoryForWrite(folder.empty() ? "." : folder, dir, refusedLink)) {
+    result.error = refusedLink.empty() ? std::strerror(errno) : refusedLinkMessage(refusedLink);
+    return result;
+  }
+  // Written whole and synced under a name of its own first, so that no half picture is
+  // ever seen under the real name; written through the descriptor that made it, so that
+  // nothing put in its place meanwhile is written instead.
+  const std::string temporary = "." + name + "." + std::to_string(getpid()) + ".tmp";
+  Fd fd(openat(dir.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+               0666));
+  if (!fd) {
     result.error = std::strerror(errno);
     return result;
   }
-  close(fd);
-  errno = 0;
-  if (!writeScreenPng(temporary, frame, palette)) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    result.error = error ? std::strerror(error) : "cannot write the picture";
-    return result;
-  }
-  for (int n = 1; n < 1000; ++n) {
-    const std::string path = prefix + withSuffix(name, n);
-    if (placeWithoutReplacing(temporary, path)) {
+  bool written = writeAll(fd.get(), png) && fsync(fd.get()) == 0;
+  written = fd.close() && written;
+  const std::string prefix = folder.empty() ? "" : folder + "/";
+  for (int n = 1; written && n < 1000; ++n) {
+    if (placeWithoutReplacing(dir.get(), temporary, withSuffix(name, n))) {
       result.ok = true;
-      result.path = path;
+      result.path = prefix + withSuffix(name, n);
       return result;
     }
     if (errno != EEXIST) break;
   }
   result.error = std::strerror(errno);
-  unlink(temporary.c_str());
+  unlinkat(dir.get(), temporary.c_str(), 0);
   return result;
 }
 

@@ -31,7 +31,8 @@ struct ScreenshotResult {
 
 // Writes `frame` (640x400 colour numbers, in the colours of `palette`) as `name` in
 // `folder` ("" the working directory). An existing file is never replaced: the name gets -2, -3 ... before
-// .png instead. The picture appears whole or not at all.
+// .png instead. The picture appears whole or not at all. The folder is reached by the
+// rule for links in shared directories of path_walk.h.
 ScreenshotResult saveScreenshot(const std::string& folder, const std::string& name,
                                 const std::vector<uint8_t>& frame, const Palette& palette);
 

@@ -1,5 +1,8 @@
 #include "window_title.h"
 
+#include "font/font.h"
+#include "utf8.h"
+
 namespace patedit {
 
 namespace {
@@ -7,15 +10,13 @@ namespace {
 constexpr const char* kName = "patedit";
 constexpr const char* kDash = " \u2014 ";  // an em dash between spaces
 
-constexpr const char* kReplacement = "\uFFFD";
-
-// The length of the well-formed UTF-8 sequence at s[i] of a printable character; 0
-// when there is none.
-size_t sequenceAt(const std::string& s, size_t i) {
+// The length of the well-formed UTF-8 sequence at s[i], its scalar in `c`; 0 when
+// there is none.
+size_t sequenceAt(const std::string& s, size_t i, char32_t& c) {
   const auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) return b >= 0x20 && b != 0x7F ? 1 : 0;
+  c = b;
+  if (b < 0x80) return 1;
   size_t n = 0;
-  char32_t c = 0;
   if (b >= 0xC2 && b <= 0xDF) {
     n = 2;
     c = b & 0x1FU;
@@ -36,23 +37,53 @@ size_t sequenceAt(const std::string& s, size_t i) {
   }
   const bool overlong = (n == 3 && c < 0x800) || (n == 4 && c < 0x10000);
   const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-  const bool control = c >= 0x80 && c < 0xA0;
-  if (overlong || surrogate || control || c > 0x10FFFF) return 0;
+  if (overlong || surrogate || c > 0x10FFFF) return 0;
   return n;
+}
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+bool isUtf8(const std::string& s) {
+  char32_t c = 0;
+  for (size_t i = 0, n = 0; i < s.size(); i += n) {
+    if ((n = sequenceAt(s, i, c)) == 0) return false;
+  }
+  return true;
+}
+
+void appendEscaped(std::string& shown, const std::string& bytes, size_t at, size_t n) {
+  for (size_t k = at; k < at + n; ++k) appendEscapedByte(shown, static_cast<unsigned char>(bytes[k]));
 }
 
 }  // namespace
 
 std::string WindowTitle::shownName(const std::string& name) {
   std::string shown;
+  if (isUtf8(name)) {
+    char32_t c = 0;
+    for (size_t i = 0, n = 0; i < name.size(); i += n) {
+      n = sequenceAt(name, i, c);
+      if (isControl(c)) {
+        appendEscaped(shown, name, i, n);
+      } else {
+        shown.append(name, i, n);
+      }
+    }
+    return shown;
+  }
+  // Not UTF-8: the editor's own encoding, as its screen showed the name typed.
   for (size_t i = 0; i < name.size();) {
-    const size_t n = sequenceAt(name, i);
-    if (n == 0) {
-      shown += kReplacement;
+    const auto b = static_cast<uint8_t>(name[i]);
+    const uint8_t next = i + 1 < name.size() ? static_cast<uint8_t>(name[i + 1]) : 0;
+    if (const char32_t half = font::unicodeOf(b); half != 0) {
+      appendUtf8(shown, half);
       ++i;
+    } else if (const char32_t full = font::unicodeOf(b << 8 | next); full != 0) {
+      appendUtf8(shown, full);
+      i += 2;
     } else {
-      shown.append(name, i, n);
-      i += n;
+      appendEscaped(shown, name, i, 1);
+      ++i;
     }
   }
   return shown;
@@ -60,6 +91,7 @@ std::string WindowTitle::shownName(const std::string& name) {
 
 std::string WindowTitle::text() const {
   if (!note_.empty()) return kName + std::string(kDash) + note_;
+  if (unsaved_) return kName + std::string(kDash) + "*" + file_;
   if (!file_.empty()) return kName + std::string(kDash) + file_;
   return kName;
 }

@@ -1,15 +1,21 @@
 #pragma once
 // The window's title: "patedit", or "patedit — NAME" once a pattern file has been
 // loaded or saved, and for a few seconds a note (where a screenshot went) in its place.
+// While the pattern differs from that file (or, before any, from the empty pattern) a
+// '*' leads the name: "patedit — *NAME", "patedit — *".
 #include <string>
 
 namespace patedit {
 
 class WindowTitle {
  public:
-  // The file last loaded or saved. A name is bytes: what is not UTF-8 in it, and
-  // control characters, show as U+FFFD.
-  void setFile(const std::string& name) { file_ = shownName(name); }
+  // The file last loaded or saved. A name is bytes: one that is not UTF-8 shows as
+  // Shift-JIS, the editor's own encoding; a byte neither reads as a character, and a
+  // control character, shows as \xNN.
+  void setFile(const std::string& name, bool unsaved = false) {
+    file_ = shownName(name);
+    unsaved_ = unsaved;
+  }
   // A note shown instead of the file until clearNote.
   void setNote(const std::string& note) { note_ = note; }
   void clearNote() { note_.clear(); }
@@ -22,6 +28,7 @@ class WindowTitle {
   static std::string shownName(const std::string& name);
 
   std::string file_;
+  bool unsaved_ = false;
   std::string note_;
 };
 

@@ -24,6 +24,17 @@ CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-r
                   '--mute-audio', '--disable-extensions', '--no-default-browser-check']
 
 
+def chromium_log(work, lines=200):
+    """The last lines of what the browsers started in `work` wrote, for a failure's
+    message: `work` is a scratch folder, gone once the test ends."""
+    try:
+        with open(os.path.join(work, 'chromium.log'), 'rb') as f:
+            text = f.read().decode('utf-8', 'replace')
+    except OSError as e:
+        return f'(no log: {e.strerror})'
+    return '\n'.join(text.splitlines()[-lines:]) or '(empty)'
+
+
 def find_chromium():
     for name in ('chromium', 'chromium-browser'):
         path = shutil.which(name)
@@ -77,18 +88,24 @@ class Browser:
                                   f'--window-size={width},{height}']
         if os.geteuid() == 0:
             flags.append('--no-sandbox')  # chromium refuses root without it
-        self.log = open(os.path.join(work, 'chromium.log'), 'wb')
+        # One log for every browser started in `work`, so a restart keeps the lines before.
+        self.log = open(os.path.join(work, 'chromium.log'), 'ab')
         self.proc = subprocess.Popen([chromium] + flags + ['about:blank'],
                                      stdout=self.log, stderr=self.log)
         deadline = time.time() + 30
         while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
             if self.proc.poll() is not None or time.time() > deadline:
-                raise CdpError('chromium did not start; see ' + self.log.name)
+                raise CdpError('chromium did not start; its log:\n' + chromium_log(work))
             time.sleep(0.05)
-        port = int(open(port_file).read().split('\n')[0])
-        targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json/list'))
-        page = next(t for t in targets if t['type'] == 'page')
-        self.ws = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=60,
+        self.port = int(open(port_file).read().split('\n')[0])
+        self._attach(next(t for t in self._targets() if t['type'] == 'page'), width, height)
+
+    def _targets(self):
+        return json.load(urllib.request.urlopen(f'http://127.0.0.1:{self.port}/json/list'))
+
+    def _attach(self, target, width, height):
+        self.target_id = target['id']
+        self.ws = websocket.create_connection(target['webSocketDebuggerUrl'], timeout=60,
                                               suppress_origin=True)
         self.next_id = 0
         self.events = []
@@ -100,10 +117,21 @@ class Browser:
         self.call('Runtime.enable')
         self.resize(width, height)
 
+    def new_tab(self, width=1400, height=900):
+        """Another page of this browser (a second tab), on about:blank."""
+        target_id = self.call('Target.createTarget', url='about:blank')['targetId']
+        return Tab(self, next(t for t in self._targets() if t['id'] == target_id), width, height)
+
     def call(self, method, **params):
+        return self.result(self.send(method, **params))
+
+    def send(self, method, **params):
+        """Sends a call without waiting for its result; result() waits for it."""
         self.next_id += 1
-        my_id = self.next_id
-        self.ws.send(json.dumps({'id': my_id, 'method': method, 'params': params}))
+        self.ws.send(json.dumps({'id': self.next_id, 'method': method, 'params': params}))
+        return self.next_id
+
+    def result(self, my_id):
         while True:
             message = json.loads(self.ws.recv())
             if message.get('id') == my_id:
@@ -114,11 +142,15 @@ class Browser:
                 self._event(message)
 
     def _event(self, message):
-        if message['method'] == 'Page.javascriptDialogOpening' and self.on_dialog:
+        # The page's question before it is left with unsaved changes is answered
+        # "leave" unless on_dialog answers it: a reload or navigation goes on.
+        leaving = message.get('params', {}).get('type') == 'beforeunload'
+        if message['method'] == 'Page.javascriptDialogOpening' and (self.on_dialog or leaving):
             self.dialogs.append(message['params'])
+            answer = self.on_dialog(message['params']) if self.on_dialog else True
             self.next_id += 1
             self.ws.send(json.dumps({'id': self.next_id, 'method': 'Page.handleJavaScriptDialog',
-                                     'params': {'accept': bool(self.on_dialog(message['params']))}}))
+                                     'params': {'accept': bool(answer)}}))
             return
         self.events.append(message)
 
@@ -170,8 +202,8 @@ class Browser:
         self.wait_event('Page.loadEventFired')
 
     def key(self, press):
-        """Presses and releases one key: a dict of key, code, text, ctrl, vk."""
-        modifiers = 2 if press.get('ctrl') else 0
+        """Presses and releases one key: a dict of key, code, text, ctrl, shift, vk."""
+        modifiers = (2 if press.get('ctrl') else 0) | (8 if press.get('shift') else 0)
         down = {'key': press['key'], 'code': press['code'], 'modifiers': modifiers,
                 'windowsVirtualKeyCode': press.get('vk', 0)}
         if press.get('text') and not modifiers:
@@ -180,6 +212,20 @@ class Browser:
         else:
             self.call('Input.dispatchKeyEvent', type='rawKeyDown', **down)
         self.call('Input.dispatchKeyEvent', type='keyUp', **down)
+
+    def mouse(self, kind, x, y, button='left', buttons=0):
+        """One mouse event at CSS pixel (x, y) of the viewport: kind mousePressed,
+        mouseMoved or mouseReleased; `buttons` those held (1 left, 2 right)."""
+        self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button=button,
+                  buttons=buttons, clickCount=1 if kind != 'mouseMoved' else 0)
+
+    def wheel(self, x, y, dy):
+        self.call('Input.dispatchMouseEvent', type='mouseWheel', x=x, y=y, deltaX=0, deltaY=dy)
+
+    def touch(self, kind, points):
+        """One touch event: kind touchStart, touchMove or touchEnd, points [(x, y)]."""
+        self.call('Input.dispatchTouchEvent', type=kind,
+                  touchPoints=[{'x': x, 'y': y} for x, y in points])
 
     def screenshot(self):
         """The viewport as (width, height, rows of 0xRRGGBB)."""
@@ -191,13 +237,55 @@ class Browser:
             self.ws.close()
         except OSError:
             pass
-        self.proc.terminate()
-        try:
-            self.proc.wait(10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        stop(self.proc)
         self.log.close()
+
+
+def stop(proc):
+    """Ends a browser: asked to, then made to after 10 s."""
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def unrunnable(browser, name, site):
+    """Why a test of the page cannot run (skipped): no browser `browser` (its path) named
+    `name`, or no page built in `site`; None when it can."""
+    if not browser:
+        return f'{name} is not installed: skipped'
+    if not os.path.exists(os.path.join(site, 'patedit.wasm')):
+        return f'the page is not built in {site}: skipped'
+    return None
+
+
+def work_folder(prefix):
+    """A folder for a test's browser profile, screenshots and replays: under the tests'
+    scratch folder when CTest gives one."""
+    scratch = os.environ.get('PATEDIT_SCRATCH')
+    if scratch:
+        os.makedirs(scratch, exist_ok=True)
+    return tempfile.mkdtemp(prefix=prefix, dir=scratch)
+
+
+class Tab(Browser):
+    """A further page of a Browser, with the same calls; closing it closes only the tab."""
+
+    def __init__(self, browser, target, width, height):
+        self.owner = browser
+        self.work = browser.work
+        self.profile = browser.profile
+        self.port = browser.port
+        self._attach(target, width, height)
+
+    def close(self):
+        try:
+            self.owner.call('Target.closeTarget', targetId=self.target_id)
+            self.ws.close()
+        except (OSError, CdpError, websocket.WebSocketException):
+            pass
 
 
 def decode_png(data):

@@ -19,6 +19,12 @@ target_link_libraries(png_stored_test PRIVATE patedit_platform PNG::PNG GTest::g
   GTest::gtest_main)
 gtest_discover_tests(png_stored_test DISCOVERY_TIMEOUT 60)
 
+# The server scripts/web.sh runs, on its own: the type of .wasm, a quiet Ctrl+C.
+add_test(NAME web.serve
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/serve_test.py ${PROJECT_SOURCE_DIR}/web/serve.py)
+set_tests_properties(web.serve PROPERTIES TIMEOUT 60
+  ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
+
 set(PATEDIT_WEB_TEST_SITE ${CMAKE_BINARY_DIR}/web-site)
 add_test(NAME web.build
   COMMAND ${CMAKE_COMMAND} -E env PATEDIT_WEB_INSTALL=0 PATEDIT_WEB_JOBS=4
@@ -26,10 +32,31 @@ add_test(NAME web.build
     bash ${CMAKE_CURRENT_LIST_DIR}/build_site.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(web.build PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
   FIXTURES_SETUP web_site)
-foreach(mode keys layout files upload random idle browser-keys startup-failure offline)
-  add_test(NAME web.${mode}
-    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/web_test.py ${mode}
-      ${PATEDIT_WEB_TEST_SITE} $<TARGET_FILE:web_compare> $<TARGET_FILE:patedit-png>)
-  set_tests_properties(web.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-    FIXTURES_REQUIRED web_site ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
+# Each script's modes; devices_test.py: phones and touch, pixel ratios, keyboard
+# focus, screen readers, input methods.
+set(PATEDIT_WEB_MODES_web_test keys layout files upload random idle browser-keys
+    startup-failure formats offline additions tabs storage-full save-reload storage-faults storage-start)
+set(PATEDIT_WEB_MODES_devices_test phone ratio focus access ime)
+foreach(script web_test devices_test)
+  foreach(mode ${PATEDIT_WEB_MODES_${script}})
+    add_test(NAME web.${mode}
+      COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/${script}.py ${mode}
+        ${PATEDIT_WEB_TEST_SITE} $<TARGET_FILE:web_compare> $<TARGET_FILE:patedit-png>)
+    set_tests_properties(web.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+      FIXTURES_REQUIRED web_site ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
+  endforeach()
 endforeach()
+
+# The page in Firefox, over WebDriver BiDi; skipped without firefox-esr.
+add_test(NAME web.firefox
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/firefox_test.py ${PATEDIT_WEB_TEST_SITE}
+    $<TARGET_FILE:web_compare>)
+set_tests_properties(web.firefox PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+  FIXTURES_REQUIRED web_site ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
+
+# The words the page's live region says for the text layer, built for this machine.
+patedit_test(spoken_status_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/spoken_status_test.cpp
+  ${PROJECT_SOURCE_DIR}/web/spoken_status.cpp ${CMAKE_CURRENT_SOURCE_DIR}/editor_fixture.cpp
+  LIBS patedit_editor patedit_headless)
+target_include_directories(spoken_status_test PRIVATE ${PROJECT_SOURCE_DIR}/web
+  ${CMAKE_CURRENT_SOURCE_DIR})

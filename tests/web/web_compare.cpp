@@ -5,7 +5,10 @@
 //
 //   web_compare [--failing-saves] SHOT.png KEYS LEFT TOP SCALE STAGE_WIDTH STAGE_HEIGHT
 //
-// KEYS has one key a line, its code and its character in decimal. LEFT, TOP, SCALE and
+// KEYS has one key a line, its code and its character in decimal and perhaps the
+// addition it names, or a pointer event: p, its kind, button and screen pixel; a first
+// line "from PATTERN SAVED NAME" starts the editor with the pattern files PATTERN and
+// SAVED (in the current directory) as the page's "Start again with the pattern" does. LEFT, TOP, SCALE and
 // the stage's size are in device pixels. --failing-saves: every save fails at its
 // rename, as when the browser refuses to store a file.
 // Exit status: 0 the same, 1 different, 2 bad arguments or files.
@@ -15,12 +18,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "disk.h"
 #include "editor.h"
 #include "headless.h"
+#include "pattern_file.h"
 #include "screen.h"
 
 namespace {
@@ -38,12 +44,29 @@ class FailingRename : public patedit::Disk {
 
 // The screen the headless editor shows after `keys`: the last wait's, or all colour 0
 // when the editor ended (Esc clears both layers before it closes).
-std::vector<uint8_t> replay(const std::vector<patedit::Key>& keys, bool failingSaves) {
+// An editor started again with a pattern: the pattern, the last saved one and the name.
+struct StartFrom {
+  patedit::Pattern pattern;
+  patedit::Pattern saved;
+  std::string name;
+};
+
+// The pattern file `path` holds; false when it holds none.
+bool readPatternFile(const std::string& path, patedit::Pattern& p) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  patedit::PatternReader reader(patedit::fromBytes(bytes));
+  return in.good() || in.eof() ? patedit::readPattern(reader, p) == patedit::ReadResult::kRead : false;
+}
+
+std::vector<uint8_t> replay(const std::vector<patedit::Key>& keys, bool failingSaves,
+                            const std::optional<StartFrom>& from) {
   patedit::Headless headless(keys);
   patedit::Screen screen(headless);
   patedit::Disk plain;
   FailingRename failing;
   patedit::Editor editor(screen, failingSaves ? static_cast<patedit::Disk&>(failing) : plain);
+  if (from) editor.startFrom(from->pattern, from->saved, from->name.c_str());
   editor.main();
   if (headless.frame().empty()) return std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0);
   return headless.frame();
@@ -80,9 +103,41 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<patedit::Key> keys;
-  long code = 0;
-  long ch = 0;
-  while (in >> code >> ch) keys.push_back({static_cast<int>(code), static_cast<char32_t>(ch)});
+  std::optional<StartFrom> from;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("from ", 0) == 0) {  // from PATTERN SAVED [NAME]: files in the replay
+      char pattern[256] = "";
+      char saved[256] = "";
+      char name[256] = "";
+      if (std::sscanf(line.c_str(), "from %255s %255s %255s", pattern, saved, name) < 2) continue;
+      from.emplace();
+      from->name = name;
+      if (!readPatternFile(pattern, from->pattern) || !readPatternFile(saved, from->saved)) {
+        std::fprintf(stderr, "web_compare: cannot read %s or %s\n", pattern, saved);
+        return 2;
+      }
+      continue;
+    }
+    patedit::Key key;
+    long a = 0;
+    long b = 0;
+    long c = 0;
+    long d = 0;
+    if (line.rfind("p ", 0) == 0) {  // p KIND BUTTON X Y: a pointer event
+      if (std::sscanf(line.c_str(), "p %ld %ld %ld %ld", &a, &b, &c, &d) != 4) continue;
+      key.pointer = {static_cast<patedit::Pointer::Kind>(a),
+                     static_cast<patedit::Pointer::Button>(b), static_cast<int>(c),
+                     static_cast<int>(d)};
+    } else {  // CODE CH [ADDITION]
+      const int n = std::sscanf(line.c_str(), "%ld %ld %ld", &a, &b, &c);
+      if (n < 2) continue;
+      key.code = static_cast<int>(a);
+      key.ch = static_cast<char32_t>(b);
+      if (n == 3) key.addition = static_cast<patedit::Addition>(c);
+    }
+    keys.push_back(key);
+  }
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -103,7 +158,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const std::vector<uint8_t> frame = replay(keys, failingSaves);
+  const std::vector<uint8_t> frame = replay(keys, failingSaves, from);
   long differing = 0;
   for (int y = 0; y < stageHeight; ++y) {
     for (int x = 0; x < stageWidth; ++x) {

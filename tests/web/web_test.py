@@ -20,7 +20,15 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
                        stored files against the replay's, byte for byte
       idle             nothing drawn and no timer fired in 5 s without keys
       browser-keys     keys the editor does not use go on to the browser; its own do not
+      additions        undo and redo, the moves, the mouse and a tap against the headless
+                       render; the tiles panel against patedit-png --tile 3 at two device
+                       pixel ratios, F2; the title's '*', the question before leaving
+                       with unsaved changes, and starting again with the pattern
       startup-failure  without WebAssembly or canvas the page says so in a sentence
+      formats          PNG pictures copied in become patterns as patedit-png --import
+                       makes them, with its refusals; a palette colours the screen and
+                       the PNGs as --palette does, until the editor's colours come back;
+                       the C source download; links that carry a pattern, and damaged ones
       offline          installable; after one visit a load with the server stopped starts
                        the editor with the stored files; a new build is taken whole on
                        the next visit, the stored files kept
@@ -70,8 +78,13 @@ def within(get, good, timeout=10):
 
 # The presses the tests make, as (key, code, text, ctrl, virtual key code), and the key
 # the desktop window gives for each on the same layout: code and character.
-def press(key, code, text=None, ctrl=False, vk=0):
-    return {'key': key, 'code': code, 'text': text, 'ctrl': ctrl, 'vk': vk}
+def press(key, code, text=None, ctrl=False, vk=0, shift=False):
+    return {'key': key, 'code': code, 'text': text, 'ctrl': ctrl, 'vk': vk, 'shift': shift}
+
+
+# The editor's additions by number (platform/display.h), for the keys that name one.
+UNDO, REDO, TILES, SHIFT_UP, SHIFT_DOWN, SHIFT_LEFT, SHIFT_RIGHT = 1, 2, 3, 4, 5, 6, 7
+FLIP_LEFT_RIGHT, FLIP_TOP_BOTTOM, ROTATE_CLOCKWISE, ROTATE_ANTICLOCKWISE = 8, 9, 10, 11
 
 
 PRESSES = {
@@ -86,7 +99,18 @@ PRESSES = {
     'ctrl+j': (press('j', 'KeyJ', ctrl=True, vk=74), (10, 0)),
     'ctrl+k': (press('k', 'KeyK', ctrl=True, vk=75), (11, 0)),
     'ctrl+l': (press('l', 'KeyL', ctrl=True, vk=76), (12, 0)),
-    'ctrl+z': (press('z', 'KeyZ', ctrl=True, vk=90), (26, 0)),
+    'ctrl+z': (press('z', 'KeyZ', ctrl=True, vk=90), (26, 0, UNDO)),
+    'ctrl+y': (press('y', 'KeyY', ctrl=True, vk=89), (25, 0, REDO)),
+    'ctrl+shift+z': (press('Z', 'KeyZ', ctrl=True, shift=True, vk=90), (26, 0, REDO)),
+    'ctrl+Up': (press('ArrowUp', 'ArrowUp', ctrl=True, vk=38), (11, 0, SHIFT_UP)),
+    'ctrl+Down': (press('ArrowDown', 'ArrowDown', ctrl=True, vk=40), (10, 0, SHIFT_DOWN)),
+    'ctrl+Left': (press('ArrowLeft', 'ArrowLeft', ctrl=True, vk=37), (8, 0, SHIFT_LEFT)),
+    'ctrl+Right': (press('ArrowRight', 'ArrowRight', ctrl=True, vk=39), (12, 0, SHIFT_RIGHT)),
+    'F2': (press('F2', 'F2', vk=113), (0, 0, TILES)),
+    'F3': (press('F3', 'F3', vk=114), (0, 0, FLIP_LEFT_RIGHT)),
+    'F4': (press('F4', 'F4', vk=115), (0, 0, FLIP_TOP_BOTTOM)),
+    'F5': (press('F5', 'F5', vk=116), (0, 0, ROTATE_CLOCKWISE)),
+    'shift+F5': (press('F5', 'F5', shift=True, vk=116), (0, 0, ROTATE_ANTICLOCKWISE)),
     'ctrl+d': (press('d', 'KeyD', ctrl=True, vk=68), (4, 0)),
     # US layout: = and \ are the ^ and yen keys.
     '=': (press('=', 'Equal', '=', vk=187), (94, ord('='))),
@@ -109,6 +133,12 @@ for c in '0123456789':
     PRESSES[c] = (press(c, 'Digit' + c, c, vk=ord(c)), (ord(c), ord(c)))
 
 
+def page_input(key):
+    """A key (code, ch[, addition]) as the page queues it (web/page_input.h)."""
+    code, ch, addition = (tuple(key) + (0,))[:3]
+    return code | addition << 8 | 1 << 29 if addition else code | ch << 8
+
+
 def typed(text):
     """The presses that type `text`, one name a character."""
     return [c for c in text]
@@ -117,12 +147,13 @@ def typed(text):
 class Session:
     """One browser on the page, with the keys given to the editor running now."""
 
-    def __init__(self, work, server, chromium, width=1400, height=900):
+    def __init__(self, work, server, chromium, width=1400, height=900, browser=None):
+        """`browser`: a tab of another session's browser, instead of a browser of its own."""
         self.work = work
         self.server = server
         self.chromium = chromium
         self.size = (width, height)
-        self.browser = cdp.Browser(chromium, work, width, height)
+        self.browser = browser or cdp.Browser(chromium, work, width, height)
         self.keys = []          # keys the running editor has had, as (code, ch)
         self.files = {}         # the stored files when the running editor started
         self.shots = 0
@@ -159,7 +190,8 @@ class Session:
             return [r.left * d, r.top * d, r.width * d / 640, r.height * d / 400,
                     s.width * d, s.height * d];
         })()''')
-        left, top, sx, sy, sw, sh = g
+        # The canvas is scaled by a transform, which leaves the odd float digit.
+        left, top, sx, sy, sw, sh = [round(v, 3) for v in g]
         check(sx == sy and sx == int(sx), f'the canvas is not at a whole scale: {g}')
         check(left == int(left) and top == int(top), f'the canvas is not on whole pixels: {g}')
         return int(left), int(top), int(sx), int(sw), int(sh)
@@ -174,7 +206,7 @@ class Session:
             f.write(base64.b64decode(data))
         keys = os.path.join(self.work, 'keys')
         with open(keys, 'w') as f:
-            f.writelines(f'{c} {ch}\n' for c, ch in self.keys)
+            f.writelines(' '.join(str(v) for v in k) + '\n' for k in self.keys)
         replay = os.path.join(self.work, 'replay')
         shutil.rmtree(replay, ignore_errors=True)
         os.mkdir(replay)
@@ -201,6 +233,11 @@ class Session:
     def listed(self):
         return self.browser.evaluate(
             "Array.from(document.querySelectorAll('#files li span')).map(s => s.textContent)")
+
+    def tab(self):
+        """A session in a new tab of this session's browser."""
+        return Session(self.work, self.server, self.chromium, *self.size,
+                       browser=self.browser.new_tab(*self.size))
 
     def restart_browser(self):
         """Ends the browser and starts it again on the same profile."""
@@ -255,7 +292,7 @@ def download(session, name, which):
     folder = tempfile.mkdtemp(prefix='downloads-', dir=session.work)
     session.browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder,
                          eventsEnabled=True)
-    index = 0 if which == 'pat' else 1
+    index = {'pat': 0, 'png': 1, 'c': 2}[which]
     session.browser.evaluate(f'''(() => {{
         const item = Array.from(document.querySelectorAll('#files li'))
             .find(li => li.querySelector('span').textContent === {name!r});
@@ -357,6 +394,8 @@ def load_keys(name):
 def test_files(s):
     s.open()
     check(s.listed() == [], f'a fresh profile lists files: {s.listed()}')
+    check(s.visible('no-files') and s.text('no-files') == 'None yet: s in the editor saves one.',
+          'the empty list says ' + s.text('no-files'))
     s.type(['Right', '3', 'z', 'Enter', 'Down', 'q', 'Enter', 'f', 'n'] + save_keys('tile.pat'))
     replay = s.compare(what='after a save')
     check(s.listed() == ['tile.pat'], f'the list after the save: {s.listed()}')
@@ -404,7 +443,7 @@ def test_files(s):
     s.type(save_keys('tile.pat'))
     s.compare(failing_saves=True, what='SAVE ERROR')
     check(s.stored().get('tile.pat') == written, 'a refused save changed the stored file')
-    check('did not store' in s.text('files-message'), 'no message: ' + s.text('files-message'))
+    check('tile.pat was not saved' in s.text('files-message'), 'no message: ' + s.text('files-message'))
     s.browser.reload()
     s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
     s.started()
@@ -413,6 +452,10 @@ def test_files(s):
     s.type(save_keys('かな'))
     s.compare(what='a save under a kana name')
     check(s.listed() == ['tile.pat', 'かな'], f'the list after a kana save: {s.listed()}')
+    # A name without .pat downloads with it, for the desktop to know the file's type.
+    name, got = download(s, 'かな', 'pat')
+    check(name == 'かな.pat', 'the download of かな is named ' + name)
+    check(got == s.stored().get('かな'), 'the download of かな differs from the stored file')
     s.files = s.stored()
     s.keys = []
     s.type(['Escape'])
@@ -509,6 +552,467 @@ def test_upload(s):
     check(len(s.listed()) == 3, f'a refused file was stored: {s.listed()}')
 
 
+# --- The stored files: one record a file in IndexedDB, tabs, faults ---------------------
+
+class Skip(Exception):
+    pass
+
+
+# Every record of the page's database as {name: bytes}; none there makes none.
+IDB_FILES = '''new Promise((resolve, reject) => {
+  const req = indexedDB.open('patedit');
+  req.onupgradeneeded = () => req.transaction.abort();
+  req.onerror = (e) => { e.preventDefault(); resolve({}); };
+  req.onsuccess = () => {
+    const db = req.result;
+    const tx = db.transaction('files', 'readonly');
+    const store = tx.objectStore('files');
+    const out = {};
+    store.openCursor().onsuccess = (e) => {
+      const c = e.target.result;
+      if (!c) return;
+      out[c.key] = Array.from(c.value);
+      c.continue();
+    };
+    tx.oncomplete = () => { db.close(); resolve(out); };
+    tx.onabort = () => { db.close(); reject(tx.error); };
+  };
+})'''
+
+
+def idb_files(s):
+    return {k: bytes(v) for k, v in s.browser.evaluate(IDB_FILES, True).items()}
+
+
+def memfs_names(s):
+    return s.browser.evaluate("FS.readdir('/patterns').filter(n => n !== '.' && n !== '..')")
+
+
+def wait_open(s):
+    s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+
+
+def wait_file(s, name, content):
+    """Waits until the tab's file system and list hold `name` with `content`."""
+    s.browser.wait_for(f"Module.storage.names().includes({name!r}) && "
+                       f"FS.analyzePath('/patterns/' + {name!r}).exists && "
+                       f"FS.readFile('/patterns/' + {name!r}).join() === {','.join(map(str, content))!r}")
+
+
+def message(s):
+    return s.text('files-message')
+
+
+def restart_editor(s):
+    """Ends the editor and starts a fresh one, whose replay begins with the files now."""
+    s.type(['Escape'])
+    s.browser.evaluate("document.getElementById('restart').click()")
+    s.browser.wait_for('Module.page.running() && Module.page.idle()')
+    s.started()
+
+
+def enter_together(sessions):
+    """Ends the name line in every tab at once: each tab's Enter is sent before any
+    answer is awaited. The time between the first and the last tab's keydown is returned."""
+    press, key = PRESSES['Enter']
+    taken = [t.browser.evaluate('Module.page.keysTaken') for t in sessions]
+    down = {'type': 'keyDown', 'key': press['key'], 'code': press['code'], 'text': press['text'],
+            'unmodifiedText': press['text'], 'windowsVirtualKeyCode': press['vk']}
+    for t in sessions:
+        t.browser.evaluate("window.pateditEnterAt = 0; window.addEventListener('keydown', "
+                           "() => { window.pateditEnterAt = Date.now(); }, { once: true, capture: true })")
+    sent = [t.browser.send('Input.dispatchKeyEvent', **down) for t in sessions]
+    for t, my_id in zip(sessions, sent):
+        t.browser.result(my_id)
+        t.browser.call('Input.dispatchKeyEvent', **{**down, 'type': 'keyUp'})
+        t.keys.append(key)
+    times = [t.browser.evaluate('window.pateditEnterAt') for t in sessions]
+    apart = (max(times) - min(times)) / 1000
+    for t, n in zip(sessions, taken):
+        t.browser.wait_for(f'Module.page.keysTaken === {n + 1} && Module.page.idle()')
+    return apart
+
+
+def test_tabs(s):
+    s.open()
+    s.type(['3', 'Enter'] + save_keys('x.pat'))
+    first_x = idb_files(s)['x.pat']
+    t = s.tab()
+    third = None
+    try:
+        t.open()
+        check(t.listed() == ['x.pat'], f'the second tab lists {t.listed()}')
+        # The second tab saves a new name and one the first tab read at its start; a
+        # save in the first tab afterwards removes and reverts neither.
+        t.type(['Down', '5', 'Enter'] + save_keys('b.pat') + save_keys('x.pat'))
+        files = idb_files(t)
+        check(files['x.pat'] != first_x, 'the second tab\'s x.pat was not saved anew')
+        wait_file(s, 'b.pat', files['b.pat'])
+        wait_file(s, 'x.pat', files['x.pat'])
+        check(s.listed() == ['b.pat', 'x.pat'], f'the first tab lists {s.listed()}')
+        s.type(save_keys('a.pat'))
+        after = idb_files(s)
+        check(after['b.pat'] == files['b.pat'], 'a save in the first tab changed b.pat')
+        check(after['x.pat'] == files['x.pat'], 'a save in the first tab reverted x.pat')
+        wait_file(t, 'a.pat', after['a.pat'])
+        # `l` in the first tab reads the second tab's file: loaded and saved under
+        # another name, it is the same bytes.
+        s.type(load_keys('b.pat') + save_keys('c.pat'))
+        check(idb_files(s)['c.pat'] == files['b.pat'], 'l did not load the other tab\'s b.pat')
+
+        # A save in each within the same 100 ms, under names of their own, then both
+        # under one name: the later save wins whole, in IndexedDB and in both tabs.
+        s.type(['Right', '7', 'Enter'] + save_keys('one.pat')[:-1])
+        t.type(['Left', '9', 'Enter'] + save_keys('two.pat')[:-1])
+        apart = enter_together([s, t])
+        check(apart < 0.1, f'the two saves were {apart * 1000:.0f} ms apart')
+        s.type(save_keys('same.pat')[:-1])
+        t.type(save_keys('same.pat')[:-1])
+        apart2 = enter_together([t, s])
+        check(apart2 < 0.1, f'the two saves were {apart2 * 1000:.0f} ms apart')
+        print(f'the saves in both tabs were {apart * 1000:.0f} and {apart2 * 1000:.0f} ms apart')
+        final = idb_files(s)
+        check(final['one.pat'] != final['two.pat'], 'the two tabs\' patterns are the same')
+        check(final['same.pat'] in (final['one.pat'], final['two.pat']),
+              'same.pat is neither tab\'s pattern whole')
+        for tab in (s, t):
+            for name, content in final.items():
+                wait_file(tab, name, content)
+            check(tab.listed() == sorted(final), f'a tab lists {tab.listed()}, not {sorted(final)}')
+        # A tab opened afterwards lists every file with its newest bytes.
+        third = s.tab()
+        third.open()
+        check(third.listed() == sorted(final), f'a new tab lists {third.listed()}')
+        check(third.stored() == final, 'a new tab reads other bytes than IndexedDB holds')
+    finally:
+        t.close()
+        if third:
+            third.close()
+
+
+# Fills the origin's storage from the page with random bytes (which compress to
+# nothing less), in ever smaller records, until not even 256 bytes more fit.
+FILL = '''(async () => {
+  const db = await new Promise((resolve, reject) => {
+    const r = indexedDB.open('filler', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('f');
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = () => reject(r.error);
+  });
+  let total = 0, n = 0;
+  for (let size = 4 << 20; size >= 256;) {
+    const bytes = new Uint8Array(size);
+    for (let at = 0; at < size; at += 65536) crypto.getRandomValues(bytes.subarray(at, at + 65536));
+    const ok = await new Promise((resolve) => {
+      const tx = db.transaction('f', 'readwrite');
+      tx.objectStore('f').put(bytes, n++);
+      tx.oncomplete = () => resolve(true);
+      tx.onabort = () => resolve(false);
+    });
+    if (ok) total += size; else size >>= 1;
+  }
+  db.close();
+  return total;
+})()'''
+
+FREE = '''new Promise((resolve, reject) => {
+  const r = indexedDB.deleteDatabase('filler');
+  r.onsuccess = () => resolve(true);
+  r.onerror = () => reject(r.error);
+})'''
+
+
+def test_storage_full(s):
+    if os.geteuid() != 0:
+        raise Skip('a small disk for the browser\'s profile needs root (mount -t tmpfs)')
+    disk = os.path.join(s.work, 'small-disk')
+    os.mkdir(disk)
+    mounted = subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=48m,mode=0700', 'tmpfs', disk],
+                             capture_output=True, text=True)
+    if mounted.returncode != 0:
+        raise Skip('no small disk for the browser\'s profile: mount -t tmpfs says '
+                   + mounted.stderr.strip())
+    try:
+        s.browser.close()
+        s.browser = cdp.Browser(s.chromium, s.work, *s.size, profile=disk)
+        s.open()
+        s.type(['3', 'Enter'] + save_keys('tile.pat'))
+        old = idb_files(s)['tile.pat']
+        filled = s.browser.evaluate(FILL, True)
+        check(filled > 0, 'nothing could be stored to fill the storage')
+        print(f'the storage was full after {filled / 1e6:.1f} MB')
+        s.browser.reload()
+        wait_open(s)
+        s.started()
+        s.type(['Down', '5', 'Enter'] + save_keys('tile.pat'))
+        s.compare(failing_saves=True, what='SAVE ERROR with the storage full')
+        check('tile.pat was not saved' in message(s) and 'full' in message(s),
+              'the message of the save: ' + message(s))
+        print('the page said:', message(s))
+        check(idb_files(s) == {'tile.pat': old}, 'a save into full storage changed IndexedDB')
+        check(s.stored() == {'tile.pat': old}, 'a save into full storage changed the file')
+        # The editor goes on: keys after the failure are taken.
+        s.type(['Up', 'Enter'])
+        s.compare(failing_saves=True, what='keys after SAVE ERROR')
+        folder = os.path.join(s.work, 'computer')
+        os.mkdir(folder)
+        big = os.path.join(folder, 'big.pat')
+        with open(big, 'wb') as f:
+            f.write(b'16 ' + b'1 1 ' * 200000)
+        pick(s, [big])
+        s.browser.wait_for("document.getElementById('files-message').textContent.includes('big.pat')")
+        check('big.pat was not copied' in message(s) and 'full' in message(s),
+              'the message of the copy-in: ' + message(s))
+        check(s.listed() == ['tile.pat'], f'after a refused copy-in: {s.listed()}')
+        # With room again the next save and copy-in work.
+        s.browser.evaluate(FREE, True)
+        s.type(save_keys('tile.pat'))
+        now = idb_files(s)
+        check(now['tile.pat'] != old and s.stored()['tile.pat'] == now['tile.pat'],
+              'the save after freeing space did not store the file: ' + message(s))
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        pick(s, [big])
+        s.browser.wait_for("document.getElementById('files-message').textContent.includes('big.pat')")
+        check('big.pat was copied in' in message(s), 'the copy-in after freeing: ' + message(s))
+        check(s.listed() == ['big.pat', 'tile.pat'], f'after freeing: {s.listed()}')
+    finally:
+        s.browser.close()
+        unmount(disk)
+
+
+def unmount(folder):
+    """Unmounts `folder` once the browser's last process has let go of it."""
+    deadline = time.time() + 20
+    while subprocess.run(['umount', folder], capture_output=True).returncode != 0:
+        if time.time() > deadline:
+            subprocess.run(['umount', '--lazy', folder], check=False)
+            return
+        time.sleep(0.1)
+
+
+# Keeps each write's transaction open for 100 ms after its put, as a slow disk does, so
+# that reloads come before, during and after the commit.
+HOLD = '''(() => {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...a) {
+    const request = put.apply(this, a);
+    const store = this;
+    const until = performance.now() + 100;
+    const spin = () => { if (performance.now() < until) store.get('').onsuccess = spin; };
+    spin();
+    return request;
+  };
+})();'''
+
+
+def test_save_reload(s):
+    s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=HOLD)
+    s.open()
+    s.type(['3', 'Enter'] + save_keys('r.pat'))
+    current = idb_files(s)['r.pat']
+    kinds = []
+    for i, delay in enumerate([0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.08, 0.1, 0.12]):
+        # The pattern saved under a name of its own first: the bytes a whole save gives.
+        s.type(['Right'] * (i + 1) + ['Enter'] + save_keys(f'n{i}.pat') + save_keys('r.pat')[:-1])
+        new = idb_files(s)[f'n{i}.pat']
+        s.browser.key(PRESSES['Enter'][0])
+        if delay:
+            time.sleep(delay)  # the moment of the reload is what is tried
+        s.browser.reload()
+        wait_open(s)
+        s.started()
+        files = idb_files(s)
+        for where, names in [('IndexedDB', list(files)), ('the list', s.listed()),
+                             ('the file system', memfs_names(s))]:
+            check(not any(n.startswith('.patedit-') for n in names),
+                  f'a temporary file in {where} after a reload {delay * 1000:.0f} ms into a save: {names}')
+        check(files['r.pat'] in (current, new),
+              f'r.pat is neither the old nor the new file after a reload at {delay * 1000:.0f} ms')
+        check(s.files['r.pat'] == files['r.pat'], 'the page reads other bytes than IndexedDB holds')
+        kinds.append('new' if files['r.pat'] == new else 'old')
+        current = files['r.pat']
+    print('r.pat after each reload:', ' '.join(kinds))
+
+
+# A transaction whose events never come, as a browser that never answers gives.
+STALL = '''window.realTransaction = IDBDatabase.prototype.transaction;
+IDBDatabase.prototype.transaction = function () {
+  const request = {};
+  const store = { put: () => request, get: () => request, getAll: () => request, getAllKeys: () => request };
+  return { objectStore: () => store, abort() {} };
+};'''
+
+
+def test_storage_faults(s):
+    s.open()
+    s.type(['3', 'Enter'] + save_keys('tile.pat'))
+    old = idb_files(s)['tile.pat']
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    copy = os.path.join(folder, 'copy.pat')
+    with open(copy, 'wb') as f:
+        f.write(b'16 ' + b'2 3 ' * 256)
+
+    # A write that never settles, one that aborts, one refused outright: SAVE ERROR
+    # within seconds, the old file kept, and keys taken again.
+    for what, fault, undo, why in [
+            ('a transaction that never settles', STALL,
+             'IDBDatabase.prototype.transaction = window.realTransaction',
+             'did not answer within 4 seconds'),
+            ('an aborted transaction', '''window.realPut = IDBObjectStore.prototype.put;
+                IDBObjectStore.prototype.put = function (...a) {
+                  const r = window.realPut.apply(this, a); this.transaction.abort(); return r; };''',
+             'IDBObjectStore.prototype.put = window.realPut', 'the browser gave it up'),
+            ('a put that throws', '''window.realPut = IDBObjectStore.prototype.put;
+                IDBObjectStore.prototype.put = function () {
+                  throw new DOMException('refused by the test', 'UnknownError'); };''',
+             'IDBObjectStore.prototype.put = window.realPut', 'UnknownError')]:
+        restart_editor(s)
+        s.browser.evaluate(fault)
+        s.type(['Down', '6', 'Enter'] + save_keys('tile.pat'))
+        s.compare(failing_saves=True, what='SAVE ERROR for ' + what)
+        check('tile.pat was not saved' in message(s) and why in message(s),
+              f'the message for {what}: {message(s)}')
+        s.type(['Right', 'Enter'])
+        s.compare(failing_saves=True, what='keys after ' + what)
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        pick(s, [copy])
+        s.browser.wait_for("document.getElementById('files-message').textContent.includes('copy.pat')")
+        check('copy.pat was not copied' in message(s) and why in message(s),
+              f'the copy-in message for {what}: {message(s)}')
+        s.browser.evaluate(undo)
+        check(idb_files(s) == {'tile.pat': old}, f'IndexedDB after {what}: {list(idb_files(s))}')
+        check(s.stored() == {'tile.pat': old} and s.listed() == ['tile.pat'],
+              f'the files after {what}: {s.listed()}')
+    # Then the next save works, on a connection opened again where it was given up.
+    s.type(save_keys('next.pat'))
+    check('next.pat' in idb_files(s) and s.listed() == ['next.pat', 'tile.pat'],
+          'the save after the faults: ' + message(s))
+
+    # Site data cleared mid-session, during a save: SAVE ERROR, every tab sees the files
+    # go, and saves go on.
+    t = s.tab()
+    try:
+        t.open()
+        check(t.listed() == ['next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
+        restart_editor(s)
+        s.type(['Down', '8', 'Enter'] + save_keys('tile.pat')[:-1])
+        # The save's transaction is kept open until the clearing ends it.
+        s.browser.evaluate('''window.realPut = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (...a) {
+              const request = window.realPut.apply(this, a);
+              const spin = () => { this.get('').onsuccess = spin; };
+              spin();
+              window.pateditHeld = true;
+              return request;
+            };''')
+        s.browser.key(PRESSES['Enter'][0])
+        s.keys.append(PRESSES['Enter'][1])
+        s.browser.wait_for('window.pateditHeld === true')
+        origin = s.server.url('').rstrip('/')
+        s.browser.call('Storage.clearDataForOrigin', origin=origin, storageTypes='indexeddb')
+        s.browser.wait_for('Module.page.idle()', 10)
+        s.compare(failing_saves=True, what='SAVE ERROR for a save while the site\'s data was cleared')
+        check('tile.pat was not saved' in message(s), 'the message of the save: ' + message(s))
+        print('a save while the data was cleared:', message(s))
+        s.browser.evaluate('IDBObjectStore.prototype.put = window.realPut')
+        for tab in (s, t):
+            tab.browser.wait_for("document.querySelectorAll('#files li').length === 0")
+            tab.browser.wait_for("!FS.analyzePath('/patterns/tile.pat').exists")
+        s.type(['Left', '4', 'Enter'] + save_keys('after.pat'))
+        files = idb_files(s)
+        check(list(files) == ['after.pat'], f'IndexedDB after the clearing and a save: {list(files)}')
+        wait_file(t, 'after.pat', files['after.pat'])
+        t.type(save_keys('second.pat'))
+        wait_file(s, 'second.pat', idb_files(t)['second.pat'])
+        check(s.listed() == ['after.pat', 'second.pat'], f'the first tab lists {s.listed()}')
+    finally:
+        t.close()
+
+
+# The database of the page's earlier versions (emscripten's IDBFS): one record a path,
+# the save's and the upload's temporary files among them.
+OLD_LAYOUT = '''new Promise((resolve, reject) => {
+  const r = indexedDB.open('/patterns', 21);
+  r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const db = r.result;
+    const tx = db.transaction('FILE_DATA', 'readwrite');
+    const store = tx.objectStore('FILE_DATA');
+    const file = (text) => ({ timestamp: new Date(), mode: 33188, contents: new TextEncoder().encode(text) });
+    store.put(file(OLD_PAT), '/patterns/old.pat');
+    store.put(file('16 9 9 '), '/patterns/かな.pat');
+    store.put(file('16 1 '), '/patterns/.patedit-k3j5x9a2');
+    store.put(file('16 2 '), '/patterns/.patedit-upload');
+    tx.oncomplete = () => { db.close(); resolve(true); };
+    tx.onabort = () => reject(tx.error);
+  };
+})'''
+
+# Holds the WebAssembly's start and the reading of the stored files until the test
+# lets each go, so that keys can be pressed before and while.
+GATES = '''(() => {
+  let openWasm, openStorage;
+  const wasm = new Promise((r) => { openWasm = r; });
+  const storage = new Promise((r) => { openStorage = r; });
+  window.pateditGates = { wasm: () => openWasm(), storage: () => openStorage() };
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = (...a) => wasm.then(() => instantiate.apply(WebAssembly, a));
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function (name, ...rest) {
+    const req = open.call(this, name, ...rest);
+    if (name !== 'patedit') return req;
+    Object.defineProperty(req, 'onsuccess', {
+      set(f) { req.addEventListener('success', (e) => storage.then(() => f.call(req, e))); } });
+    return req;
+  };
+})();'''
+
+
+def test_storage_start(s):
+    # The files an earlier version stored are there after the change, without its
+    # temporary files, and its database is gone.
+    pattern = '16 ' + ''.join(f'{i % 16} {i % 12} ' for i in range(256))
+    # Where there is none, looking for it makes none.
+    s.open()
+    dbs = s.browser.evaluate('indexedDB.databases().then(d => d.map(x => x.name))', True)
+    check(dbs == ['patedit'], f'the databases of a fresh profile after a start: {dbs}')
+    s.browser.navigate(s.server.url('no-such-page'))
+    s.browser.evaluate(OLD_LAYOUT.replace('OLD_PAT', repr(pattern)), True)
+    s.open()
+    check(s.listed() == ['old.pat', 'かな.pat'], f'the files taken over: {s.listed()}')
+    check(s.files == {'old.pat': pattern.encode(), 'かな.pat': b'16 9 9 '},
+          f'the files taken over: {s.files}')
+    check(idb_files(s) == s.files, 'IndexedDB does not hold the files taken over')
+    s.browser.wait_for("indexedDB.databases().then(d => { window.pateditDbs = d.map(x => x.name); })"
+                       " && window.pateditDbs && !window.pateditDbs.includes('/patterns')")
+    s.type(load_keys('old.pat'))
+    s.compare(what='the file taken over, loaded')
+    idb_files_known = dict(s.files)
+
+    # Keys pressed before the editor runs and while the stored files are read are kept.
+    ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=GATES)['identifier']
+    s.browser.reload()
+    s.browser.wait_for('window.Module && Module.page && !Module.page.running()')
+    s.keys, s.files = [], idb_files_known
+    before = ['Right', 'Right', '4', 'Enter']
+    for name in before:
+        s.browser.key(PRESSES[name][0])
+        s.keys.append(PRESSES[name][1])
+    s.browser.evaluate('pateditGates.wasm()')
+    s.browser.wait_for('Module.page.running()')
+    check(not s.browser.evaluate('Module.page.idle()'), 'the editor ran before the files were read')
+    during = ['Down', 'Enter'] + load_keys('old.pat')
+    for name in during:
+        s.browser.key(PRESSES[name][0])
+        s.keys.append(PRESSES[name][1])
+    s.browser.evaluate('pateditGates.storage()')
+    s.browser.wait_for(f'Module.page.keysTaken === {len(before) + len(during)} && Module.page.idle()')
+    s.browser.call('Page.removeScriptToEvaluateOnNewDocument', identifier=ident)
+    s.compare(what='keys pressed before the start and while the files were read')
+
+
 def test_random(s):
     s.open()
     rng = random.Random(20261220)
@@ -550,14 +1054,16 @@ def test_idle(s):
 
 def test_browser_keys(s):
     s.open()
-    # Dispatched as the browser would; whether the page kept each from the browser.
+    # Dispatched on the canvas, which has the focus, as the browser would; whether the
+    # page kept each from the browser.
     cases = [
         ('ArrowUp', 'ArrowUp', False, True), ('Enter', 'Enter', False, True),
         ('Backspace', 'Backspace', False, True), ('a', 'KeyA', False, True),
         ('h', 'KeyH', True, True), ('z', 'KeyZ', True, True), (' ', 'Space', False, True),
         ('F11', 'F11', False, True),
         ('r', 'KeyR', True, False), ('t', 'KeyT', True, False), ('=', 'Equal', True, False),
-        ('-', 'Minus', True, False), ('0', 'Digit0', True, False), ('F5', 'F5', False, False),
+        ('-', 'Minus', True, False), ('0', 'Digit0', True, False), ('F5', 'F5', False, True),
+        ('y', 'KeyY', True, True), ('F5', 'F5', True, False),
         ('Tab', 'Tab', False, False), ('PageDown', 'PageDown', False, False),
         ('Shift', 'ShiftLeft', False, False), ('F1', 'F1', False, False),
     ]
@@ -565,22 +1071,186 @@ def test_browser_keys(s):
         got = s.browser.evaluate(f'''(() => {{
             const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r},
                 ctrlKey: {str(ctrl).lower()}, cancelable: true, bubbles: true}});
-            document.body.dispatchEvent(e); return e.defaultPrevented; }})()''')
+            document.getElementById('screen').dispatchEvent(e); return e.defaultPrevented; }})()''')
         check(got == kept, f'{"Ctrl+" if ctrl else ""}{key}: kept from the browser {got}, '
                            f'should be {kept}')
     # F11 toggled full screen rather than reaching the editor; leave it.
     s.browser.evaluate('document.fullscreenElement && document.exitFullscreen()', True)
     # The keys dispatched went to the editor as the desktop gives them.
-    for name, (p, (code, ch)) in PRESSES.items():
+    for name, (p, key) in PRESSES.items():
         got = s.browser.evaluate(f'''(() => {{
             const sp = stackSave();
             const str = (t) => {{ const n = lengthBytesUTF8(t) + 1, a = stackAlloc(n);
                                  stringToUTF8(t, a, n); return a; }};
             const k = Module._patedit_key(str({p["code"]!r}), {1 if p["ctrl"] else 0}, 0,
-                                          str({p["key"]!r}));
+                                          {1 if p["shift"] else 0}, str({p["key"]!r}));
             stackRestore(sp); return k; }})()''')
-        check(got == (code | ch << 8), f'{name}: the page gives {got & 255}/{got >> 8}, '
-                                        f'the desktop {code}/{ch}')
+        check(got == page_input(key), f'{name}: the page gives {got}, the desktop {key}')
+
+
+POINTER_PRESS, POINTER_DRAG, POINTER_RELEASE = 1, 2, 3
+
+
+def cell_middle(col, row):
+    """The screen pixel in the middle of a cell of the grid."""
+    return 140 + 24 * col, 19 + 24 * row
+
+
+def canvas_point(s, x, y):
+    """The CSS pixel of the page over screen pixel (x, y) of the canvas."""
+    left, top, width, height = s.browser.evaluate('''(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height]; })()''')
+    return left + (x + 0.5) * width / 640, top + (y + 0.5) * height / 400
+
+
+def pointer(s, events):
+    """Mouse events at screen pixels: (what, x, y), what press, drag, release (the left
+    button), right (a right click), middle (the middle button) or wheel."""
+    taken = s.browser.evaluate('Module.page.pointersTaken')
+    given = 0
+    for what, x, y in events:
+        cx, cy = canvas_point(s, x, y)
+        if what == 'press':
+            s.browser.mouse('mousePressed', cx, cy, 'left', 1)
+            s.keys.append(('p', POINTER_PRESS, 0, x, y))
+        elif what == 'drag':
+            s.browser.mouse('mouseMoved', cx, cy, 'left', 1)
+            s.keys.append(('p', POINTER_DRAG, 0, x, y))
+        elif what == 'release':
+            s.browser.mouse('mouseReleased', cx, cy, 'left', 0)
+            s.keys.append(('p', POINTER_RELEASE, 0, x, y))
+        elif what == 'right':
+            s.browser.mouse('mousePressed', cx, cy, 'right', 2)
+            s.browser.mouse('mouseReleased', cx, cy, 'right', 0)
+            s.keys.append(('p', POINTER_PRESS, 1, x, y))
+        elif what == 'middle':
+            s.browser.mouse('mousePressed', cx, cy, 'middle', 4)
+            s.browser.mouse('mouseReleased', cx, cy, 'middle', 0)
+            given -= 1
+        elif what == 'wheel':
+            s.browser.wheel(cx, cy, 120)
+            given -= 1
+        given += 1
+    s.browser.wait_for(f'Module.page.pointersTaken === {taken + given} && Module.page.idle()')
+
+
+def tiles_match(s, name):
+    """Whether the tiles panel shows what patedit-png --tile 3 makes of the pattern,
+    saved for that as `name`, every pixel of it one device pixel."""
+    s.type(save_keys(name))
+    path = os.path.join(s.work, 'tiles.pat')
+    with open(path, 'wb') as f:
+        f.write(s.stored()[name])
+    png = os.path.join(s.work, 'tiles.png')
+    subprocess.run([PATEDIT_PNG, '--tile', '3', path, png], check=True)
+    with open(png, 'rb') as f:
+        width, height, palette, pixels = decode_indexed(f.read())
+    check((width, height) == (384, 384), f'patedit-png made {width}x{height}')
+    left, top, side = s.browser.evaluate('''(() => {
+        const r = document.getElementById('tiles').getBoundingClientRect(), d = devicePixelRatio;
+        return [r.left * d, r.top * d, r.width * d]; })()''')
+    check(side == 384 and left == int(left) and top == int(top),
+          f'the tiles are not at one device pixel a pixel: {left},{top} {side}')
+    data = base64.b64decode(s.browser.call('Page.captureScreenshot', format='png')['data'])
+    _, _, rows = cdp.decode_png(data)
+    wrong = 0
+    for y in range(384):
+        row = rows[int(top) + y]
+        for x in range(384):
+            v = pixels[y * 384 + x]
+            want = palette[3 * v] << 16 | palette[3 * v + 1] << 8 | palette[3 * v + 2]
+            wrong += row[int(left) + x] != want
+    return wrong == 0
+
+
+def title(s):
+    return s.browser.evaluate('document.title')
+
+
+def test_additions(s):
+    s.open()
+    s.type(['5', 'Enter'])
+    check(title(s) == 'patedit \u2014 *', 'the title after a change: ' + title(s))
+    # A press on (3,2), a drag to (6,2) and down to (6,5): one stroke. A right click
+    # picks up; the middle button, the wheel and a press beside the grid do nothing.
+    pointer(s, [('press',) + cell_middle(3, 2), ('drag',) + cell_middle(6, 2),
+                ('drag',) + cell_middle(6, 5), ('release',) + cell_middle(6, 5),
+                ('right',) + cell_middle(0, 0), ('middle',) + cell_middle(8, 8),
+                ('wheel',) + cell_middle(8, 8), ('press', 40, 250), ('release', 40, 250)])
+    s.compare(what='after clicks and a drag')
+    s.type(['ctrl+z'])
+    s.compare(what='after undoing the stroke')
+    s.type(['ctrl+shift+z', 'F3', 'ctrl+Right', 'ctrl+Down', 'F5', 'shift+F5', 'F4',
+            'ctrl+z', 'ctrl+y', 'ctrl+Left', 'ctrl+Up', 'Left', 'ctrl+h'])
+    s.compare(what='after the moves, undos and redos')
+    # A tap is the primary button.
+    taken = s.browser.evaluate('Module.page.pointersTaken')
+    x, y = canvas_point(s, *cell_middle(9, 9))
+    s.browser.touch('touchStart', [(x, y)])
+    s.browser.touch('touchEnd', [])
+    s.browser.wait_for(f'Module.page.pointersTaken === {taken + 2} && Module.page.idle()')
+    s.keys += [('p', POINTER_PRESS, 0) + cell_middle(9, 9),
+               ('p', POINTER_RELEASE, 0) + cell_middle(9, 9)]
+    s.compare(what='after a tap')
+    # The tiles panel, shown from the start, as patedit-png draws the pattern, at two
+    # device pixel ratios; F2 hides it and shows it again.
+    check(s.visible('tiles-panel'), 'the tiles panel is not shown from the start')
+    check(tiles_match(s, 't.pat'), 'the tiles panel differs from patedit-png --tile 3')
+    s.browser.resize(1500, 900, 2)
+    s.browser.wait_for('window.devicePixelRatio === 2 && window.innerWidth === 1500')
+    s.type(['Right', 'e', 'z', 'Enter'])
+    check(tiles_match(s, 't.pat'), 'the tiles panel differs from patedit-png at ratio 2')
+    drawn = s.browser.evaluate('Module.pageTiles.tilesDrawn')
+    s.type(['Right', 'Down', '3', 'z'])
+    check(s.browser.evaluate('Module.pageTiles.tilesDrawn') == drawn,
+          'the tiles were drawn for keys that changed no cell')
+    s.type(['F2'])
+    check(not s.visible('tiles-panel'), 'F2 did not hide the tiles')
+    s.type(['Enter', 'F2'])
+    check(s.visible('tiles-panel'), 'F2 did not show the tiles again')
+    check(tiles_match(s, 't.pat'), 'the tiles shown again differ from patedit-png')
+    s.browser.resize(1400, 900, 1)
+    s.browser.wait_for('window.devicePixelRatio === 1 && window.innerWidth === 1400')
+    s.compare(what='after the tiles')
+    # Saved: no mark. Changed: the mark, and the browser's question before leaving,
+    # which, answered "stay", keeps the page and its editor.
+    check(title(s) == 'patedit \u2014 t.pat', 'the title after a save: ' + title(s))
+    s.type(['Down', 'Enter'])
+    check(title(s) == 'patedit \u2014 *t.pat', 'the title after a change: ' + title(s))
+    s.browser.dialogs.clear()
+    s.browser.on_dialog = lambda params: False
+    s.browser.send('Page.reload')
+    deadline = time.time() + 10
+    while not s.browser.dialogs and time.time() < deadline:
+        s.browser.evaluate('1')
+        time.sleep(0.05)
+    s.browser.on_dialog = None
+    check([d['type'] for d in s.browser.dialogs] == ['beforeunload'],
+          f'the question before leaving: {s.browser.dialogs}')
+    check(s.browser.evaluate('Module.page.running()'), 'the editor is gone after "stay"')
+    s.compare(what='after staying on the page')
+    # Esc, then "Start again with the pattern": the same pattern, file and mark; the
+    # headless editor goes on as if there had been no Esc.
+    s.type(['Escape'])
+    check(s.visible('ended') and s.visible('restart-kept'), 'no second button at the end')
+    pattern, saved, name = s.browser.evaluate('Module.pageFile.kept()')
+    check(name == 't.pat' and saved.encode() == s.stored()['t.pat'],
+          f'the last save kept at the end: {name}, {saved[:40]}')
+    s.browser.evaluate("document.getElementById('restart-kept').click()")
+    s.browser.wait_for('Module.page.running() && Module.page.idle()')
+    check(title(s) == 'patedit \u2014 *t.pat', 'the title after starting again: ' + title(s))
+    s.started()
+    s.files['.kept.pat'] = pattern.encode()
+    s.keys = [('from', '.kept.pat', 't.pat', 't.pat')]
+    s.compare(what='started again with the pattern')
+    s.type(['Right', 'Enter', 'ctrl+z', 'Down', 'Enter'])
+    s.compare(what='keys after starting again with the pattern')
+    # "Start it again" starts afresh, its title too.
+    s.type(['Escape'])
+    s.browser.evaluate("document.getElementById('restart').click()")
+    s.browser.wait_for('Module.page.running() && Module.page.idle()')
+    check(title(s) == 'patedit', 'the title of a fresh editor: ' + title(s))
 
 
 def test_startup_failure(s):
@@ -615,6 +1285,155 @@ def test_startup_failure(s):
               s.text('failure'))
     finally:
         partial.close()
+
+
+def desktop(args, cwd):
+    """patedit-png's exit status and its messages, without its name before each."""
+    result = subprocess.run([PATEDIT_PNG] + args, cwd=cwd, capture_output=True, text=True)
+    return result.returncode, [line[len('patedit-png: '):] for line in result.stderr.splitlines()]
+
+
+def copy_in(s, paths, until):
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+    pick(s, paths)
+    s.browser.wait_for("document.getElementById('files-message').textContent.includes("
+                       f"{until!r})")
+    return s.text('files-message')
+
+
+def canvas_colours(s):
+    """The set of 0xRRGGBB on the page's canvas."""
+    return set(s.browser.evaluate('''(() => {
+        const d = document.getElementById('screen').getContext('2d')
+            .getImageData(0, 0, 640, 400).data;
+        const seen = new Set();
+        for (let i = 0; i < d.length; i += 4) seen.add(d[i] << 16 | d[i + 1] << 8 | d[i + 2]);
+        return Array.from(seen); })()'''))
+
+
+def test_formats(s):
+    s.open()
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    pattern = b'16 ' + b''.join(b'%d %d ' % ((i * 7) % 16, (i * 5) % 12) for i in range(256))
+    with open(os.path.join(folder, 'art.pat'), 'wb') as f:
+        f.write(pattern)
+    # Pictures as patedit-png makes them: 8 pixels a cell, 1 a cell, and in other colours
+    # (approximated); a grid view (no pattern's shape) and a file that is no PNG.
+    subprocess.run([PATEDIT_PNG, 'art.pat', 'art.png'], cwd=folder, check=True)
+    subprocess.run([PATEDIT_PNG, '--cell', '1', 'art.pat', 'small.png'], cwd=folder, check=True)
+    other = ('GIMP Palette\nName: other\n' +
+             ''.join(f'{(i * 53) % 256} {(i * 97) % 256} {(i * 31 + 7) % 256}\n' for i in range(16)))
+    with open(os.path.join(folder, 'other.gpl'), 'w') as f:
+        f.write(other)
+    subprocess.run([PATEDIT_PNG, '--palette', 'other.gpl', 'art.pat', 'tinted.png'], cwd=folder,
+                   check=True)
+    subprocess.run([PATEDIT_PNG, '--grid', 'art.pat', 'grid.png'], cwd=folder, check=True)
+    with open(os.path.join(folder, 'fake.png'), 'wb') as f:
+        f.write(b'16 1 1 ')
+    names = ['art.png', 'small.png', 'tinted.png', 'grid.png', 'fake.png']
+    message = copy_in(s, [os.path.join(folder, n) for n in names], 'fake.png')
+    for name in names:
+        status, said = desktop(['--import', name, 'desktop-' + name + '.pat'], folder)
+        for line in said:
+            check(line + '.' in message, f'{name}: patedit-png says {line!r}; the page: {message}')
+        stored = s.stored().get(name[:-4] + '.pat')
+        if status == 0:
+            with open(os.path.join(folder, 'desktop-' + name + '.pat'), 'rb') as f:
+                check(stored == f.read(), f'{name}: the stored pattern is not patedit-png\'s')
+        else:
+            check(stored is None and said, f'{name}: refused by patedit-png, stored by the page')
+    check('approximated' in message, 'no approximated cells for tinted.png: ' + message)
+
+    # A palette: the screen and the PNG downloads in its colours, as --palette gives them.
+    want = {int(a) << 16 | int(b) << 8 | int(c) for a, b, c in
+            (line.split()[:3] for line in other.splitlines()[2:])}
+    message = copy_in(s, [os.path.join(folder, 'other.gpl')], 'other.gpl')
+    check('in the colours of other.gpl' in message, message)
+    s.browser.wait_for('Module.page.idle()')
+    got = canvas_colours(s)
+    check(got <= want and len(got) >= 2, f'the canvas in other colours: {sorted(got)}')
+    # The stored art.pat is the one imported from art.png.
+    with open(os.path.join(folder, 'art.pat'), 'wb') as f:
+        f.write(s.stored()['art.pat'])
+    _, png = download(s, 'art.pat', 'png')
+    subprocess.run([PATEDIT_PNG, '--palette', 'other.gpl', 'art.pat', 'other.png'], cwd=folder,
+                   check=True)
+    with open(os.path.join(folder, 'other.png'), 'rb') as f:
+        check(decode_indexed(png) == decode_indexed(f.read()),
+              'the PNG download differs from patedit-png --palette\'s')
+    s.browser.reload()
+    s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+    s.started()
+    check(canvas_colours(s) <= want, 'the colours were not kept over a reload')
+    bad = os.path.join(folder, 'bad.gpl')
+    with open(bad, 'w') as f:
+        f.write('GIMP Palette\n1 2 3\n')
+    message = copy_in(s, [bad], 'bad.gpl')
+    _, said = desktop(['--palette', 'bad.gpl', '--write-palette', 'x.gpl'], folder)
+    check(said and said[0] + '.' in message, f'patedit-png says {said}; the page: {message}')
+    check(canvas_colours(s) <= want, 'a refused palette changed the colours')
+    s.browser.evaluate("document.getElementById('default-colours').click()")
+    s.browser.wait_for("document.getElementById('default-colours').hidden && Module.page.idle()")
+    s.compare(what='the editor\'s colours again')
+
+    # The C source, as patedit-png --format c writes it.
+    name, source = download(s, 'art.pat', 'c')
+    subprocess.run([PATEDIT_PNG, '--format', 'c', 'art.pat'], cwd=folder, check=True)
+    with open(os.path.join(folder, 'art.c'), 'rb') as f:
+        desktop_source = f.read()
+        check(name == 'art.c' and source == desktop_source,
+              f'the C source download {name} differs: {source[:300]!r} {desktop_source[:300]!r}')
+
+    # Links: short for the editor's values, whole for any others; opening one loads the
+    # pattern and stores nothing until a save.
+    wide = b'16 ' + b''.join(b'%d %d ' % (i * 131 - 9000, -(i % 7)) for i in range(256))
+    with open(os.path.join(folder, 'wide.pat'), 'wb') as f:
+        f.write(wide)
+    copy_in(s, [os.path.join(folder, 'wide.pat')], 'wide.pat')
+    # The clipboard takes text from a focused page that may write to it.
+    s.browser.call('Browser.grantPermissions', permissions=['clipboardReadWrite',
+                                                            'clipboardSanitizedWrite'])
+    s.browser.call('Emulation.setFocusEmulationEnabled', enabled=True)
+    base = s.server.url('index.html')
+    for file, longest in [('art.pat', 700), ('wide.pat', 1400)]:
+        content = s.stored()[file]
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        s.browser.evaluate(f'''Array.from(document.querySelectorAll('#files li'))
+            .find(li => li.querySelector('span').textContent === {file!r})
+            .querySelector('button').click()''')
+        s.browser.wait_for("document.getElementById('files-message').textContent.includes('link')")
+        link = s.browser.evaluate("document.getElementById('link').value")
+        check(link.startswith(base + '#') and len(link) - len(base) - 1 <= longest,
+              f'the link of {file}: {link}')
+        check('on the clipboard' in s.text('files-message'), s.text('files-message'))
+        check(s.browser.evaluate('navigator.clipboard.readText()', True) == link,
+              'the clipboard does not hold the link shown')
+        stored = s.stored()
+        s.browser.navigate('about:blank')
+        s.browser.navigate(link)
+        s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+        check(s.stored() == stored, 'opening a link stored something')
+        s.started()
+        s.type(save_keys('again.pat'))
+        check(s.stored()['again.pat'] == writer_bytes(content),
+              f'{file}: the link\'s pattern saved is not the file\'s')
+    damaged = link[:-30] + ('A' if link[-30] != 'A' else 'B') + link[-29:]
+    for bad_link, reason in [(damaged, 'damaged'), (link[:-40], 'cut short'),
+                             (base + '#hello', 'holds no pattern')]:
+        s.browser.navigate('about:blank')
+        s.browser.navigate(bad_link)
+        s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+        text = s.text('files-message')
+        check('was not loaded' in text and reason in text and text.endswith('.'), text)
+        s.started()
+        s.compare(what='an empty editor after a damaged link')
+
+
+def writer_bytes(content):
+    """The pattern file the editor's writer makes of a file's cells."""
+    numbers = content.split()[1:]
+    return b'16 ' + b''.join(n + b' ' for n in numbers)
 
 
 PAGE_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web', 'page')
@@ -700,18 +1519,11 @@ def test_offline(s):
 
 def main():
     chromium = cdp.find_chromium()
-    if not chromium:
-        print('chromium is not installed: skipped')
+    skipped = cdp.unrunnable(chromium, 'chromium', SITE)
+    if skipped:
+        print(skipped)
         return 77
-    if not os.path.exists(os.path.join(SITE, 'patedit.wasm')):
-        print(f'the page is not built in {SITE}: skipped')
-        return 77
-    # The browser's profile, the screenshots and the replays: under the tests' scratch
-    # folder when CTest gives one.
-    scratch = os.environ.get('PATEDIT_SCRATCH')
-    if scratch:
-        os.makedirs(scratch, exist_ok=True)
-    work = tempfile.mkdtemp(prefix='web-test-', dir=scratch)
+    work = cdp.work_folder('web-test-')
     server = cdp.Server(SITE)
     session = None
     try:
@@ -719,8 +1531,14 @@ def main():
         globals()['test_' + MODE.replace('-', '_')](session)
         print(f'web.{MODE}: passed')
         return 0
+    except Skip as e:
+        print(f'web.{MODE}: skipped, {e}')
+        return 77
     except (Failure, cdp.CdpError) as e:
         print(f'FAIL ({MODE}): {e}')
+        if session:
+            print('--- chromium\'s log, last lines')
+            print(cdp.chromium_log(work))
         return 1
     finally:
         if session:

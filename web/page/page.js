@@ -1,6 +1,7 @@
-// The page around the editor: the canvas at its scale, the keys, full screen, the
-// stored files with their downloads, the copying in of files, the end and the restart.
-// Emscripten puts this before its own code, so Module, FS and IDBFS are in scope.
+// The page around the editor: the canvas, the keys, full screen, the stored files
+// with their downloads, the copying in of files, the end and the restart.
+// Emscripten puts this before its own code, so Module and FS are in scope; the stored
+// files are storage.js's.
 'use strict';
 
 Module.page = (() => {
@@ -14,13 +15,16 @@ Module.page = (() => {
   let image = null;       // the RGBA frame, a view of the editor's memory
   let waiter = null;      // resolves the editor's wait for a key
   const queue = [];       // keys pressed before the editor asked for them
+  let early = [];         // presses before the first editor ran, as keyOf's arguments
   let running = false;
-  let storage = Promise.resolve();  // IndexedDB syncs, one after another
   let lastUrl = null;     // the download link's blob, freed at the next download
 
   const page = {
     framesDrawn: 0,       // canvas updates, for the tests
     keysTaken: 0,
+    pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
+    callC,                // for the page's other scripts
+    downloadLink,
 
     openCanvas(rgba) {
       // Made here, not at the browser check: a first 2D context takes the browser a while.
@@ -73,42 +77,20 @@ Module.page = (() => {
     // Ends the editor's input, as closing the window does on the desktop.
     endInput() { if (running) page.give(-1); },
 
-    // Writes the storage through to IndexedDB: 0 when it holds it; -1 when it refused,
-    // after the storage was read back from it as it still is.
-    persist() {
-      const done = storage.then(() => new Promise((resolve) => {
-        FS.syncfs(false, (err) => {
-          if (!err) {
-            page.listFiles();
-            resolve(0);
-            return;
-          }
-          FS.syncfs(true, () => {
-            page.listFiles();
-            page.say('The browser did not store the file (' + describe(err) + ').');
-            resolve(-1);
-          });
-        });
-      }));
-      storage = done;
-      return done;
-    },
-
     say(text) { $('files-message').textContent = text; },
 
     listFiles() {
       const list = $('files');
       list.textContent = '';
-      const names = FS.readdir(STORAGE).filter((n) => {
-        if (n === '.' || n === '..') return false;
-        return FS.isFile(FS.stat(STORAGE + '/' + n).mode);
-      }).sort();
+      const names = Module.storage.names();
       for (const name of names) {
         const item = document.createElement('li');
         const label = document.createElement('span');
         label.textContent = name;
-        item.append(label, ' ', downloadLink(name, name, '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
-        item.append(' ', downloadLink(name, pngName(name), 'PNG', () => pngOf(name), 'image/png'));
+        item.append(label, ' ', downloadLink(name, patName(name), '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
+        item.append(' ', downloadLink(name, Module.pageFormats.outputName(name, '.png'), 'PNG',
+                                      () => Module.pageFormats.pngOf(name), 'image/png'));
+        item.append(...Module.pageFormats.moreLinks(name));
         list.append(item);
       }
       $('no-files').hidden = names.length > 0;
@@ -116,6 +98,7 @@ Module.page = (() => {
 
     async copyIn(files) {
       const said = [];
+      files = await Module.pageFormats.convert(files, said);
       for (const file of files) {
         const refusal = UTF8ToString(callC('patedit_name_refusal', [file.name]));
         if (refusal) {
@@ -132,29 +115,41 @@ Module.page = (() => {
           said.push(file.name + ' was not copied: the stored file stays.');
           continue;
         }
-        const bytes = new Uint8Array(await file.arrayBuffer());
-        // Written whole beside its place first, so a stored file is never half a copy.
-        const temp = STORAGE + '/.patedit-upload';
-        try {
-          FS.writeFile(temp, bytes);
-          FS.chmod(temp, 0o644);
-          FS.rename(temp, path);
-        } catch (err) {
-          if (FS.analyzePath(temp).exists) FS.unlink(temp);
-          said.push(file.name + ' was not copied (' + describe(err) + ').');
-          continue;
-        }
-        if (await page.persist() === 0) said.push(file.name + ' was copied in.');
-        else said.push(file.name + ' was not copied: the browser did not store it.');
+        said.push(await Module.storage.copyIn(file.name, new Uint8Array(await file.arrayBuffer())));
       }
       page.say(said.join(' '));
     },
 
-    async run() {
+    // Gives the editor each character of `text` as the key it types (text an input
+    // method or a soft keyboard committed, with no key press of its own).
+    typed(text) {
+      if (!running) return;
+      for (const ch of text) {
+        const key = keyOf('', false, false, false, ch);
+        if (key < 0) continue;
+        ++page.keysTaken;
+        page.give(key);
+      }
+    },
+
+    // Starts an editor: with the pattern the last one ended with when `withKept`.
+    async run(withKept) {
       $('ended').hidden = true;
       running = true;
+      canvas.focus({ preventScroll: true });
       queue.length = 0;
-      const status = await Module.ccall('patedit_run', 'number', [], [], { async: true });
+      for (const press of early || []) {
+        const key = keyOf(...press);
+        if (key < 0) continue;
+        ++page.keysTaken;
+        page.give(key);
+      }
+      early = null;
+      const [pattern, saved, name] = Module.pageFile.start(withKept);
+      const start = pattern === null ? Module.pageFormats.startFile() : '';
+      const status = await Module.ccall('patedit_run', 'number',
+                                        ['string', 'string', 'string', 'string'],
+                                        [start, pattern, saved, name], { async: true });
       running = false;
       waiter = null;
       if (status === 255) return;  // no graphics: the page says why instead
@@ -183,54 +178,35 @@ Module.page = (() => {
   }
 
   // The editor's key for a press, asked of the key table once for each kind of press:
-  // the table is a function of these four alone, and a key then costs no call.
+  // the table is a function of these five alone, and a key then costs no call.
   const keys = new Map();
-  function keyOf(code, ctrl, numLock, key) {
-    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + key;
+  function keyOf(code, ctrl, numLock, shift, key) {
+    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + (shift ? 1 : 0) + key;
     let k = keys.get(name);
     if (k === undefined) {
-      k = callC('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, key]);
+      k = callC('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key]);
       keys.set(name, k);
     }
     return k;
   }
 
-  function describe(err) {
-    if (err && err.name) return err.name;
-    return String(err);
-  }
-
-  function pngName(name) {
-    const at = callC('patedit_png_name', [name]);
-    if (!at) return name + '.png';
-    const png = UTF8ToString(at);
-    Module._free(at);
-    return png;
-  }
-
-  // The PNG of a stored pattern, made by the patedit-png code; null when it refuses.
-  function pngOf(name) {
-    const size = Module._malloc(4);
-    const out = callC('patedit_png', [name, size]);
-    const n = HEAP32[size >> 2];
-    Module._free(size);
-    if (!out) return null;
-    const bytes = HEAPU8.slice(out, out + n);
-    Module._free(out);
-    return bytes;
-  }
+  // The name a stored pattern downloads under: with .pat, the desktop's type for it.
+  function patName(name) { return /\.pat$/i.test(name) ? name : name + '.pat'; }
 
   // A link that downloads what `bytes` gives at the moment it is clicked, as `file`.
   function downloadLink(name, file, text, bytes, type) {
     const a = document.createElement('a');
     a.textContent = text;
+    a.setAttribute('aria-label', 'Download ' + file);
+    a.title = 'Download ' + file;
     a.download = file;
     a.href = '#';
     a.addEventListener('click', (e) => {
       const data = bytes();
       if (!data) {
         e.preventDefault();
-        page.say(name + ' could not be made into a PNG: it is not a pattern file.');
+        page.say(name + ' could not be made into ' + (text === 'PNG' ? 'a PNG' : text) +
+                 ': it is not a pattern file.');
         return;
       }
       if (lastUrl) URL.revokeObjectURL(lastUrl);
@@ -240,40 +216,10 @@ Module.page = (() => {
     return a;
   }
 
-  // The fewest CSS pixels that are also whole device pixels at this ratio (2 at 1.5).
-  function pixelUnit(dpr) {
-    for (let k = 1; k <= 16; ++k) {
-      if (Math.abs(k * dpr - Math.round(k * dpr)) < 1e-6) return k;
-    }
-    return 1;
-  }
-
-  // The largest whole scale in device pixels at which 640x400 fits the stage, centred
-  // at a place that is whole in CSS and in device pixels alike (browsers round an
-  // element's place to whole CSS pixels), so that every screen pixel is a square block.
-  function layout() {
-    const dpr = window.devicePixelRatio || 1;
-    const unit = pixelUnit(dpr);
-    const w = stage.clientWidth;
-    const h = stage.clientHeight;
-    const scale = Math.max(1, Math.floor(Math.min(w * dpr / 640, h * dpr / 400)));
-    const cssWidth = 640 * scale / dpr;
-    const cssHeight = 400 * scale / dpr;
-    const place = (room, size) => Math.max(0, Math.floor((room - size) / 2 / unit) * unit);
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
-    canvas.style.left = place(w, cssWidth) + 'px';
-    canvas.style.top = place(h, cssHeight) + 'px';
-  }
-
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   }
-
-  window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
-  layout();
 
   window.addEventListener('keydown', (e) => {
     if (e.code === 'F11' && !e.ctrlKey && !e.altKey && !e.metaKey) {
@@ -281,21 +227,32 @@ Module.page = (() => {
       if (!e.repeat) toggleFullScreen();
       return;
     }
-    if (!running || e.isComposing || e.altKey || e.metaKey) return;
-    if (e.target instanceof HTMLInputElement) return;  // the file picker keeps its keys
-    const key = keyOf(e.code, e.ctrlKey, e.getModifierState('NumLock'), e.key);
+    if (e.isComposing || e.altKey || e.metaKey) return;
+    // The editor's keys only while it has the focus: a link, button or field focused
+    // keeps its own. A key an input method takes is its own too.
+    if (!(e.target instanceof Element) || !e.target.hasAttribute('data-editor-keys')) return;
+    if (e.key === 'Process' || e.keyCode === 229) return;
+    const press = [e.code, e.ctrlKey, e.getModifierState('NumLock'), e.shiftKey, e.key];
+    // Before the first editor runs the key table is not there yet: the press waits for it.
+    if (!running) {
+      if (early) early.push(press);
+      return;
+    }
+    const key = keyOf(...press);
     if (key < 0) return;
     e.preventDefault();
     ++page.keysTaken;
     page.give(key);
   }, true);
 
-  $('fullscreen').addEventListener('click', (e) => { e.currentTarget.blur(); toggleFullScreen(); });
-  $('restart').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(); });
+  // The full-screen button and the file picker give the editor the keys back.
+  $('fullscreen').addEventListener('click', () => { canvas.focus({ preventScroll: true }); toggleFullScreen(); });
+  $('restart').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(false); });
+  $('restart-kept').addEventListener('click', (e) => { e.currentTarget.blur(); page.run(true); });
   $('picker').addEventListener('change', (e) => {
     const files = Array.from(e.target.files);
     e.target.value = '';
-    e.target.blur();
+    canvas.focus({ preventScroll: true });
     page.copyIn(files);
   });
   document.addEventListener('dragover', (e) => { e.preventDefault(); });
@@ -308,21 +265,10 @@ Module.page = (() => {
   // compiles, and the editor starts without waiting for them: only its keys wait, so
   // that no load or save comes before the storage is there.
   let storageReady = null;
-  Module.preInit = [() => {
-    FS.mkdir(STORAGE);
-    FS.mount(IDBFS, {}, STORAGE);
-    storageReady = new Promise((resolve) => {
-      FS.syncfs(true, (err) => {
-        if (err) page.say('The stored files could not be read (' + describe(err) + ').');
-        if (runtimeInitialized) page.listFiles();
-        resolve();
-      });
-    });
-    storage = storageReady;
-  }];
+  Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
     page.listFiles();
-    page.run();
+    page.run(false);
   };
   // The module index.html began to compile, instantiated here with emscripten's imports.
   if (window.pateditWasm) {

@@ -1,0 +1,166 @@
+#include "tiles_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "frame_diff.h"
+
+namespace patedit {
+
+namespace {
+
+// The tile is 16 cells of 8 pixels a side.
+constexpr int kTileSide = 128;
+
+// The largest whole scale at which kAtLeast tiles fit into `side` pixels, at least 1.
+int scaleFor(int side) { return std::max(1, side / (TilesWindow::kAtLeast * kTileSide)); }
+
+}  // namespace
+
+bool TilesWindow::open(SDL_Window* beside) {
+  if (window_) return true;
+  SDL_Rect desk{0, 0, 0, 0};
+  const int display = beside ? std::max(0, SDL_GetWindowDisplayIndex(beside)) : 0;
+  if (SDL_GetDisplayUsableBounds(display, &desk) != 0) desk = {0, 0, 1024, 768};
+  const int scale = scaleFor(std::min(desk.w, desk.h));
+  const int side = kAtLeast * kTileSide * scale;
+  int x = SDL_WINDOWPOS_UNDEFINED;
+  int y = SDL_WINDOWPOS_UNDEFINED;
+  if (beside) {
+    int bx = 0;
+    int by = 0;
+    int bw = 0;
+    SDL_GetWindowPosition(beside, &bx, &by);
+    SDL_GetWindowSize(beside, &bw, nullptr);
+    // To the right of the editor where there is room, else where the desktop puts it.
+    if (bx + bw + side <= desk.x + desk.w) {
+      x = bx + bw;
+      y = by;
+    }
+  }
+  window_ = SDL_CreateWindow(kTitle, x, y, side, side, SDL_WINDOW_RESIZABLE);
+  if (!window_) return false;
+  SDL_SetWindowMinimumSize(window_, kAtLeast * kTileSide, kAtLeast * kTileSide);
+  beside_ = beside;
+  // A view of the pattern: the keys stay with the editor's window.
+  if (beside_) SDL_SetWindowInputFocus(beside_);
+  relayout();
+  redraw();
+  return true;
+}
+
+void TilesWindow::close() {
+  if (!window_) return;
+  const bool focused = SDL_GetKeyboardFocus() == window_;
+  SDL_DestroyWindow(window_);
+  // Without a window manager to hand it on, the focus would go nowhere.
+  if (focused && beside_) SDL_SetWindowInputFocus(beside_);
+  window_ = nullptr;
+  surface_ = nullptr;
+}
+
+void TilesWindow::setPalette(const Palette& palette) {
+  palette_ = palette;
+  if (!window_) return;
+  mapColours();
+  redraw();
+}
+
+void TilesWindow::relayout() {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_) return;
+  scale_ = scaleFor(std::min(surface_->w, surface_->h));
+  mapColours();
+}
+
+void TilesWindow::mapColours() {
+  if (!surface_) return;
+  for (size_t i = 0; i < colours_.size(); ++i) {
+    colours_[i] = SDL_MapRGB(surface_->format, palette_[i].r, palette_[i].g, palette_[i].b);
+  }
+}
+
+// Draws the window's pixels [x, x + w) x [y, y + h) from the tile.
+void TilesWindow::drawRect(int x, int y, int w, int h) {
+  const int bpp = surface_->format->BytesPerPixel;
+  auto* base = static_cast<uint8_t*>(surface_->pixels);
+  const int period = kTileSide * scale_;
+  for (int row = y; row < y + h; ++row) {
+    const uint8_t* src = &tile_.pixels[static_cast<size_t>(row % period / scale_ * kTileSide)];
+    uint8_t* dst = base + static_cast<ptrdiff_t>(row) * surface_->pitch +
+                   static_cast<ptrdiff_t>(x) * bpp;
+    for (int col = x; col < x + w; ++col, dst += bpp) {
+      const uint32_t c = colours_[src[col % period / scale_] & 15];
+      std::memcpy(dst, &c, static_cast<size_t>(bpp));  // the low bytes, as SDL stores them
+    }
+  }
+}
+
+void TilesWindow::redraw() {
+  if (!surface_) return;
+  if (tile_.width != kTileSide || tile_.height != kTileSide) {
+    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  } else {
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    drawRect(0, 0, surface_->w, surface_->h);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  }
+  SDL_UpdateWindowSurface(window_);
+}
+
+void TilesWindow::show(const IndexedImage& tile, const Area& changed) {
+  const bool whole = tile_.width != tile.width || tile_.height != tile.height;
+  tile_ = tile;
+  if (!window_ || !surface_) return;
+  if (whole) {
+    redraw();
+    return;
+  }
+  if (changed.w <= 0 || changed.h <= 0) return;
+  // The changed part in every repeat of the tile that the window shows.
+  const int period = kTileSide * scale_;
+  std::vector<SDL_Rect> rects;
+  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+  for (int ty = 0; ty < surface_->h; ty += period) {
+    for (int tx = 0; tx < surface_->w; tx += period) {
+      const int x = tx + changed.x * scale_;
+      const int y = ty + changed.y * scale_;
+      const int w = std::min(changed.w * scale_, surface_->w - x);
+      const int h = std::min(changed.h * scale_, surface_->h - y);
+      if (w <= 0 || h <= 0) continue;
+      drawRect(x, y, w, h);
+      rects.push_back({x, y, w, h});
+    }
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
+    relayout();
+    redraw();
+  }
+}
+
+bool TilesWindow::handle(const SDL_Event& event) {
+  if (!window_ || event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_))
+    return false;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      close();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      relayout();
+      redraw();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      if (!surface_ || SDL_UpdateWindowSurface(window_) != 0) {
+        relayout();
+        redraw();
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace patedit

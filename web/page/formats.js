@@ -1,0 +1,245 @@
+// The page's other ways in and out of a pattern, through the desktop tools' code
+// (page_formats.cpp): PNG pictures imported and palettes taken when copied in, the C
+// source download, and links that carry a pattern. Emscripten puts this after page.js.
+'use strict';
+
+Module.pageFormats = (() => {
+  const $ = (id) => document.getElementById(id);
+  const COLOURS_KEY = 'patedit-colours';
+  // A link's pattern is loaded from here, outside the storage: opening a link saves nothing.
+  const LINK_FILE = '/tmp/link.pat';
+  const MAX_PICTURE = 80 << 20;  // as patedit-png reads at most
+  const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+
+  let colours = storedColours();  // {name, rgb: 16 x 0xRRGGBB}, or null for the editor's
+  let linkTaken = false;
+  const callC = (name, args) => Module.page.callC(name, args);
+
+  function storedColours() {
+    try {
+      const c = JSON.parse(window.localStorage.getItem(COLOURS_KEY));
+      if (c && typeof c.name === 'string' && Array.isArray(c.rgb) && c.rgb.length === 16 &&
+          c.rgb.every((v) => Number.isInteger(v) && v >= 0 && v <= 0xFFFFFF)) return c;
+    } catch (e) { /* no storage, or not ours: the editor's colours */ }
+    return null;
+  }
+
+  // A string the C side made with malloc, freed; null for a null pointer.
+  function take(at) {
+    if (!at) return null;
+    const text = UTF8ToString(at);
+    Module._free(at);
+    return text;
+  }
+
+  // Bytes copied into memory from malloc for `use`, freed after it.
+  function withBytes(bytes, use) {
+    const at = Module._malloc(Math.max(1, bytes.length));
+    if (!at) return use(0);
+    try {
+      HEAPU8.set(bytes, at);
+      return use(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  // The chosen colours in memory for `use`, or null (0) for the editor's.
+  function withColours(use) {
+    if (!colours) return use(0);
+    const words = new Uint8Array(new Uint32Array(colours.rgb).buffer);
+    return withBytes(words, use);
+  }
+
+  // The bytes a C export returns with its length, or null.
+  function exported(name, args) {
+    const size = Module._malloc(4);
+    const out = callC(name, [...args, size]);
+    const n = HEAP32[size >> 2];
+    Module._free(size);
+    if (!out) return null;
+    const bytes = HEAPU8.slice(out, out + n);
+    Module._free(out);
+    return bytes;
+  }
+
+  function outputName(name, extension) {
+    return take(callC('patedit_output_name', [name, extension])) || name + extension;
+  }
+
+  function showColours() {
+    $('colours-name').textContent = colours ? 'The colours of ' + colours.name + '.'
+      : 'The editor\u2019s own.';
+    $('default-colours').hidden = !colours;
+  }
+
+  function setColours(chosen) {
+    colours = chosen;
+    try {
+      if (chosen) window.localStorage.setItem(COLOURS_KEY, JSON.stringify(chosen));
+      else window.localStorage.removeItem(COLOURS_KEY);
+    } catch (e) { /* kept for this visit only */ }
+    showColours();
+    if (Module.page.running()) Module.page.give(-2);  // the screen drawn anew in them
+  }
+
+  async function startsWith(file, text) {
+    const head = new Uint8Array(await file.slice(0, 16).arrayBuffer());
+    let at = head[0] === 0xEF && head[1] === 0xBB && head[2] === 0xBF ? 3 : 0;
+    for (const ch of text) if (head[at++] !== ch.charCodeAt(0)) return false;
+    return true;
+  }
+
+  async function isPicture(file) {
+    if (/\.png$/i.test(file.name)) return true;
+    const head = new Uint8Array(await file.slice(0, 8).arrayBuffer());
+    return PNG_SIGNATURE.every((b, i) => head[i] === b);
+  }
+
+  async function isPalette(file) {
+    return /\.gpl$/i.test(file.name) || await startsWith(file, 'GIMP Palette') ||
+      await startsWith(file, 'PC-98 Palette');
+  }
+
+  // The picture's RGBA as the browser decodes it, colours as stored (no colour
+  // management), alpha not multiplied in.
+  async function decode(bytes) {
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const canvas = document.createElement('canvas');
+    canvas.width = bitmap.width;
+    canvas.height = bitmap.height;
+    const ctx = canvas.getContext('2d', { willReadFrequently: true });
+    ctx.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    return ctx.getImageData(0, 0, canvas.width, canvas.height);
+  }
+
+  // A picture as the pattern file NAME.pat, or null with what patedit-png would say.
+  async function importPicture(file, said) {
+    if (file.size > MAX_PICTURE) {
+      said.push(file.name + ': larger than ' + MAX_PICTURE + ' bytes.');
+      return null;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const refusal = take(withBytes(bytes.subarray(0, 24),
+      (at) => callC('patedit_png_refusal', [file.name, at, Math.min(bytes.length, 24)])));
+    if (refusal) {
+      said.push(refusal + '.');
+      return null;
+    }
+    let image;
+    try {
+      image = await decode(bytes);
+    } catch (e) {
+      said.push(file.name + ': not a readable PNG file (the browser could not decode it).');
+      return null;
+    }
+    const text = Module._malloc(4);
+    const cells = withBytes(image.data, (at) => (at ? withColours((rgb) =>
+      callC('patedit_import', [file.name, at, image.width, image.height, rgb, text])) : -2));
+    const out = cells === -2 ? null : take(HEAP32[text >> 2]);
+    Module._free(text);
+    if (cells === -2 || out === null) {
+      said.push(file.name + ': the image is ' + image.width + ' x ' + image.height +
+                ' pixels, more than the page has memory for.');
+      return null;
+    }
+    if (cells < 0) {
+      said.push(out + '.');
+      return null;
+    }
+    if (cells > 0) said.push(take(callC('patedit_approximated', [file.name, cells])) + '.');
+    return new File([out], outputName(file.name, '.pat'));
+  }
+
+  async function takePalette(file, said) {
+    const bytes = new Uint8Array(await file.slice(0, (1 << 20) + 1).arrayBuffer());
+    const rgb = Module._malloc(64);
+    const error = take(withBytes(bytes, (at) =>
+      callC('patedit_palette', [file.name, at, bytes.length, rgb])));
+    const chosen = Array.from(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + 16));
+    Module._free(rgb);
+    if (error) {
+      said.push(error + '.');
+      return;
+    }
+    setColours({ name: file.name, rgb: chosen });
+    said.push('The screen and the PNG downloads are in the colours of ' + file.name + '.');
+  }
+
+  function copyLink(name) {
+    const fragment = take(callC('patedit_link', [name]));
+    if (!fragment) {
+      Module.page.say(name + ' has no link: it is not a pattern file.');
+      return;
+    }
+    const url = window.location.href.split('#')[0] + '#' + fragment;
+    const shown = $('link');
+    shown.value = url;
+    shown.hidden = false;
+    const copied = navigator.clipboard && window.isSecureContext
+      ? navigator.clipboard.writeText(url) : Promise.reject(new Error('no clipboard'));
+    copied.then(
+      () => Module.page.say('A link to ' + name + ' is on the clipboard (below).'),
+      () => Module.page.say('A link to ' + name + ' is below; the browser kept it from the clipboard.'));
+  }
+
+  $('default-colours').addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    setColours(null);
+    Module.page.say('The screen and the PNG downloads are in the editor\u2019s colours.');
+  });
+  showColours();
+
+  return {
+    // Into `rgb` (16 words) the chosen colours as 0xRRGGBB: 1; 0 for the editor's.
+    colours(rgb) {
+      if (!colours) return 0;
+      HEAPU32.set(colours.rgb, rgb >> 2);
+      return 1;
+    },
+
+    outputName,
+    // The PNG of a stored pattern in the chosen colours, made by the patedit-png code;
+    // null when it is no pattern.
+    pngOf(name) { return withColours((rgb) => exported('patedit_png', [name, rgb])); },
+
+    // The links each stored file has beside its .pat and PNG downloads.
+    moreLinks(name) {
+      const button = document.createElement('button');
+      button.textContent = 'Copy a link';
+      button.addEventListener('click', (e) => { e.currentTarget.blur(); copyLink(name); });
+      return [' ', Module.page.downloadLink(name, outputName(name, '.c'), 'C source',
+        () => exported('patedit_c_source', [name]), 'text/x-csrc'), ' ', button];
+    },
+
+    // The files copied in as the storage takes them: pictures as their patterns,
+    // palettes taken (and not stored), the rest as they are.
+    async convert(files, said) {
+      const out = [];
+      for (const file of files) {
+        if (await isPicture(file)) {
+          const pattern = await importPicture(file, said);
+          if (pattern) out.push(pattern);
+        } else if (await isPalette(file)) {
+          await takePalette(file, said);
+        } else {
+          out.push(file);
+        }
+      }
+      return out;
+    },
+
+    // The file the editor loads as it starts: the pattern of the page's link, once.
+    startFile() {
+      const fragment = window.location.hash.slice(1);
+      if (linkTaken || !fragment) return '';
+      linkTaken = true;
+      const error = take(callC('patedit_link_file', [fragment, LINK_FILE]));
+      if (!error) return LINK_FILE;
+      Module.page.say('The link\u2019s pattern was not loaded: ' + error + '.');
+      return '';
+    },
+  };
+})();

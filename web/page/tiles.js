@@ -1,0 +1,51 @@
+// The pattern seen repeating: 3 x 3 of its tile atop the side panel, every
+// pixel of the tile one pixel of the device, drawn only where the editor says the tile
+// changed. Shown from the start; F2 in the editor hides and shows it. Emscripten puts
+// this after page.js.
+'use strict';
+
+Module.pageTiles = (() => {
+  const TILE = 128;
+  const REPEAT = 3;
+  const panel = document.getElementById('tiles-panel');
+  const canvas = document.getElementById('tiles');
+  let ctx = null;
+  let image = null;  // the tile's RGBA, a view of the editor's memory
+
+  // One device pixel a pixel of the tiles: the side panel is as wide as they need.
+  function fit() {
+    const side = TILE * REPEAT / (window.devicePixelRatio || 1);
+    canvas.style.width = side + 'px';
+    canvas.style.height = side + 'px';
+    document.documentElement.style.setProperty('--tiles-side', side + 'px');
+  }
+  const refit = () => {
+    fit();
+    Module.layout.layout();  // the stage keeps the room the side panel leaves it
+  };
+  window.addEventListener('resize', refit);
+  // A new device pixel ratio (zoom, another screen) need not change the window's size.
+  const watchRatio = () => {
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener(
+      'change', () => { refit(); watchRatio(); }, { once: true });
+  };
+  watchRatio();
+  refit();
+
+  return {
+    tilesDrawn: 0,  // updates of the panel, for the tests
+
+    show(shown) { panel.hidden = !shown; },
+
+    draw(rgba, x, y, w, h) {
+      if (!ctx) ctx = canvas.getContext('2d', { alpha: false });
+      if (!image || image.data.byteOffset !== rgba) {
+        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, TILE * TILE * 4), TILE, TILE);
+      }
+      for (let ty = 0; ty < REPEAT; ++ty) {
+        for (let tx = 0; tx < REPEAT; ++tx) ctx.putImageData(image, tx * TILE, ty * TILE, x, y, w, h);
+      }
+      ++this.tilesDrawn;
+    },
+  };
+})();

@@ -1,0 +1,111 @@
+// The page's other ways in and out of a pattern, through the desktop tools' own code:
+// C source as `patedit-png --format c` writes it, a picture imported as
+// `patedit-png --import` reads it, a palette file as `--palette` takes it, and a link
+// that carries the pattern.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "c_source.h"
+#include "page_files.h"
+#include "palette.h"
+#include "pattern_import.h"
+#include "pattern_link.h"
+#include "png_export.h"
+#include "png_header.h"
+
+extern "C" {
+
+// The C source of the stored pattern `name`, from malloc that the caller frees, its
+// length in *size; null when the file is no pattern.
+EMSCRIPTEN_KEEPALIVE char* patedit_c_source(const char* name, int* size) {
+  *size = 0;
+  patedit::Pattern pattern;
+  if (!patedit::readStoredPattern(name, pattern)) return nullptr;
+  return patedit::mallocCopy(patedit::cSource(pattern, patedit::cIdentifier(name)), size);
+}
+
+// The link fragment (without '#') of the stored pattern `name`, from malloc; null when
+// the file is no pattern.
+EMSCRIPTEN_KEEPALIVE char* patedit_link(const char* name) {
+  patedit::Pattern pattern;
+  if (!patedit::readStoredPattern(name, pattern)) return nullptr;
+  return patedit::mallocCopy(patedit::patternLink(pattern));
+}
+
+// Writes the pattern of the link fragment `fragment` as a pattern file at `path`. Null
+// when done; else why not, the end of a sentence, from malloc.
+EMSCRIPTEN_KEEPALIVE char* patedit_link_file(const char* fragment, const char* path) {
+  patedit::Pattern pattern;
+  std::string error;
+  if (!patedit::readPatternLink(fragment, pattern, error)) return patedit::mallocCopy(error);
+  const std::string bytes = patedit::writePattern(pattern);
+  std::FILE* f = std::fopen(path, "wb");
+  bool written = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (f != nullptr && std::fclose(f) != 0) written = false;
+  return written ? nullptr : patedit::mallocCopy("it could not be written out");
+}
+
+// Reads the palette file `name` of `size` bytes into 16 colours 0xRRGGBB at `colours`.
+// Null when done; else the message, naming the file, from malloc.
+EMSCRIPTEN_KEEPALIVE char* patedit_palette(const char* name, const char* text, int size,
+                                          uint32_t* colours) {
+  if (static_cast<size_t>(size) > patedit::kMaxPaletteFile) {
+    return patedit::mallocCopy(std::string(name) + ": larger than " +
+                               std::to_string(patedit::kMaxPaletteFile) + " bytes: not a palette file");
+  }
+  patedit::Palette palette;
+  std::string error;
+  std::string note;  // the colours left out of a longer palette: the page says nothing of them yet
+  if (!patedit::parsePalette(std::string_view(text, static_cast<size_t>(size)), palette, error, note)) {
+    return patedit::mallocCopy(std::string(name) + ": " + error);
+  }
+  for (size_t i = 0; i < palette.size(); ++i) colours[i] = palette[i].packed();
+  return nullptr;
+}
+
+// Why the bytes of the picture `name` are no PNG to import, as patedit-png says it, from
+// malloc; null when they may be one (the browser decodes them).
+EMSCRIPTEN_KEEPALIVE char* patedit_png_refusal(const char* name, const char* bytes, int size) {
+  std::string error;
+  if (patedit::checkPngHeader(std::string_view(bytes, static_cast<size_t>(size)),
+                              patedit::kMaxImageSide, error))
+    return nullptr;
+  return patedit::mallocCopy(std::string(name) + ": " + error);
+}
+
+// Imports the picture `name`, decoded as `width` x `height` RGBA pixels, in the 16
+// colours `palette` (null for the editor's). Returns the cells approximated with the
+// pattern file's bytes in *text; or -1 with the message in *text, null when the memory
+// would not hold the picture. *text is from malloc.
+EMSCRIPTEN_KEEPALIVE int patedit_import(const char* name, const uint8_t* rgba, int width,
+                                        int height, const uint32_t* palette, char** text) {
+  patedit::DecodedPng image;
+  image.width = width;
+  image.height = height;
+  patedit::Imported imported;
+  std::string error;
+  try {
+    image.rgba.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (!patedit::importPicture(image, patedit::pagePaletteOf(palette), imported, error)) {
+      *text = patedit::mallocCopy(std::string(name) + ": " + error);
+      return -1;
+    }
+  } catch (const std::bad_alloc&) {
+    *text = nullptr;  // the page says the picture is too large for its memory
+    return -1;
+  }
+  *text = patedit::mallocCopy(patedit::writePattern(imported.pattern));
+  return imported.approximated;
+}
+
+// What the import says of `cells` approximated cells of the picture `name`, from malloc.
+EMSCRIPTEN_KEEPALIVE char* patedit_approximated(const char* name, int cells) {
+  return patedit::mallocCopy(std::string(name) + ": " + patedit::approximatedMessage(cells));
+}
+
+}  // extern "C"

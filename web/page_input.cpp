@@ -1,0 +1,52 @@
+#include "page_input.h"
+
+#include <algorithm>
+
+#include "graphics.h"
+
+namespace patedit {
+
+namespace {
+
+// Bits 0-7 the code, 8-28 the character (up to U+10FFFF). Bit 29 marks an addition,
+// in bits 8-15; bit 30 a pointer event, its kind and button in bits 0-3 and its pixel,
+// one more than the screen's so that -1 fits, from bit 4 (x) and bit 15 (y).
+constexpr int kAdditionBit = 1 << 29;
+constexpr int kPointerBit = 1 << 30;
+constexpr int kYShift = 15;
+
+}  // namespace
+
+int pageInputOfKey(const Key& key) {
+  if (key.addition != Addition::Nothing) {
+    return (key.code & 0xFF) | static_cast<int>(key.addition) << 8 | kAdditionBit;
+  }
+  return (key.code & 0xFF) | static_cast<int>(key.ch) << 8;
+}
+
+int pageInputOfPointer(const Pointer& pointer) {
+  const int x = std::clamp(pointer.x, -1, kScreenWidth) + 1;
+  const int y = std::clamp(pointer.y, -1, kScreenHeight) + 1;
+  return kPointerBit | static_cast<int>(pointer.kind) | static_cast<int>(pointer.button) << 2 |
+         x << 4 | y << kYShift;
+}
+
+Key keyOfPageInput(int input) {
+  Key key;
+  if (input & kPointerBit) {
+    key.pointer.kind = static_cast<Pointer::Kind>(input & 3);
+    key.pointer.button = static_cast<Pointer::Button>(input >> 2 & 3);
+    key.pointer.x = (input >> 4 & 0x7FF) - 1;
+    key.pointer.y = (input >> kYShift & 0x3FF) - 1;
+    return key;
+  }
+  key.code = input & 0xFF;
+  if (input & kAdditionBit) {
+    key.addition = static_cast<Addition>(input >> 8 & 0xFF);
+  } else {
+    key.ch = static_cast<char32_t>(input >> 8);
+  }
+  return key;
+}
+
+}  // namespace patedit
