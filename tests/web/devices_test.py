@@ -62,7 +62,7 @@ def tap_keys(s, names):
     taken = s.browser.evaluate('Module.page.keysTaken')
     for name in names:
         p, key = PRESSES[name]
-        spec = ('Control+' if p['ctrl'] else '') + p['code']
+        spec = ('Control+' if p['ctrl'] else '') + ('Shift+' if p.get('shift') else '') + p['code']
         tap(s, f'#keypad button[data-key="{spec}"]')
         s.keys.append(key)
     s.browser.wait_for(f'Module.page.keysTaken === {taken + len(names)} && Module.page.idle()')
@@ -120,6 +120,12 @@ def test_phone(s):
 
     # Taps on the keys do what the keys do, and the editor keeps the keyboard.
     tap_keys(s, ['Right', 'Right', 'Down', '5', 'z', 'Enter', 'Down', 'jis¥', 'Enter', 'd'])
+    # The additions: shifts, flips, turns, undo and redo.
+    tap_keys(s, ['ctrl+Right', 'F3', 'F5', 'shift+F5', 'F4', 'ctrl+Down', 'ctrl+z', 'ctrl+y',
+                 'ctrl+Left', 'ctrl+Up', 'ctrl+z'])
+    for shown in (False, True):
+        tap_keys(s, ['F2'])
+        check(s.visible('tiles-panel') == shown, f'the tiles key: shown {not shown}')
     check(active(s) == 'screen', f'a tap on a key took the focus: {active(s)}')
     # The name line: the field comes up and has the focus (the soft keyboard), takes
     # what the soft keyboard types and goes at Enter.
