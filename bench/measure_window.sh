@@ -22,7 +22,9 @@
 #     BUILD_DIR defaults to build; SCREEN (WxH) to 640x400 1280x800 1920x1200 2560x1600
 #     3840x2400. PATEDIT=path measures another build of the editor beside the same bare
 #     program. ROUNDS (default 3) runs of both programs in turns: each figure is the
-#     median of the rounds, idle is counted in the first.
+#     median of the rounds, idle is counted in the first; the spread is the least and
+#     the greatest of the rounds' own ratios. BEFORE=path measures an earlier build too,
+#     in the same rounds, for a figure before and after a change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -33,7 +35,8 @@ rounds=${ROUNDS:-3}
 patedit=${PATEDIT:-$build/patedit}
 bare=$build/bench/bare_surface
 probe=$build/bench/first_frame
-for f in "$patedit" "$bare" "$probe"; do
+before=${BEFORE:-}
+for f in "$patedit" "$bare" "$probe" ${before:+"$before"}; do
   [ -x "$f" ] || { echo "$f is missing: build first (cmake --build $build)"; exit 1; }
 done
 
@@ -164,13 +167,17 @@ for screen in "${screens[@]}"; do
   for _ in $(seq 9); do
     "$build/bench/first_frame" $((512 * scale)) $((392 * scale)) FFFFFF "$patedit" >>"$work/startup.patedit"
     "$build/bench/first_frame" $((512 * scale)) $((392 * scale)) FFFFFF "$bare" >>"$work/startup.bare"
+    if [ -n "$before" ]; then
+      "$build/bench/first_frame" $((512 * scale)) $((392 * scale)) FFFFFF "$before" >>"$work/startup.before"
+    fi
   done
   # Rounds in turns, each figure the median of the rounds.
   for round in $(seq "$rounds"); do
+    [ -z "$before" ] || measure before "$before" "$round"
     measure patedit "$patedit" "$round"
     measure bare "$bare" "$round"
   done >"$work/rounds"
-  for name in patedit bare; do
+  for name in patedit bare ${before:+before}; do
     printf "%s" "$name"
     for column in 2 3 4 5 6; do
       printf "\t%s" "$(awk -F'\t' -v n="$name" -v c=$column '$1 == n {print $c}' "$work/rounds" | median)"
@@ -190,9 +197,30 @@ for screen in "${screens[@]}"; do
           n[r] (r == 1 ? " (scale " scale ")" : ""), k[r], f[r], l[r], s[r], m[r], i[r]
       printf "%-10s %-22s %8.2f %8.2f %8.2f %9.2f %8.1f\n", "", "patedit / bare", \
         k[1] / k[2], f[1] / f[2], l[1] / l[2], s[1] / s[2], m[1] - m[2]
+      if (NR == 3) {
+        printf "%-10s %-22s %8.3f %8.3f %8.3f %9.0f %8.1f %5d\n", "", n[3], k[3], f[3], l[3], \
+          s[3], m[3], i[3]
+        printf "%-10s %-22s %8.2f %8.2f %8.2f %9.2f %8.1f\n", "", "before / bare", \
+          k[3] / k[2], f[3] / f[2], l[3] / l[2], s[3] / s[2], m[3] - m[2]
+      }
       printf "%-10s %-22s undo %.3f ms, turn %.3f ms: %.2f and %.2f of its load\n", "", \
         "patedit", u[1], t[1], u[1] / l[1], t[1] / l[1]
     }' "$work/results"
+  # Each round's patedit against the bare program run right after it.
+  awk -F'\t' '
+    $1 == "patedit" { k = $2; f = $3; l = $4 }
+    $1 == "bare" {
+      r[1] = k / $2; r[2] = f / $3; r[3] = l / $4
+      for (c = 1; c <= 3; c++) {
+        if (!n || r[c] < lo[c]) lo[c] = r[c]
+        if (!n || r[c] > hi[c]) hi[c] = r[c]
+      }
+      n++
+    }
+    END {
+      printf "%-10s %-22s %3.2f-%3.2f %3.2f-%3.2f %3.2f-%3.2f\n", "", "spread of the rounds", \
+        lo[1], hi[1], lo[2], hi[2], lo[3], hi[3]
+    }' "$work/rounds"
   xvfb_stop
 done
 echo "targets: key <= 1.00, all-fill and load <= 1.20, start-up <= 1.2, memory <= bare + 8 MB, idle 0-1;"

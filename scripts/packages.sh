@@ -27,5 +27,6 @@ hardening_packages=(clang clang-tidy libclang-rt-14-dev)
 # tests': emscripten, and Debian's chromium driven from Python.
 web_packages=(emscripten nodejs g++ cmake make unifont python3)
 test_packages+=(emscripten nodejs chromium python3-websocket)
-# The page in a second engine (tests/web/firefox_test.py, over WebDriver BiDi).
+# The page in a second engine (tests/web/firefox_test.py, over WebDriver BiDi), and the
+# page's benchmark (bench/web/measure_web.py) there too.
 test_packages+=(firefox-esr)

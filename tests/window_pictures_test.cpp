@@ -243,6 +243,19 @@ TEST_F(Screenshot, NeverReplacesAFile) {
   EXPECT_EQ(names().size(), 3U);  // no temporary file left
 }
 
+// The picture goes only into the file the save itself created: a link put where its
+// temporary file would be is neither followed nor replaced.
+TEST_F(Screenshot, IsWrittenOnlyIntoTheFileItCreated) {
+  { std::ofstream(dir + "/victim") << "mine"; }
+  const std::string temporary = dir + "/.p.png." + std::to_string(::getpid()) + ".tmp";
+  ASSERT_EQ(::symlink((dir + "/victim").c_str(), temporary.c_str()), 0);
+  const ScreenshotResult r = saveScreenshot(dir, "p.png", randomFrame(8), defaultPalette());
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "File exists");
+  EXPECT_EQ(test::readFile(dir + "/victim"), "mine");
+  EXPECT_EQ(names(), (std::vector<std::string>{".p.png." + std::to_string(::getpid()) + ".tmp", "victim"}));
+}
+
 TEST_F(Screenshot, AFailedWriteSaysWhyAndLeavesNothing) {
   { std::ofstream(dir + "/file") << "x"; }
   const ScreenshotResult r = saveScreenshot(dir + "/file", "p.png", randomFrame(6), defaultPalette());

@@ -1,33 +1,44 @@
 #!/usr/bin/python3
-"""Measures the page in headless chromium beside a bare page that puts one whole
-640 x 400 ImageData on a canvas per key, both served from 127.0.0.1, in one run.
-A benchmark, not a test: it prints figures.
+"""Measures the page beside a bare page that puts one whole 640 x 400 ImageData on a
+canvas per key, both served from 127.0.0.1, in headless chromium (DevTools) and in
+headless Firefox ESR (Marionette). A benchmark, not a test: it prints figures.
 
-    measure_web.py SITE
+    measure_web.py SITE [ROUNDS]
 
-Figures: main-thread time per key (cursor moves and Enters, the renderer's TaskDuration
-over 544 keys, the median of three rounds), the page's own work per key (keydown to its
-last canvas update), all-fill and loading a pattern (keydown to the last canvas update of
-that key), navigation start to the first complete frame (median of 7 loads, cache
-off), the page's bytes with gzip -9, and timers and frames over 5 s without keys.
+Each figure is the median of ROUNDS (default 5) rounds with its spread (lowest-highest);
+the two pages take turns within each round, so that the machine's other work falls on
+both alike. The ratios are those of each round, then their median.
+
+  key       main-thread time per key. Chromium: all of the renderer's tasks
+            (TaskDuration) over 544 cursor moves and Enters dispatched over DevTools.
+            Both browsers: the pages' own work, 544 synthetic keydowns given one after
+            another, each to its last canvas update (no compositing in it)
+  first     navigation start to the first complete frame (the last canvas update before
+            any key), HTTP cache and service worker off
+  second    the same for a second visit that the service worker serves, beside the
+            first visit of a fresh profile
+  fill/load all-fill and loading a pattern, keydown to the last canvas update (chromium)
+  idle      timers and frames asked for in 5 s without keys
+  bytes     the site with gzip -9, every file a first visit fetches
 """
 import gzip
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
-                                'tests', 'web'))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'tests', 'web'))
 import cdp  # noqa: E402
+import marionette  # noqa: E402
 
-# Before any script of the page: when each key came, when the canvas was last and first
-# updated, and every timer and animation frame asked for.
-PROBE = '''
+# First in each page's head: when each key came, when the canvas was first and last
+# updated, every timer and animation frame asked for, and a run of synthetic keys.
+PROBE = '''<script>
 window.probe = {key: 0, put: 0, first: 0, timers: 0, work: 0, keys: 0};
-// Each key's own work: its keydown to the last canvas update it made, summed.
 probe.settle = () => {
   if (probe.key && probe.put > probe.key) { probe.work += probe.put - probe.key; ++probe.keys; }
   probe.key = 0;
@@ -46,6 +57,19 @@ for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'reque
   const f = window[name];
   if (f) window[name] = function (...a) { ++probe.timers; return f.apply(this, a); };
 }
+// ms a key of `keys` ([key, code] pairs), each given when the last one is done with.
+probe.run = async (keys) => {
+  const idle = () => !window.Module || !Module.page || Module.page.idle();
+  const target = document.getElementById('screen');
+  const start = performance.now();
+  for (const [key, code] of keys) {
+    (document.activeElement || document.body).dispatchEvent(new KeyboardEvent('keydown',
+      {key, code, bubbles: true, cancelable: true}));
+    for (let i = 0; i < 100000 && !idle(); ++i) await null;
+  }
+  return (performance.now() - start) / keys.length;
+};
+</script>
 '''
 
 ARROWS = [('ArrowRight', 39), ('ArrowDown', 40), ('ArrowLeft', 37), ('ArrowUp', 38)]
@@ -71,37 +95,8 @@ def moves_and_enters(n):
     return keys[:n]
 
 
-def task_seconds(browser):
-    metrics = browser.call('Performance.getMetrics')['metrics']
-    return next(m['value'] for m in metrics if m['name'] == 'TaskDuration')
-
-
-def settle(browser, editor):
-    if editor:
-        browser.wait_for('Module.page.idle()')
-    else:
-        browser.evaluate('0')
-
-
-def per_key(browser, editor, keys):
-    """ms of main-thread time per key (all of the renderer's tasks), and ms of the
-    page's own work per key (keydown to its last canvas update)."""
-    browser.evaluate('probe.settle(); probe.work = 0; probe.keys = 0')
-    before = task_seconds(browser)
-    for k in keys:
-        browser.key(k)
-    settle(browser, editor)
-    task = (task_seconds(browser) - before) / len(keys) * 1000
-    work = browser.evaluate('probe.settle(), probe.work / probe.keys')
-    return task, work
-
-
-def key_to_frame(browser, keys):
-    """ms from the keydown of the last of `keys` to the last canvas update it caused."""
-    for k in keys:
-        browser.key(k)
-    browser.wait_for('Module.page.idle()')
-    return browser.evaluate('probe.put - probe.key')
+KEYS = moves_and_enters(544)
+SYNTHETIC = [[k['key'], k['code']] for k in KEYS]
 
 
 def typed(text):
@@ -109,81 +104,230 @@ def typed(text):
             for c in text]
 
 
-def first_frame(browser, url, editor):
-    times = []
-    for _ in range(7):
-        browser.navigate(url)
-        browser.wait_for('Module.page.idle()' if editor else 'probe.first > 0')
-        times.append(browser.evaluate('probe.first'))
-    return statistics.median(times)
-
-
-def main():
-    site = sys.argv[1]
-    chromium = cdp.find_chromium()
-    here = os.path.dirname(os.path.abspath(__file__))
-    work = tempfile.mkdtemp(prefix='web-bench-')
+def prepare_site(site, work):
+    """A copy of the site and the bare page with the probe first in each head; the
+    copy is named again as its build, so that its service worker takes it."""
     folder = os.path.join(work, 'site')
     shutil.copytree(site, folder)
-    shutil.copy(os.path.join(here, 'bare.html'), folder)
-    server = cdp.Server(folder)
-    browser = cdp.Browser(chromium, work, 1800, 1000)
+    page = os.path.join(work, 'page')
+    source = os.path.join(HERE, '..', '..', 'web')
+    shutil.copytree(os.path.join(source, 'page'), page)
+    for name, into in [(os.path.join(page, 'index.html'), None),
+                       (os.path.join(HERE, 'bare.html'), os.path.join(folder, 'bare.html'))]:
+        with open(name) as f:
+            text = f.read()
+        text = text.replace('<head>\n', '<head>\n' + PROBE, 1)
+        with open(into or name, 'w') as f:
+            f.write(text)
+    subprocess.run(['cmake', f'-DSITE={folder}', f'-DPAGE={page}', '-P',
+                    os.path.join(source, 'stamp_site.cmake')], check=True)
+    return folder
+
+
+def spread(values, digits=3):
+    return (f'{statistics.median(values):.{digits}f} '
+            f'({min(values):.{digits}f}-{max(values):.{digits}f})')
+
+
+# --- Chromium ------------------------------------------------------------------------
+
+def task_seconds(browser):
+    metrics = browser.call('Performance.getMetrics')['metrics']
+    return next(m['value'] for m in metrics if m['name'] == 'TaskDuration')
+
+
+def chromium_open(browser, url, editor):
+    browser.navigate(url)
+    browser.wait_for('Module.page.idle()' if editor else 'probe.first > 0')
+
+
+def chromium_key(browser, editor):
+    before = task_seconds(browser)
+    for k in KEYS:
+        browser.key(k)
+    if editor:
+        browser.wait_for('Module.page.idle()')
+    else:
+        browser.evaluate('0')
+    return (task_seconds(browser) - before) / len(KEYS) * 1000
+
+
+def key_to_frame(browser, keys):
+    for k in keys:
+        browser.key(k)
+    browser.wait_for('Module.page.idle()')
+    return browser.evaluate('probe.put - probe.key')
+
+
+def chromium(site, work, rounds, server):
+    chromium_path = cdp.find_chromium()
+    figures = {k: [] for k in ('key bare', 'key page', 'key ratio', 'work bare', 'work page',
+                               'work ratio', 'first bare', 'first page', 'first ratio',
+                               'visit 1', 'visit 2', 'visit ratio')}
+    browser = cdp.Browser(chromium_path, work, 1800, 1000)
     try:
-        browser.call('Page.addScriptToEvaluateOnNewDocument', source=PROBE)
         browser.call('Performance.enable')
         browser.call('Network.enable')
         browser.call('Network.setCacheDisabled', cacheDisabled=True)
-        keys = moves_and_enters(544)
-
-        # Both pages in turn, three rounds, the median of each: the machine's other work
-        # varies from one minute to the next.
-        bare_rounds, page_rounds = [], []
-        for _ in range(3):
-            browser.navigate(server.url('bare.html'))
-            browser.wait_for('probe.first > 0')
-            per_key(browser, False, keys[:32])  # warm up
-            bare_rounds.append(per_key(browser, False, keys))
-            browser.navigate(server.url('index.html'))
-            browser.wait_for('Module.page.idle()')
-            per_key(browser, True, keys[:32])
-            page_rounds.append(per_key(browser, True, keys))
-        bare_key = [statistics.median(r[i] for r in bare_rounds) for i in (0, 1)]
-        page_key = [statistics.median(r[i] for r in page_rounds) for i in (0, 1)]
-        browser.navigate(server.url('index.html'))
-        browser.wait_for('Module.page.idle()')
-
+        browser.call('Network.setBypassServiceWorker', bypass=True)
+        for r in range(rounds):
+            got = {}
+            for name in (('bare', 'page') if r % 2 == 0 else ('page', 'bare')):
+                editor = name == 'page'
+                url = server.url('index.html' if editor else 'bare.html')
+                chromium_open(browser, url, editor)
+                got['first ' + name] = browser.evaluate('probe.put')
+                browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})', True)  # warm up
+                got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})', True)
+                chromium_open(browser, url, editor)
+                got['key ' + name] = chromium_key(browser, editor)
+            for what in ('key', 'work', 'first'):
+                figures[what + ' bare'].append(got[what + ' bare'])
+                figures[what + ' page'].append(got[what + ' page'])
+                figures[what + ' ratio'].append(got[what + ' page'] / got[what + ' bare'])
+        chromium_open(browser, server.url('index.html'), True)
         fill = key_to_frame(browser, [press('f', 'KeyF', 'f', 70), press('y', 'KeyY', 'y', 89)])
         key_to_frame(browser, [press('s', 'KeyS', 's', 83), press('y', 'KeyY', 'y', 89)] +
                      typed('bench.pat') + [ENTER])
         key_to_frame(browser, [press('c', 'KeyC', 'c', 67), press('y', 'KeyY', 'y', 89)])
         load = key_to_frame(browser, [press('l', 'KeyL', 'l', 76), press('y', 'KeyY', 'y', 89)] +
                             typed('bench.pat') + [ENTER])
-
         before = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
         time.sleep(5)
         after = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
-
-        bare_first = first_frame(browser, server.url('bare.html'), False)
-        page_first = first_frame(browser, server.url('index.html'), True)
+        idle = (after[0] - before[0], after[1] - before[1])
     finally:
         browser.close()
-        server.close()
+    # Second visits: a fresh profile each round, its first visit, then one that the
+    # service worker serves once it holds the build.
+    for _ in range(rounds):
+        browser = cdp.Browser(chromium_path, work, 1800, 1000)
+        try:
+            chromium_open(browser, server.url('index.html'), True)
+            first = browser.evaluate('probe.put')
+            browser.wait_for('navigator.serviceWorker.controller !== null', 60)
+            browser.wait_for("caches.keys().then(k => k.length === 1)", 60, True)
+            chromium_open(browser, server.url('index.html'), True)
+            second = browser.evaluate('probe.put')
+            check_served(browser.evaluate(SERVED))
+        finally:
+            browser.close()
+        figures['visit 1'].append(first)
+        figures['visit 2'].append(second)
+        figures['visit ratio'].append(second / first)
+    return figures, fill, load, idle
 
-    sizes = {name: len(gzip.compress(open(os.path.join(site, name), 'rb').read(), 9))
-             for name in ('index.html', 'patedit.js', 'patedit.wasm')}
-    shutil.rmtree(work, ignore_errors=True)
-    print(f'main-thread time per key: page {page_key[0]:.3f} ms, bare page {bare_key[0]:.3f} ms '
-          f'({page_key[0] / bare_key[0]:.2f} x)')
-    print(f'the page\'s own work per key, keydown to its last canvas update: page '
-          f'{page_key[1]:.3f} ms, bare page {bare_key[1]:.3f} ms ({page_key[1] / bare_key[1]:.2f} x)')
-    print(f'all-fill, keydown to frame: {fill:.2f} ms')
-    print(f'loading a pattern, keydown to frame: {load:.2f} ms')
-    print(f'navigation start to the first complete frame: page {page_first:.1f} ms, '
-          f'bare page {bare_first:.1f} ms ({page_first / bare_first:.2f} x)')
+
+# Whether the page's own files came from the service worker.
+SERVED = '''performance.getEntriesByType('resource').filter(e => /patedit\\.(js|wasm)/.test(e.name))
+    .map(e => e.workerStart > 0 && e.transferSize === 0)'''
+
+
+def check_served(flags):
+    if not flags or not all(flags):
+        print(f'warning: a second visit was not served by the service worker: {flags}',
+              file=sys.stderr)
+
+
+# --- Firefox -------------------------------------------------------------------------
+
+def firefox(site, work, rounds, server):
+    path = marionette.find_firefox()
+    if not path:
+        return None
+    figures = {k: [] for k in ('work bare', 'work page', 'work ratio', 'first bare', 'first page',
+                               'first ratio', 'visit 1', 'visit 2', 'visit ratio')}
+    no_cache = {'browser.cache.disk.enable': False, 'browser.cache.memory.enable': False,
+                'dom.serviceWorkers.enabled': False}
+    browser = marionette.Firefox(path, work, no_cache)
+    try:
+        for r in range(rounds):
+            got = {}
+            for name in (('bare', 'page') if r % 2 == 0 else ('page', 'bare')):
+                editor = name == 'page'
+                browser.navigate(server.url('index.html' if editor else 'bare.html'))
+                browser.wait_for('window.Module && Module.page && Module.page.idle()'
+                                 if editor else 'probe.first > 0')
+                got['first ' + name] = browser.evaluate('probe.put')
+                browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})')
+                got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})')
+            for what in ('work', 'first'):
+                figures[what + ' bare'].append(got[what + ' bare'])
+                figures[what + ' page'].append(got[what + ' page'])
+                figures[what + ' ratio'].append(got[what + ' page'] / got[what + ' bare'])
+        browser.navigate(server.url('index.html'))
+        browser.wait_for('window.Module && Module.page && Module.page.idle()')
+        before = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
+        time.sleep(5)
+        after = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
+        idle = (after[0] - before[0], after[1] - before[1])
+    finally:
+        browser.close()
+    for _ in range(rounds):
+        browser = marionette.Firefox(path, work)
+        try:
+            browser.navigate(server.url('index.html'))
+            browser.wait_for('window.Module && Module.page && Module.page.idle()')
+            first = browser.evaluate('probe.put')
+            browser.wait_for('navigator.serviceWorker.controller !== null && '
+                             'caches.keys().then(k => k.length === 1)')
+            browser.navigate(server.url('index.html'))
+            browser.wait_for('window.Module && Module.page && Module.page.idle()')
+            second = browser.evaluate('probe.put')
+            check_served(browser.evaluate(SERVED.replace('e.workerStart > 0 && ', '')))
+        finally:
+            browser.close()
+        figures['visit 1'].append(first)
+        figures['visit 2'].append(second)
+        figures['visit ratio'].append(second / first)
+    return figures, idle
+
+
+def report(name, figures, rows):
+    print(f'== {name}')
+    for label, key, digits in rows:
+        if key + ' page' in figures:
+            print(f'{label}: page {spread(figures[key + " page"], digits)} ms, bare page '
+                  f'{spread(figures[key + " bare"], digits)} ms, ratio {spread(figures[key + " ratio"], 2)}')
+    print(f'second visit (service worker): {spread(figures["visit 2"], 1)} ms, first visit '
+          f'{spread(figures["visit 1"], 1)} ms, ratio {spread(figures["visit ratio"], 2)}')
+
+
+def main():
+    site = sys.argv[1]
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    work = tempfile.mkdtemp(prefix='web-bench-')
+    load_before = os.getloadavg()
+    try:
+        folder = prepare_site(site, work)
+        server = cdp.Server(folder)
+        try:
+            chrome, fill, load, idle = chromium(folder, work, rounds, server)
+            fox = firefox(folder, work, rounds, server)
+        finally:
+            server.close()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    load_after = os.getloadavg()
+    names = ['index.html', 'patedit.js', 'patedit.wasm', 'manifest.webmanifest', 'sw.js',
+             'icon-192.png', 'icon-512.png']
+    sizes = {n: len(gzip.compress(open(os.path.join(site, n), 'rb').read(), 9)) for n in names}
+    rows = [('main-thread time per key (TaskDuration)', 'key', 3),
+            ('the page\'s own work per key (synthetic keys)', 'work', 3),
+            ('navigation start to the first complete frame', 'first', 1)]
+    print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
+          f'({os.cpu_count()} cores)')
+    report('chromium', chrome, rows)
+    print(f'all-fill, keydown to frame: {fill:.2f} ms; loading a pattern: {load:.2f} ms')
+    print(f'idle 5 s: {idle[0]} timers, {idle[1]} frames')
+    if fox:
+        report('firefox-esr', fox[0], rows)
+        print(f'idle 5 s: {fox[1][0]} timers, {fox[1][1]} frames')
+    else:
+        print('== firefox-esr: not installed')
     total = sum(sizes.values())
     print('transferred with gzip -9: ' + ', '.join(f'{n} {b / 1024:.1f} KB' for n, b in sizes.items())
           + f'; {total / 1024:.1f} KB in all')
-    print(f'idle 5 s: {after[0] - before[0]} timers, {after[1] - before[1]} frames')
 
 
 if __name__ == '__main__':

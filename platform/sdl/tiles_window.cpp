@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame_diff.h"
+#include "window_name.h"
 
 namespace patedit {
 
@@ -39,8 +40,11 @@ bool TilesWindow::open(SDL_Window* beside) {
       y = by;
     }
   }
-  window_ = SDL_CreateWindow(kTitle, x, y, side, side, SDL_WINDOW_RESIZABLE);
+  // Named once made, as the editor's window is: SDL would pass the title through the
+  // locale, and leak the converted text (window_name.h).
+  window_ = SDL_CreateWindow(nullptr, x, y, side, side, SDL_WINDOW_RESIZABLE);
   if (!window_) return false;
+  setWindowName(window_, kTitle);
   SDL_SetWindowMinimumSize(window_, kAtLeast * kTileSide, kAtLeast * kTileSide);
   beside_ = beside;
   // A view of the pattern: the keys stay with the editor's window.

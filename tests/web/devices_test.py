@@ -62,7 +62,7 @@ def tap_keys(s, names):
     taken = s.browser.evaluate('Module.page.keysTaken')
     for name in names:
         p, key = PRESSES[name]
-        spec = ('Control+' if p['ctrl'] else '') + p['code']
+        spec = ('Control+' if p['ctrl'] else '') + ('Shift+' if p.get('shift') else '') + p['code']
         tap(s, f'#keypad button[data-key="{spec}"]')
         s.keys.append(key)
     s.browser.wait_for(f'Module.page.keysTaken === {taken + len(names)} && Module.page.idle()')
@@ -99,6 +99,10 @@ def test_phone(s):
     check(s.browser.evaluate("getComputedStyle(document.getElementById('screen')).imageRendering")
           in ('pixelated', 'crisp-edges'), 'the canvas is smoothed')
     check(rect(s, '#keypad')[1] >= bottom, 'the keys are not under the canvas')
+    # Straight under it, before the tiles; beside the canvas the tiles are atop the panel.
+    keys_top, tiles_top = rect(s, '#keypad-box')[1], rect(s, '#tiles-panel')[1]
+    check(bottom <= keys_top <= bottom + 20 and keys_top < tiles_top,
+          f'under the canvas (to {bottom}) the keys are at {keys_top}, the tiles at {tiles_top}')
     check(s.browser.evaluate("document.getElementById('keypad-box').open"), 'the keys are closed')
     no_sideways_scroll(s, '390 x 844')
     sizes = s.browser.evaluate('''Array.from(document.querySelectorAll('#keypad button'))
@@ -120,6 +124,12 @@ def test_phone(s):
 
     # Taps on the keys do what the keys do, and the editor keeps the keyboard.
     tap_keys(s, ['Right', 'Right', 'Down', '5', 'z', 'Enter', 'Down', 'jis¥', 'Enter', 'd'])
+    # The additions: shifts, flips, turns, undo and redo.
+    tap_keys(s, ['ctrl+Right', 'F3', 'F5', 'shift+F5', 'F4', 'ctrl+Down', 'ctrl+z', 'ctrl+y',
+                 'ctrl+Left', 'ctrl+Up', 'ctrl+z'])
+    for shown in (False, True):
+        tap_keys(s, ['F2'])
+        check(s.visible('tiles-panel') == shown, f'the tiles key: shown {not shown}')
     check(active(s) == 'screen', f'a tap on a key took the focus: {active(s)}')
     # The name line: the field comes up and has the focus (the soft keyboard), takes
     # what the soft keyboard types and goes at Enter.
@@ -153,6 +163,8 @@ def test_phone(s):
           f'the screen is not all in view on a landscape phone: {left, top, right, bottom}')
     s.compare(what='a landscape phone')
     compare_whole(s, 'after the taps and the save')
+    keys_top, tiles_top = rect(s, '#keypad-box')[1], rect(s, '#tiles-panel')[1]
+    check(tiles_top < keys_top, f'beside the canvas the tiles ({tiles_top}) are under the keys ({keys_top})')
 
 
 def test_ratio(s):

@@ -1,9 +1,23 @@
 // The live region that says in words what the status panel shows; the words are made
 // from the text layer at each wait for a key (spoken_status.cpp), and come only when
-// they changed.
+// they changed. They are put into the region at most every 100 ms: a change of its
+// text costs the browser a layout (a few tenths of a millisecond, as much as the rest
+// of a key), and keys held down or typed fast are said once, as they end.
 'use strict';
 
 Module.spoken = (() => {
   const region = document.getElementById('spoken');
-  return { say(words) { region.textContent = words; } };
+  let words = null;
+  let timer = 0;
+  function flush() {
+    timer = 0;
+    if (words !== null && region.textContent !== words) region.textContent = words;
+    words = null;
+  }
+  return {
+    say(w) {
+      words = w;
+      if (!timer) timer = setTimeout(flush, 100);
+    },
+  };
 })();
