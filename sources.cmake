@@ -11,6 +11,7 @@ set(patedit_editor_sources
   history.cpp transforms.cpp pattern_picture.cpp additions.cpp)
 list(TRANSFORM patedit_editor_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/editor/)
 # Of tools/, what the page uses too: the export, reading and writing a whole file, the
-# import of pictures and the C source.
-set(patedit_export_sources png_export.cpp tool_io.cpp pattern_import.cpp c_source.cpp)
+# import of pictures, the C source and the build-time icon makers' drawing.
+set(patedit_export_sources png_export.cpp tool_io.cpp pattern_import.cpp c_source.cpp
+  icon_maker.cpp)
 list(TRANSFORM patedit_export_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/tools/)

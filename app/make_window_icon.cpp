@@ -2,34 +2,16 @@
 // icon.pat, `cell` pixels a cell, as C++ source of its colour numbers.
 //
 //   make_window_icon ICON.pat CELL OUT.cpp
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
-#include "pattern_file.h"
-#include "png_export.h"
+#include "icon_maker.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make_window_icon ICON.pat CELL OUT.cpp\n");
-    return 2;
-  }
-  std::ifstream in(argv[1], std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  patedit::Pattern pattern;
-  patedit::PatternReader reader(patedit::fromBytes(bytes));
-  if (!in || patedit::readPattern(reader, pattern) == patedit::ReadResult::kRefused) {
-    std::fprintf(stderr, "make_window_icon: %s is no pattern file\n", argv[1]);
-    return 1;
-  }
-  const int cell = std::atoi(argv[2]);
-  if (cell < 1 || cell > 16) {
-    std::fprintf(stderr, "make_window_icon: a cell of 1-16 pixels\n");
-    return 2;
-  }
-  const patedit::IndexedImage icon = patedit::renderCells(pattern, cell);
+  const patedit::IconMaker maker{"make_window_icon", "OUT.cpp", 16};
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  patedit::IndexedImage icon;
+  if (const int status = patedit::drawIcon(maker, args, icon)) return status;
   std::string out =
       "// Made by make_window_icon from icon.pat: the window's icon in colour numbers.\n"
       "#include \"window_icon.h\"\n\n"
@@ -45,12 +27,5 @@ int main(int argc, char** argv) {
          ", std::vector<uint8_t>(std::begin(kPixels), std::end(kPixels))};\n"
          "}\n\n"
          "}  // namespace patedit\n";
-  std::ofstream file(argv[3], std::ios::binary | std::ios::trunc);
-  file << out;
-  file.close();
-  if (!file) {
-    std::fprintf(stderr, "make_window_icon: cannot write %s\n", argv[3]);
-    return 1;
-  }
-  return 0;
+  return patedit::writeMadeFile(maker, args[2], out);
 }

@@ -108,6 +108,7 @@ class Browser:
         self.ws = websocket.create_connection(target['webSocketDebuggerUrl'], timeout=60,
                                               suppress_origin=True)
         self.next_id = 0
+        self.methods = {}  # the method of each call sent and not yet answered, by its id
         self.events = []
         # Answers a JavaScript dialog (confirm) as it opens: a function of the event's
         # parameters, true to accept. The dialogs are kept in `dialogs`.
@@ -128,6 +129,7 @@ class Browser:
     def send(self, method, **params):
         """Sends a call without waiting for its result; result() waits for it."""
         self.next_id += 1
+        self.methods[self.next_id] = method
         self.ws.send(json.dumps({'id': self.next_id, 'method': method, 'params': params}))
         return self.next_id
 
@@ -135,6 +137,7 @@ class Browser:
         while True:
             message = json.loads(self.ws.recv())
             if message.get('id') == my_id:
+                method = self.methods.pop(my_id, 'a call')
                 if 'error' in message:
                     raise CdpError(f'{method}: {message["error"]}')
                 return message.get('result', {})

@@ -99,6 +99,10 @@ def test_phone(s):
     check(s.browser.evaluate("getComputedStyle(document.getElementById('screen')).imageRendering")
           in ('pixelated', 'crisp-edges'), 'the canvas is smoothed')
     check(rect(s, '#keypad')[1] >= bottom, 'the keys are not under the canvas')
+    # Straight under it, before the tiles; beside the canvas the tiles are atop the panel.
+    keys_top, tiles_top = rect(s, '#keypad-box')[1], rect(s, '#tiles-panel')[1]
+    check(bottom <= keys_top <= bottom + 20 and keys_top < tiles_top,
+          f'under the canvas (to {bottom}) the keys are at {keys_top}, the tiles at {tiles_top}')
     check(s.browser.evaluate("document.getElementById('keypad-box').open"), 'the keys are closed')
     no_sideways_scroll(s, '390 x 844')
     sizes = s.browser.evaluate('''Array.from(document.querySelectorAll('#keypad button'))
@@ -159,6 +163,8 @@ def test_phone(s):
           f'the screen is not all in view on a landscape phone: {left, top, right, bottom}')
     s.compare(what='a landscape phone')
     compare_whole(s, 'after the taps and the save')
+    keys_top, tiles_top = rect(s, '#keypad-box')[1], rect(s, '#tiles-panel')[1]
+    check(tiles_top < keys_top, f'beside the canvas the tiles ({tiles_top}) are under the keys ({keys_top})')
 
 
 def test_ratio(s):

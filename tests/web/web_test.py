@@ -1054,6 +1054,12 @@ def test_idle(s):
 
 def test_browser_keys(s):
     s.open()
+    # A call the browser refuses is named in the failure it makes.
+    try:
+        s.browser.call('Input.noSuchCall')
+        raise Failure('the browser answered a call it does not have')
+    except cdp.CdpError as e:
+        check('Input.noSuchCall' in str(e), f'the refused call is not named: {e}')
     # Dispatched on the canvas, which has the focus, as the browser would; whether the
     # page kept each from the browser.
     cases = [

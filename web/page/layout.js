@@ -13,6 +13,9 @@ Module.layout = (() => {
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const stage = $('stage');
+  const side = $('side');
+  const tiles = $('tiles-panel');
+  const keys = $('keypad-box');
   const root = document.documentElement;
 
   // The fewest CSS pixels that are also whole device pixels at this ratio (2 at 1.5).
@@ -30,6 +33,14 @@ Module.layout = (() => {
     const k = Math.floor(Math.min(w * dpr / WIDTH, h * dpr / HEIGHT) + 1e-9);
     if (k >= 2 || (k >= 1 && k >= dpr)) return { whole: true, k, size: k / dpr };
     return { whole: false, k: 0, size: Math.max(0, Math.min(w / WIDTH, h / HEIGHT)) };
+  }
+
+  // Under the canvas the keys come first, where a thumb reaches them, the tiles after
+  // them; beside it the tiles stay atop the panel. The panel's order is its order in
+  // the document, so that Tab follows what is seen.
+  function orderPanel(stacked) {
+    if (stacked && keys.nextElementSibling !== tiles) keys.after(tiles);
+    if (!stacked && side.firstElementChild !== tiles) side.prepend(tiles);
   }
 
   function layout() {
@@ -74,6 +85,7 @@ Module.layout = (() => {
     canvas.style.transform = 'scale(' + scale + ')';
     canvas.style.left = place(room.w, width) + 'px';
     canvas.style.top = place(room.h, height) + 'px';
+    orderPanel(root.classList.contains('stacked'));
   }
 
   // The device pixel ratio changes without a resize (a zoom, another monitor): a query

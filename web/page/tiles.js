@@ -1,4 +1,4 @@
-// The pattern seen repeating: 3 x 3 of its tile atop the side panel, every
+// The pattern seen repeating: 3 x 3 of its tile in the side panel, every
 // pixel of the tile one pixel of the device, drawn only where the editor says the tile
 // changed. Shown from the start; F2 in the editor hides and shows it. Emscripten puts
 // this after page.js.
