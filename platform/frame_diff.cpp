@@ -96,6 +96,13 @@ void FrameDiff::columnsToCompose(const Graphics& graphics, const TextLayer& text
   *right = std::max(*left, (r + kDiffGroup - 1) / kDiffGroup * kDiffGroup);
 }
 
+void FrameDiff::copy(const Area& area) {
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const size_t at = static_cast<size_t>(y * kScreenWidth + area.x);
+    std::memcpy(&shown_[at], &next_[at], static_cast<size_t>(area.w));
+  }
+}
+
 const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextLayer& text) {
   changed_.clear();
   const int cursor =
@@ -119,11 +126,14 @@ const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextL
     std::memcpy(&textSeen_[cells], text.cells() + cells, TextLayer::kCols);
     if (left == right) continue;
     composeColumns(graphics, text, next_.data(), band, left, right);
-    if (known_) diffBand(shown_.data(), next_.data(), band, changed_, left, right);
-    for (int y = band * kBandHeight; y < (band + 1) * kBandHeight; ++y) {
-      const size_t at = static_cast<size_t>(y * kScreenWidth + left);
-      std::memcpy(&shown_[at], &next_[at], static_cast<size_t>(right - left));
+    if (!known_) {
+      copy({left, band * kBandHeight, right - left, kBandHeight});
+      continue;
     }
+    // Outside the rectangles found the frame shown is the frame composed already.
+    const size_t found = changed_.size();
+    diffBand(shown_.data(), next_.data(), band, changed_, left, right);
+    for (size_t i = found; i < changed_.size(); ++i) copy(changed_[i]);
   }
   graphicsSeen_ = &graphics;
   cursorSeen_ = cursor;

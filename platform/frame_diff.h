@@ -55,6 +55,8 @@ class FrameDiff {
  private:
   static constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
 
+  // Takes `area` of the frame composed into the frame shown.
+  void copy(const Area& area);
   void columnsToCompose(const Graphics& graphics, const TextLayer& text, int band, int cursor,
                         int* left, int* right) const;
 

@@ -65,8 +65,30 @@ void Graphics::needGraphics() {
 
 void Graphics::cleardevice() {
   needGraphics();
-  pixels_.fill(0);
-  wroteAll();
+  // Only the columns of each band that hold anything are cleared and noted: a frontend
+  // then composes and compares again only those, not a screen mostly black already.
+  for (int band = 0; band < kBands; ++band) {
+    const int top = band * kBandHeight;
+    int left = kScreenWidth;
+    int right = 0;
+    for (int y = top; y < top + kBandHeight; ++y) {
+      const uint8_t* row = &pixels_[static_cast<size_t>(y * kScreenWidth)];
+      for (int x = 0; x < kScreenWidth; x += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, row + x, 8);
+        if (eight == 0) continue;
+        left = std::min(left, x);
+        right = std::max(right, x + 8);
+      }
+    }
+    if (left >= right) continue;
+    for (int y = top; y < top + kBandHeight; ++y) {
+      std::memset(&pixels_[static_cast<size_t>(y * kScreenWidth + left)], 0,
+                  static_cast<size_t>(right - left));
+    }
+    wrote(top, top + kBandHeight - 1, left, right - 1);
+  }
+  ++clears_;
 }
 
 void Graphics::wrote(int top, int bottom, int left, int right) {
@@ -156,6 +178,19 @@ void Graphics::rectangle(int left, int top, int right, int bottom) {
 void Graphics::line(int x1, int y1, int x2, int y2) {
   needGraphics();
   wrote(std::min(y1, y2), std::max(y1, y2), std::min(x1, x2), std::max(x1, x2));
+  // Level and upright lines, as the grid's are, without stepping: the same pixels.
+  if (y1 == y2 || x1 == x2) {
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+    if (left > right || top > bottom) return;
+    for (int y = top; y <= bottom; ++y) {
+      std::memset(&pixels_[static_cast<size_t>(y * kScreenWidth + left)], colour_,
+                  static_cast<size_t>(right - left + 1));
+    }
+    return;
+  }
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1;

@@ -80,7 +80,8 @@ class Graphics {
   // the whole band is to be looked at.
   bool bandColumns(int band, uint32_t since, int* left, int* right) const;
   static constexpr uint32_t kColumnLog = 64;
-  // How often the whole screen has been cleared (initgraph, cleardevice).
+  // How often the whole screen has been cleared (initgraph, cleardevice). A clear notes
+  // in each band only the columns (in eights) that held anything.
   uint32_t clears() const { return clears_; }
   int graphresult() const { return result_; }
 

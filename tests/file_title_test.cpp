@@ -67,7 +67,14 @@ TEST_F(FileTitle, NeverAfterOneThatFailed) {
   EXPECT_TRUE(namesAfter("ly" + dir + "/wide.pat\r").empty());        // FILE missmach
   EXPECT_TRUE(namesAfter("", dir + "/none.pat").empty());
   EXPECT_TRUE(namesAfter("", dir + "/wide.pat").empty());
-  EXPECT_TRUE(namesAfter("ny" + dir + "/a.pat\r").empty());  // no command at all
+  // No command at all: a y and a name typed at the top level. The name is relative and
+  // the scratch directory current, as a whole path's letters would act as keys there
+  // (the s of its "test", and a random y after it, save to /a.pat).
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  EXPECT_TRUE(namesAfter("nya.pat\r").empty());
+  fs::current_path(before);
+  EXPECT_FALSE(fs::exists(path("a.pat")));
 }
 
 }  // namespace

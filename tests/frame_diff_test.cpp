@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
@@ -331,6 +334,42 @@ TEST(GraphicsColumns, EachBandKnowsTheColumnsDrawnOnSinceACount) {
   const uint32_t seven = g.bandWrites(7);
   g.bar(700, 112, 800, 120);
   EXPECT_EQ(g.bandWrites(7), seven);
+}
+
+// A clear blacks every pixel, and notes in each band the columns, in whole eights, that
+// held anything; a band already black is left unnoted.
+TEST(GraphicsColumns, AClearNotesOnlyTheColumnsThatHeldAnything) {
+  Layers l;
+  Graphics& g = l.graphics;
+  g.cleardevice();
+  g.setfillstyle(1, 4);
+  g.bar(100, 40, 130, 70);  // bands 2, 3 and 4
+  g.setcolor(3);
+  g.line(639, 390, 639, 399);  // band 24, its last column
+  g.setcolor(0x10);           // drawn, but its colour number 16 is not 0 either
+  g.line(3, 200, 3, 200);     // band 12
+  std::array<uint32_t, kBands> before{};
+  for (int band = 0; band < kBands; ++band) before[static_cast<size_t>(band)] = g.bandWrites(band);
+  g.cleardevice();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(g.pixel(x, y), 0) << x << "," << y;
+  }
+  const struct {
+    int band, left, right;
+  } held[] = {{2, 96, 136}, {3, 96, 136}, {4, 96, 136}, {12, 0, 8}, {24, 632, 640}};
+  for (int band = 0; band < kBands; ++band) {
+    const auto* h = std::find_if(std::begin(held), std::end(held),
+                                 [band](const auto& k) { return k.band == band; });
+    int left = -1;
+    int right = -1;
+    ASSERT_TRUE(g.bandColumns(band, before[static_cast<size_t>(band)], &left, &right));
+    if (h == std::end(held)) {
+      EXPECT_EQ(g.bandWrites(band), before[static_cast<size_t>(band)]) << band;
+      continue;
+    }
+    EXPECT_EQ(left, h->left) << band;
+    EXPECT_EQ(right, h->right) << band;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The BGI operations on the 640x400 surface, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "graphics.h"
@@ -93,6 +94,30 @@ TEST_F(GraphicsTest, LinesIncludeBothEndsAndRectangleIsItsFourEdges) {
   EXPECT_EQ(count(3), 2 * 101 + 2 * 99);
   EXPECT_EQ(g.pixel(110, 300), 3);
   EXPECT_EQ(g.pixel(60, 250), 0);
+}
+
+// Level and upright lines set exactly the screen's pixels between their ends, either
+// way round, however far off the screen they reach.
+TEST_F(GraphicsTest, LevelAndUprightLinesSetThePixelsBetweenTheirEnds) {
+  const struct {
+    int x1, y1, x2, y2;
+  } cases[] = {{5, 9, 20, 9},   {20, 9, 5, 9},        {-30, 0, 4, 0},   {630, 399, 700, 399},
+               {7, 3, 7, 30},   {7, 30, 7, 3},        {639, -5, 639, 2}, {0, 390, 0, 500},
+               {-9, 50, -1, 50}, {100, 400, 100, 420}, {-99, -3, 900, -3}, {3, 3, 3, 3}};
+  for (const auto& k : cases) {
+    g.cleardevice();
+    g.setcolor(9);
+    g.line(k.x1, k.y1, k.x2, k.y2);
+    int off = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const bool on = x >= std::min(k.x1, k.x2) && x <= std::max(k.x1, k.x2) &&
+                        y >= std::min(k.y1, k.y2) && y <= std::max(k.y1, k.y2);
+        off += g.pixel(x, y) != (on ? 9 : 0);
+      }
+    }
+    EXPECT_EQ(off, 0) << k.x1 << "," << k.y1 << " to " << k.x2 << "," << k.y2;
+  }
 }
 
 TEST_F(GraphicsTest, ColoursKeepTheirLowEightBits) {

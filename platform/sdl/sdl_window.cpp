@@ -111,12 +111,26 @@ void quitSdl() {
 constexpr int kPairScales = 4;
 
 // Writes `n` pixels of the screen from `src`, each `Scale` times over, to `d`: two at a
-// time, each pair of colour numbers copied whole from `pairs` (2 x Scale pixels a pair).
+// time, each pair of colour numbers copied whole from `pairs` (2 x Scale pixels a pair),
+// and eight of one colour, as most of a filled cell is, in one fill.
 template <int Scale>
 void scaleRowByPairs(const uint8_t* src, int n, uint32_t* d, const uint32_t* pairs,
                      const std::array<uint32_t, 16>& colours) {
   constexpr size_t kPair = 2 * Scale;
+  constexpr uint64_t kEachByte = 0x0101010101010101ULL;
   int x = 0;
+  for (; x + 8 <= n; x += 8, d += 4 * kPair) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, src + x, 8);
+    if (eight == (eight & 0xFF) * kEachByte) {
+      std::fill_n(d, 8 * Scale, colours[src[x] & 15]);
+      continue;
+    }
+    for (int i = 0; i < 8; i += 2) {
+      const size_t pair = static_cast<size_t>((src[x + i] & 15) << 4 | (src[x + i + 1] & 15));
+      std::memcpy(d + static_cast<size_t>(i) * Scale, pairs + pair * kPair, kPair * sizeof(uint32_t));
+    }
+  }
   for (; x + 2 <= n; x += 2, d += kPair) {
     const size_t pair = static_cast<size_t>((src[x] & 15) << 4 | (src[x + 1] & 15));
     std::memcpy(d, pairs + pair * kPair, kPair * sizeof(uint32_t));
