@@ -11,6 +11,11 @@
 #              (bench/first_frame), the median of several starts
 #   memory     VmHWM once the keys are done
 #   idle       CPU ticks over 5 seconds of waiting for a key
+#   undo, turn patedit's CPU per Ctrl+Z taking back a load, and per F5 turning a loaded
+#              pattern: each draws every cell anew, as a load does, beside whose figure
+#              they are given
+# TILES=1 opens patedit's tiles window (F2) before it is measured, the editor's window
+# keeping the focus.
 # Neither program finds a session bus, nor starts one.
 #
 #   bench/measure_window.sh [BUILD_DIR [SCREEN...]]
@@ -66,8 +71,9 @@ for direction in Down Up; do
   done
 done
 ops=40
-fills=() loads=()
+fills=() loads=() undos=() turns=()
 for i in $(seq $ops); do
+  undos+=(ctrl+z) turns+=(F5)
   if ((i % 2)); then fills+=(5 f y) loads+=(l y a Return); else fills+=(3 f y) loads+=(l y b Return); fi
 done
 
@@ -107,6 +113,11 @@ measure() {
   local window
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name . | head -n1)
   xdotool windowfocus --sync "$window"
+  if [ "$name" = patedit ] && [ "${TILES:-0}" = 1 ]; then
+    xvfb_key F2
+    timeout 20 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name ' tiles$' >/dev/null
+    xdotool windowfocus --sync "$window"
+  fi
   sleep 1
   local t0=0 t1=0
   if [ "$3" = 1 ]; then  # idle in the first round only
@@ -119,6 +130,12 @@ measure() {
   xvfb_key z  # the solid fill, for the editor
   fill=$(cpu_per $ops "${fills[@]}")
   load=$(cpu_per $ops "${loads[@]}")
+  local undo=0 turn=0
+  if [ "$name" = patedit ]; then
+    undo=$(cpu_per $ops "${undos[@]}")
+    xvfb_key --delay 5 l y a Return  # cells all different again, for the turns
+    turn=$(cpu_per $ops "${turns[@]}")
+  fi
   local hwm
   hwm=$(awk '/VmHWM/ {print $2}' "/proc/$app_pid/status")
   kill "$app_pid"
@@ -129,8 +146,8 @@ measure() {
   app_pid=""
   # The next program on this screen must not find a key held down.
   xvfb_release_keys >&2
-  printf "%s\t%s\t%s\t%s\t%s\t%.1f\t%d\n" "$name" "$key" "$fill" "$load" "$startup" \
-    "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')" $((t1 - t0))
+  printf "%s\t%s\t%s\t%s\t%s\t%.1f\t%d\t%s\t%s\n" "$name" "$key" "$fill" "$load" "$startup" \
+    "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')" $((t1 - t0)) "$undo" "$turn"
 }
 
 printf "%-10s %-22s %8s %8s %8s %9s %8s %5s\n" screen program "key ms" "fill ms" "load ms" \
@@ -165,10 +182,15 @@ for screen in "${screens[@]}"; do
     for column in 2 3 4 5 6; do
       printf "\t%s" "$(awk -F'\t' -v n="$name" -v c=$column '$1 == n {print $c}' "$work/rounds" | median)"
     done
-    printf "\t%s\n" "$(awk -F'\t' -v n="$name" '$1 == n {s += $7} END {print s}' "$work/rounds")"
+    printf "\t%s" "$(awk -F'\t' -v n="$name" '$1 == n {s += $7} END {print s}' "$work/rounds")"
+    for column in 8 9; do
+      printf "\t%s" "$(awk -F'\t' -v n="$name" -v c=$column '$1 == n {print $c}' "$work/rounds" | median)"
+    done
+    printf "\n"
   done >"$work/results"
   awk -F'\t' -v screen="$screen" -v scale="$scale" '
-    { n[NR] = $1; k[NR] = $2; f[NR] = $3; l[NR] = $4; s[NR] = $5; m[NR] = $6; i[NR] = $7 }
+    { n[NR] = $1; k[NR] = $2; f[NR] = $3; l[NR] = $4; s[NR] = $5; m[NR] = $6; i[NR] = $7
+      u[NR] = $8; t[NR] = $9 }
     END {
       for (r = 1; r <= 2; r++)
         printf "%-10s %-22s %8.3f %8.3f %8.3f %9.0f %8.1f %5d\n", r == 1 ? screen : "", \
@@ -181,6 +203,8 @@ for screen in "${screens[@]}"; do
         printf "%-10s %-22s %8.2f %8.2f %8.2f %9.2f %8.1f\n", "", "before / bare", \
           k[3] / k[2], f[3] / f[2], l[3] / l[2], s[3] / s[2], m[3] - m[2]
       }
+      printf "%-10s %-22s undo %.3f ms, turn %.3f ms: %.2f and %.2f of its load\n", "", \
+        "patedit", u[1], t[1], u[1] / l[1], t[1] / l[1]
     }' "$work/results"
   # Each round's patedit against the bare program run right after it.
   awk -F'\t' '
@@ -199,4 +223,5 @@ for screen in "${screens[@]}"; do
     }' "$work/rounds"
   xvfb_stop
 done
-echo "targets: key <= 1.00, all-fill and load <= 1.20, start-up <= 1.2, memory <= bare + 8 MB, idle 0-1"
+echo "targets: key <= 1.00, all-fill and load <= 1.20, start-up <= 1.2, memory <= bare + 8 MB, idle 0-1;"
+echo "  undo and turn <= 1.20 of a load; with TILES=1, a key <= 1.20 of one without"

@@ -18,19 +18,16 @@ namespace {
 // The tiles view's cells, 8 pixels a side as the PNG export draws them by default.
 constexpr int kTileCell = 8;
 
-// The tile's pixels where the cells of `before` and `after` look different.
-Area changedCells(const Pattern& before, const Pattern& after) {
-  CellLook was[16][16];
-  CellLook now[16][16];
-  cellLooks(before, was);
-  cellLooks(after, now);
+// The cells whose looks differ between `before` and `after`; none (0 columns) when
+// they are the same.
+CellSpan changedCells(const CellLook before[16][16], const CellLook after[16][16]) {
   int left = kGridCells;
   int top = kGridCells;
   int right = -1;
   int bottom = -1;
   for (int c = 0; c < kGridCells; ++c) {
     for (int cc = 0; cc < kGridCells; ++cc) {
-      if (was[c][cc].style == now[c][cc].style && was[c][cc].colour == now[c][cc].colour) continue;
+      if (before[c][cc] == after[c][cc]) continue;
       left = std::min(left, c);
       right = std::max(right, c);
       top = std::min(top, cc);
@@ -38,8 +35,7 @@ Area changedCells(const Pattern& before, const Pattern& after) {
     }
   }
   if (right < 0) return {};
-  return {left * kTileCell, top * kTileCell, (right - left + 1) * kTileCell,
-          (bottom - top + 1) * kTileCell};
+  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace
@@ -188,12 +184,22 @@ void Editor::paintAlong(GridPoint to) {
   strokeAt = to;
 }
 
+// Only the cells whose looks changed are drawn again, and the view told where.
 void Editor::showTiles() {
   if (!tiles.tilesShown() || (tileShown && *tileShown == pattern)) return;
-  const Area changed =
-      tileShown ? changedCells(*tileShown, pattern) : Area{0, 0, 16 * kTileCell, 16 * kTileCell};
+  CellLook looks[16][16];
+  cellLooks(pattern, looks);
+  CellSpan changed{0, 0, kGridCells, kGridCells};
+  if (tileShown) {
+    changed = changedCells(tileLooks, looks);
+    drawLooks(looks, kTileCell, tile, changed);
+  } else {
+    tile = renderCells(pattern, kTileCell);
+  }
+  std::memcpy(tileLooks, looks, sizeof tileLooks);
   tileShown = pattern;
-  tiles.showTile(renderCells(pattern, kTileCell), changed);
+  tiles.showTile(tile, {changed.left * kTileCell, changed.top * kTileCell,
+                        changed.columns * kTileCell, changed.rows * kTileCell});
 }
 
 void Editor::startFrom(const Pattern& carried, const Pattern& lastSaved, const char* name) {

@@ -9,6 +9,8 @@
 #include "disk.h"
 #include "grid_geometry.h"
 #include "history.h"
+#include "indexed_image.h"
+#include "pattern_picture.h"
 #include "pattern_file.h"
 #include "screen.h"
 
@@ -105,6 +107,8 @@ class Editor {
   GridPoint strokeAt{};  // where the pointer was last seen in the stroke
   std::optional<GridCell> strokeCell;  // the cell it was in, none when off the grid
   std::optional<Pattern> tileShown;    // the pattern the tiles view was last given
+  IndexedImage tile;                   // its tile, as the PNG export draws it
+  CellLook tileLooks[16][16]{};        // how its cells look there
 
   Graphics& gfx;
   Console& con;

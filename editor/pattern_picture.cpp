@@ -36,18 +36,22 @@ IndexedImage renderCells(const Pattern& pattern, int cell) {
   }
   CellLook looks[16][16];
   cellLooks(pattern, looks);
-  uint8_t* out = image.pixels.data();
-  for (int y = 0; y < image.height; ++y) {
+  drawLooks(looks, cell, image, {0, 0, 16, 16});
+  return image;
+}
+
+void drawLooks(const CellLook looks[16][16], int cell, IndexedImage& image, const CellSpan& cells) {
+  for (int y = cells.top * cell; y < (cells.top + cells.rows) * cell; ++y) {
     const int cc = y / cell;
-    int x = 0;
-    for (int c = 0; c < 16; ++c) {
+    uint8_t* out = &image.pixels[static_cast<size_t>(y * image.width + cells.left * cell)];
+    int x = cells.left * cell;
+    for (int c = cells.left; c < cells.left + cells.columns; ++c) {
       const CellLook& look = looks[c][cc];
       for (const int end = x + cell; x < end; ++x) {
         *out++ = fillStyleSets(look.style, x, y) ? look.colour : 0;
       }
     }
   }
-  return image;
 }
 
 }  // namespace patedit

@@ -12,6 +12,7 @@ namespace patedit {
 struct CellLook {
   int style = 0;
   uint8_t colour = 0;
+  bool operator==(const CellLook&) const = default;
 };
 
 // The look of every cell, [column][row], as the editor paints a loaded pattern: an
@@ -24,5 +25,17 @@ void cellLooks(const Pattern& pattern, CellLook looks[16][16]);
 // own colour number; larger cells show their fill style with its 8 x 8 period anchored
 // to the image's top-left corner, so the image tiles without a seam.
 IndexedImage renderCells(const Pattern& pattern, int cell);
+
+// Cells [left, left + columns) x [top, top + rows) of the grid.
+struct CellSpan {
+  int left = 0;
+  int top = 0;
+  int columns = 0;
+  int rows = 0;
+};
+
+// Draws `cells` of `image` (16 x 16 cells of `cell` pixels, `cell` 2 or more) anew in
+// their looks, as renderCells draws them: a picture kept up to date cell by cell.
+void drawLooks(const CellLook looks[16][16], int cell, IndexedImage& image, const CellSpan& cells);
 
 }  // namespace patedit

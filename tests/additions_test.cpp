@@ -3,6 +3,7 @@
 // a prompt or the name line, and the described keys as they were.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,41 @@ TEST(Tiles, F2ShowsTheTileAsTheExportDrawsItWhenThePatternChanges) {
   s.add(A::Tiles);
   EditorRun off(s.keys);
   EXPECT_FALSE(off.display.tilesShown());
+}
+
+TEST(Tiles, KeptUpToDateCellByCellEqualTheExportsPicture) {
+  // Seeded keys that paint, fill, move and turn, styles 12 among them (their look
+  // depends on the cells before them); the tile is checked at every wait.
+  std::mt19937 random(18);
+  const std::string typing = "\x0c\x0a\x08\x0b\r\rzzz1234qwe";
+  Script s;
+  s.add(A::Tiles);
+  for (int i = 0; i < 600; ++i) {
+    const unsigned pick = random() % 40;
+    if (pick == 0) {
+      s.add(A::RotateClockwise);
+    } else if (pick == 1) {
+      s.add(A::ShiftRight, keys::kRight);
+    } else if (pick == 2) {
+      s.add(A::Undo, keys::kCtrlZ);
+    } else if (pick == 3) {
+      s.type("fy");
+    } else {
+      s.type(std::string(1, typing[random() % typing.size()]));
+    }
+  }
+  Headless display(s.keys);
+  Screen screen(display);
+  Disk disk;
+  Editor editor(screen, disk);
+  int checked = 0;
+  display.onWait = [&](const Graphics&, const TextLayer&) {
+    if (!display.tilesShown()) return;
+    ASSERT_EQ(display.tile().pixels, renderCells(editor.pattern, 8).pixels) << "wait " << checked;
+    ++checked;
+  };
+  editor.main();
+  EXPECT_GT(checked, 500);
 }
 
 // A headless screen that keeps every file status it is told.

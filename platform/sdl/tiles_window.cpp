@@ -85,18 +85,30 @@ void TilesWindow::mapColours() {
   }
 }
 
-// Draws the window's pixels [x, x + w) x [y, y + h) from the tile.
-void TilesWindow::drawRect(int x, int y, int w, int h) {
+// Draws the tile's pixels [x, x + w) x [y, y + h) in every repeat the window shows:
+// each row of them scaled once, then copied to every repeat and to the scale's lines.
+void TilesWindow::drawTileArea(int x, int y, int w, int h) {
   const int bpp = surface_->format->BytesPerPixel;
+  const auto bytes = static_cast<size_t>(bpp);
   auto* base = static_cast<uint8_t*>(surface_->pixels);
   const int period = kTileSide * scale_;
-  for (int row = y; row < y + h; ++row) {
-    const uint8_t* src = &tile_.pixels[static_cast<size_t>(row % period / scale_ * kTileSide)];
-    uint8_t* dst = base + static_cast<ptrdiff_t>(row) * surface_->pitch +
-                   static_cast<ptrdiff_t>(x) * bpp;
-    for (int col = x; col < x + w; ++col, dst += bpp) {
-      const uint32_t c = colours_[src[col % period / scale_] & 15];
-      std::memcpy(dst, &c, static_cast<size_t>(bpp));  // the low bytes, as SDL stores them
+  row_.resize(static_cast<size_t>(w * scale_) * bytes);
+  for (int r = y; r < y + h; ++r) {
+    const uint8_t* src = &tile_.pixels[static_cast<size_t>(r * kTileSide + x)];
+    uint8_t* out = row_.data();
+    for (int i = 0; i < w; ++i) {
+      const uint32_t c = colours_[src[i] & 15];
+      for (int k = 0; k < scale_; ++k, out += bpp) std::memcpy(out, &c, bytes);  // low bytes
+    }
+    for (int top = r * scale_; top < surface_->h; top += period) {
+      for (int line = top; line < std::min(top + scale_, surface_->h); ++line) {
+        uint8_t* dst = base + static_cast<ptrdiff_t>(line) * surface_->pitch;
+        for (int left = x * scale_; left < surface_->w; left += period) {
+          const int n = std::min(w * scale_, surface_->w - left);
+          std::memcpy(dst + static_cast<ptrdiff_t>(left) * bpp, row_.data(),
+                      static_cast<size_t>(n) * bytes);
+        }
+      }
     }
   }
 }
@@ -107,7 +119,7 @@ void TilesWindow::redraw() {
     SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   } else {
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    drawRect(0, 0, surface_->w, surface_->h);
+    drawTileArea(0, 0, kTileSide, kTileSide);
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   }
   SDL_UpdateWindowSurface(window_);
@@ -123,21 +135,17 @@ void TilesWindow::show(const IndexedImage& tile, const Area& changed) {
   }
   if (changed.w <= 0 || changed.h <= 0) return;
   // The changed part in every repeat of the tile that the window shows.
+  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+  drawTileArea(changed.x, changed.y, changed.w, changed.h);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   const int period = kTileSide * scale_;
   std::vector<SDL_Rect> rects;
-  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-  for (int ty = 0; ty < surface_->h; ty += period) {
-    for (int tx = 0; tx < surface_->w; tx += period) {
-      const int x = tx + changed.x * scale_;
-      const int y = ty + changed.y * scale_;
-      const int w = std::min(changed.w * scale_, surface_->w - x);
-      const int h = std::min(changed.h * scale_, surface_->h - y);
-      if (w <= 0 || h <= 0) continue;
-      drawRect(x, y, w, h);
-      rects.push_back({x, y, w, h});
+  for (int top = changed.y * scale_; top < surface_->h; top += period) {
+    for (int left = changed.x * scale_; left < surface_->w; left += period) {
+      rects.push_back({left, top, std::min(changed.w * scale_, surface_->w - left),
+                       std::min(changed.h * scale_, surface_->h - top)});
     }
   }
-  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
     relayout();
     redraw();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "indexed_image.h"
 #include "palette.h"
@@ -43,7 +44,7 @@ class TilesWindow {
   void relayout();
   void mapColours();
   void redraw();
-  void drawRect(int x, int y, int w, int h);
+  void drawTileArea(int x, int y, int w, int h);
 
   SDL_Window* window_ = nullptr;
   SDL_Window* beside_ = nullptr;  // the editor's window
@@ -52,6 +53,7 @@ class TilesWindow {
   Palette palette_ = defaultPalette();
   std::array<uint32_t, 16> colours_{};
   int scale_ = 1;
+  std::vector<uint8_t> row_;  // a row of the tiles, scaled, in the surface's pixels
 };
 
 }  // namespace patedit
