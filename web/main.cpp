@@ -46,14 +46,12 @@ EM_JS(void, pageEnded, (const char* pattern, const char* saved, const char* name
 extern "C" {
 
 // Runs one editor until Esc (or the end of input) and returns its exit status. The
-// editor suspends at each wait for a key, so the page calls this asynchronously. A
-// `start` file other than "" is loaded once the editor shows, as the L command does.
-// With `pattern` (a pattern file's text), the editor starts with it instead, `saved`
-// (the same) as its last save or load and `name` the file named then, as an editor
-// before ended; null for an empty pattern. At its end the page is handed the same
-// three of it.
-EMSCRIPTEN_KEEPALIVE int patedit_run(const char* start, const char* pattern, const char* saved,
-                                     const char* name) {
+// editor suspends at each wait for a key, so the page calls this asynchronously.
+// With `pattern` (a pattern file's text), the editor starts with it, drawn as a load
+// draws it, `saved` (the same) as its last save or load and `name` the file named then,
+// as an editor before ended or a link gave it; null for an empty pattern. At its end
+// the page is handed the same three of it.
+EMSCRIPTEN_KEEPALIVE int patedit_run(const char* pattern, const char* saved, const char* name) {
   // emscripten's processes start with umask 0777: code that applies the umask itself
   // would save files with no permission bits, which FS.readFile then refuses (the
   // downloads). 022 is what a shell would give.
@@ -63,11 +61,7 @@ EMSCRIPTEN_KEEPALIVE int patedit_run(const char* start, const char* pattern, con
   auto screen = std::make_unique<patedit::Screen>(*display);
   patedit::StorageDisk disk(kStorage);
   auto editor = std::make_unique<patedit::Editor>(*screen, disk);
-  if (pattern && saved && name) {
-    editor->startFrom(patternOf(pattern), patternOf(saved), name);
-  } else if (start && *start != '\0') {
-    editor->loadAfterStart(start);
-  }
+  if (pattern && saved && name) editor->startFrom(patternOf(pattern), patternOf(saved), name);
   const int status = editor->main();
   pageEnded(patedit::writePattern(editor->pattern).c_str(),
             patedit::writePattern(editor->savedPattern()).c_str(), editor->filename,

@@ -1420,6 +1420,8 @@ def test_formats(s):
         s.browser.navigate(link)
         s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
         check(s.stored() == stored, 'opening a link stored something')
+        # No file is named, not even the page's own scratch copy of the link's pattern.
+        check(title(s) == 'patedit', f'the title after opening a link: {title(s)}')
         s.started()
         s.type(save_keys('again.pat'))
         check(s.stored()['again.pat'] == writer_bytes(content),

@@ -6,7 +6,8 @@
 Module.pageFormats = (() => {
   const $ = (id) => document.getElementById(id);
   const COLOURS_KEY = 'patedit-colours';
-  // A link's pattern is loaded from here, outside the storage: opening a link saves nothing.
+  // A link's pattern is written out here, outside the storage, for the editor to start
+  // with: opening a link saves nothing.
   const LINK_FILE = '/tmp/link.pat';
   const MAX_PICTURE = 80 << 20;  // as patedit-png reads at most
   const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
@@ -231,15 +232,20 @@ Module.pageFormats = (() => {
       return out;
     },
 
-    // The file the editor loads as it starts: the pattern of the page's link, once.
-    startFile() {
+    // The pattern of the page's link as a pattern file's text, once; null without a
+    // link or for a damaged one, which the page says.
+    linkPattern() {
       const fragment = window.location.hash.slice(1);
-      if (linkTaken || !fragment) return '';
+      if (linkTaken || !fragment) return null;
       linkTaken = true;
       const error = take(callC('patedit_link_file', [fragment, LINK_FILE]));
-      if (!error) return LINK_FILE;
-      Module.page.say('The link\u2019s pattern was not loaded: ' + error + '.');
-      return '';
+      if (error) {
+        Module.page.say('The link\u2019s pattern was not loaded: ' + error + '.');
+        return null;
+      }
+      const text = FS.readFile(LINK_FILE, { encoding: 'utf8' });
+      FS.unlink(LINK_FILE);
+      return text;
     },
   };
 })();

@@ -145,11 +145,12 @@ Module.page = (() => {
         page.give(key);
       }
       early = null;
-      const [pattern, saved, name] = Module.pageFile.start(withKept);
-      const start = pattern === null ? Module.pageFormats.startFile() : '';
-      const status = await Module.ccall('patedit_run', 'number',
-                                        ['string', 'string', 'string', 'string'],
-                                        [start, pattern, saved, name], { async: true });
+      let start = Module.pageFile.start(withKept);
+      // The pattern of the page's link is loaded as it starts, with no file named.
+      const linked = start[0] === null ? Module.pageFormats.linkPattern() : null;
+      if (linked !== null) start = [linked, linked, ''];
+      const status = await Module.ccall('patedit_run', 'number', ['string', 'string', 'string'],
+                                        start, { async: true });
       running = false;
       waiter = null;
       if (status === 255) return;  // no graphics: the page says why instead
