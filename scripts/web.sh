@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor as a web page: installs what is missing (Debian's emscripten, and a
 # compiler for the font tool), builds the page into build-web/ (index.html, patedit.js,
-# patedit.wasm: the whole site) and serves that folder at http://127.0.0.1:8080/.
+# patedit.wasm, the app manifest with its two icons and the service worker: the whole
+# site) and serves that folder at http://127.0.0.1:8080/.
 #
 #   scripts/web.sh           build, then serve (PATEDIT_WEB_PORT changes the port)
 #   scripts/web.sh build     build only
