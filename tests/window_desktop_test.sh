@@ -34,12 +34,10 @@ window_label=$mode
 . "$here/window_lib.sh"
 
 app_pid=""
-keeper_pid=""
 ibus_pid=""
 bus_pid=""
 cleanup() {
   [ -n "$app_pid" ] && { kill "$app_pid"; wait "$app_pid"; } 2>/dev/null
-  [ -n "$keeper_pid" ] && { kill "$keeper_pid"; wait "$keeper_pid"; } 2>/dev/null
   [ -n "$ibus_pid" ] && { kill "$ibus_pid"; wait "$ibus_pid"; } 2>/dev/null
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   xvfb_stop || exit 1
@@ -105,10 +103,8 @@ case "$mode" in
     ;;
   compose)
     command -v setxkbmap >/dev/null || fail "setxkbmap is not installed"
-    # Xvfb goes back to its own keymap whenever its last client leaves: one stays.
-    xdotool sleep 600 &
-    keeper_pid=$!
-    setxkbmap us -option compose:ralt || fail "cannot set a compose key"
+    xvfb_keymap "^options:.*compose:ralt" us -option compose:ralt ||
+      fail "cannot set a compose key"
     # X's compose tables are by locale; C.UTF-8 has one.
     export LC_ALL=C.UTF-8
     ;;

@@ -36,7 +36,6 @@ done
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; }
-  [ -n "${keeper_pid:-}" ] && { kill "$keeper_pid" 2>/dev/null; wait "$keeper_pid" 2>/dev/null; }
   xvfb_stop || exit 1
 }
 trap cleanup EXIT
@@ -47,16 +46,9 @@ work=$xvfb_work
 case "$mode" in
   layout-*)
     command -v setxkbmap >/dev/null || { echo "FAIL: setxkbmap is not installed"; exit 1; }
-    # Xvfb goes back to its own keymap whenever its last client leaves: one stays.
-    xdotool sleep 600 &
-    keeper_pid=$!
     layout=${mode#layout-}
     has_layout() { setxkbmap -query | grep -q "^layout: *$layout\$"; }
-    for _ in $(seq 50); do
-      setxkbmap "$layout" && has_layout && break
-      sleep 0.1
-    done
-    has_layout || fail "cannot set the layout $layout"
+    xvfb_keymap "^layout: *$layout\$" "$layout" || fail "cannot set the layout $layout"
     ;;
 esac
 

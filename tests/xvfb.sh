@@ -5,6 +5,7 @@
 #   . tests/xvfb.sh
 #   xvfb_start NAME [SCREEN]   SCREEN defaults to 1920x1080x24
 #   xvfb_key [XDOTOOL-KEY-ARGS...]   xdotool key, remembering the keys it typed
+#   xvfb_keymap WANT SETXKBMAP-ARGS...   sets the keymap and keeps it (below)
 #   xvfb_stop                  releases those keys, ends Xvfb, removes the scratch
 #
 # After xvfb_start:
@@ -23,6 +24,7 @@
 xvfb_work=""
 xvfb_pid=""
 xvfb_keys=()
+xvfb_keeper=""
 
 xvfb_start() {
   local name=$1 screen=${2:-1920x1080x24}
@@ -100,9 +102,32 @@ xvfb_release_keys() {
   return 0
 }
 
+# Sets the keymap with setxkbmap SETXKBMAP-ARGS... and keeps it. Xvfb goes back to its
+# own keymap whenever its last client leaves, so a client stays, started again should it
+# not reach the screen; the setting is tried until a client after it still sees it
+# (`setxkbmap -query` matches the extended regular expression WANT); fails after 50 tries.
+xvfb_keymap() {
+  local want=$1 _
+  shift
+  for _ in $(seq 50); do
+    if [ -z "$xvfb_keeper" ] || ! kill -0 "$xvfb_keeper" 2>/dev/null; then
+      xdotool sleep 600 &
+      xvfb_keeper=$!
+    fi
+    setxkbmap "$@" && setxkbmap -query | grep -Eq "$want" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 xvfb_stop() {
   local status=0
   xvfb_release_keys || status=1
+  if [ -n "$xvfb_keeper" ]; then
+    kill "$xvfb_keeper" 2>/dev/null
+    wait "$xvfb_keeper" 2>/dev/null
+    xvfb_keeper=""
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
