@@ -36,6 +36,12 @@ def frame(s):
     s.browser.evaluate('new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))', True)
 
 
+def laid_out(s):
+    """Waits until the page's layout has run for the window as it now is."""
+    s.browser.wait_for("document.documentElement.dataset.laidOut === "
+                       "innerWidth + 'x' + innerHeight + '@' + devicePixelRatio")
+
+
 def rect(s, selector):
     return s.browser.evaluate(f'''(() => {{
         const r = document.querySelector({selector!r}).getBoundingClientRect();
@@ -62,8 +68,8 @@ def tap_keys(s, names):
     taken = s.browser.evaluate('Module.page.keysTaken')
     for name in names:
         p, key = PRESSES[name]
-        spec = ('Control+' if p['ctrl'] else '') + ('Shift+' if p.get('shift') else '') + p['code']
-        tap(s, f'#keypad button[data-key="{spec}"]')
+        chord = ('Control+' if p['ctrl'] else '') + ('Shift+' if p.get('shift') else '') + p['code']
+        tap(s, f'#keypad button[data-key="{chord}"]')
         s.keys.append(key)
     s.browser.wait_for(f'Module.page.keysTaken === {taken + len(names)} && Module.page.idle()')
 
@@ -76,7 +82,7 @@ def active(s):
 def compare_whole(s, what):
     """The stage against the headless render, at a window size where the scale is whole."""
     emulate(s, 1400, 900, 1, False)
-    time.sleep(0.2)  # the resize event runs the layout
+    laid_out(s)
     s.compare(what=what)
 
 
@@ -109,14 +115,14 @@ def test_phone(s):
         .map(b => { const r = b.getBoundingClientRect(); return [b.dataset.key, r.width, r.height]; })''')
     small = [k for k in sizes if k[1] < 44 or k[2] < 44]
     check(not small, f'keys smaller than 44 x 44: {small}')
-    specs = {k[0] for k in sizes}
+    chords = {k[0] for k in sizes}
     wanted = {'Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5', 'Digit6', 'Digit7', 'Digit8',
               'Digit9', 'Digit0', 'Minus', 'Equal', 'IntlYen', 'KeyQ', 'KeyW', 'KeyE',
               'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Enter', 'KeyZ', 'KeyR',
               'KeyD', 'KeyC', 'KeyF', 'KeyS', 'KeyL', 'KeyY', 'KeyN', 'Escape',
               'Control+KeyZ', 'Control+KeyY', 'Control+ArrowUp', 'Control+ArrowDown',
               'Control+ArrowLeft', 'Control+ArrowRight', 'F3', 'F4', 'F5', 'Shift+F5', 'F2'}
-    check(wanted <= specs, f'keys missing from the page: {sorted(wanted - specs)}')
+    check(wanted <= chords, f'keys missing from the page: {sorted(wanted - chords)}')
     colours = s.browser.evaluate('''Array.from(document.querySelectorAll('#keypad .swatch'))
         .map(b => getComputedStyle(b).backgroundColor)''')
     check(len(colours) == 16 and colours[9] == 'rgb(85, 85, 255)' and colours[15] ==
@@ -157,7 +163,7 @@ def test_phone(s):
     check(rect(s, '#screen')[2] <= 320, f'the canvas is wider than 320 px: {rect(s, "#screen")}')
     # A landscape phone shows all of the screen at a whole scale.
     emulate(s, 844, 390, 3, True)
-    time.sleep(0.2)
+    laid_out(s)
     left, top, right, bottom = rect(s, '#screen')
     check(left >= 0 and top >= 0 and right <= 844 and bottom <= 390,
           f'the screen is not all in view on a landscape phone: {left, top, right, bottom}')
@@ -174,7 +180,7 @@ def test_ratio(s):
                                       (1400, 900, 1.75, 3), (1000, 700, 2.5, 2)]:
         s.browser.resize(width, height, dpr)
         s.browser.wait_for(f'window.devicePixelRatio === {dpr} && window.innerWidth === {width}')
-        time.sleep(0.2)  # the resize event runs the layout
+        laid_out(s)
         got = s.geometry()[2]
         check(got == scale, f'{width}x{height} at {dpr}: scale {got}, not {scale}')
         s.compare(what=f'{width}x{height} at device pixel ratio {dpr}')
@@ -199,7 +205,7 @@ def test_ratio(s):
     for width, height in [(900, 700), (1000, 700), (1100, 700)]:
         s.browser.resize(width, height, 1)
         s.browser.wait_for(f'window.innerWidth === {width}')
-        time.sleep(0.2)
+        laid_out(s)
         canvas, side = rect(s, '#screen'), rect(s, '#side')
         check(canvas[2] <= side[0] or canvas[3] <= side[1],
               f'at {width} px the canvas {canvas} runs under the panel {side}')

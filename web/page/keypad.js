@@ -47,8 +47,8 @@ Module.keypad = (() => {
   }
 
   // The words for a key: "Ctrl+Z", "Shift+F5", "Up arrow", "z".
-  function nameOf(spec, label) {
-    const parts = spec.split('+');
+  function nameOf(chord, label) {
+    const parts = chord.split('+');
     const code = parts.pop();
     const named = /^Arrow/.test(code) ? code.slice(5) + ' arrow'
       : /^(Key|Digit)/.test(code) || code in { Minus: 1, Equal: 1, IntlYen: 1 } ? keyOfCode(code)
@@ -56,10 +56,10 @@ Module.keypad = (() => {
     return parts.map((p) => (p === 'Control' ? 'Ctrl' : p)).concat(named).join('+') || label;
   }
 
-  // Sends the key that `spec` names as a press on `target` (the canvas or the name
+  // Sends the key that `chord` names as a press on `target` (the canvas or the name
   // field): the key table sees it as it sees a real one.
-  function press(target, spec) {
-    const parts = spec.split('+');
+  function press(target, chord) {
+    const parts = chord.split('+');
     const code = parts.pop();
     target.dispatchEvent(new KeyboardEvent('keydown', {
       code, key: keyOfCode(code), bubbles: true, cancelable: true,
@@ -74,14 +74,14 @@ Module.keypad = (() => {
     group.setAttribute('role', 'group');
     group.setAttribute('aria-label', title);
     for (const k of g[1]) {
-      const spec = k[0];
+      const chord = k[0];
       const label = k[1];
       const words = k[2];
       const b = document.createElement('button');
       b.type = 'button';
-      b.dataset.key = spec;
+      b.dataset.key = chord;
       b.textContent = label;
-      b.title = words + ' (' + nameOf(spec, label) + ')';
+      b.title = words + ' (' + nameOf(chord, label) + ')';
       b.setAttribute('aria-label', b.title);
       if (title === 'Colours') b.className = 'swatch';
       group.append(b);

@@ -86,6 +86,8 @@ Module.layout = (() => {
     canvas.style.left = place(room.w, width) + 'px';
     canvas.style.top = place(room.h, height) + 'px';
     orderPanel(root.classList.contains('stacked'));
+    // The window the layout was made for, so that a test can tell when it has run.
+    root.dataset.laidOut = window.innerWidth + 'x' + window.innerHeight + '@' + dpr;
   }
 
   // The device pixel ratio changes without a resize (a zoom, another monitor): a query
