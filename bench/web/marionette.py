@@ -4,19 +4,15 @@ length-prefixed JSON messages, [0, id, command, parameters] answered by
 """
 import json
 import os
-import shutil
 import socket
 import subprocess
 import tempfile
 import time
 
 
-def find_firefox():
-    for name in ('firefox-esr', 'firefox'):
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
+# measure_web.py puts tests/web on the path: the browsers' shared helpers.
+import cdp  # noqa: E402
+from bidi import find_firefox  # noqa: E402,F401
 
 
 class MarionetteError(Exception):
@@ -101,12 +97,7 @@ class Firefox:
         return result.get('value') if isinstance(result, dict) else result
 
     def wait_for(self, expression, timeout=60):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if self.evaluate(expression):
-                return
-            time.sleep(0.02)
-        raise MarionetteError('timed out waiting for ' + expression)
+        cdp.wait_until(lambda: self.evaluate(expression), expression, timeout, MarionetteError)
 
     def close(self):
         try:

@@ -3,7 +3,6 @@ second browser engine. Nothing is downloaded; python3-websocket as for cdp.py.""
 import base64
 import json
 import os
-import shutil
 import socket
 import subprocess
 import tempfile
@@ -19,11 +18,7 @@ class BidiError(Exception):
 
 
 def find_firefox():
-    for name in ('firefox-esr', 'firefox'):
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
+    return cdp.find_program('firefox-esr', 'firefox')
 
 
 class Firefox:
@@ -82,12 +77,7 @@ class Firefox:
         return json.loads(value) if isinstance(value, str) else None
 
     def wait_for(self, expression, timeout=30):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if self.evaluate(expression):
-                return
-            time.sleep(0.05)
-        raise BidiError('timed out waiting for ' + expression)
+        cdp.wait_until(lambda: self.evaluate(expression), expression, timeout, BidiError)
 
     def resize(self, width, height, scale):
         self.call('browsingContext.setViewport', context=self.context,

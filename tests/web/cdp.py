@@ -35,12 +35,23 @@ def chromium_log(work, lines=200):
     return '\n'.join(text.splitlines()[-lines:]) or '(empty)'
 
 
+def find_program(*names):
+    """The first of `names` found on PATH, or None."""
+    return next((path for path in map(shutil.which, names) if path), None)
+
+
 def find_chromium():
-    for name in ('chromium', 'chromium-browser'):
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
+    return find_program('chromium', 'chromium-browser')
+
+
+def wait_until(ready, what, timeout, error):
+    """Asks `ready` until it gives a true value; raises `error` after `timeout` seconds."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if ready():
+            return
+        time.sleep(0.02)  # between two looks
+    raise error('timed out waiting for ' + what)
 
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
@@ -187,12 +198,7 @@ class Browser:
         return result['result'].get('value')
 
     def wait_for(self, expression, timeout=30, await_promise=False):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if self.evaluate(expression, await_promise):
-                return
-            time.sleep(0.02)
-        raise CdpError('timed out waiting for ' + expression)
+        wait_until(lambda: self.evaluate(expression, await_promise), expression, timeout, CdpError)
 
     def navigate(self, url):
         self.events.clear()
