@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Measures the page beside a bare page that puts one whole 640 x 400 ImageData on a
-canvas per key, both served from 127.0.0.1, in headless chromium (DevTools) and in
-headless Firefox ESR (Marionette). A benchmark, not a test: it prints figures.
+canvas per key and a floor page that fills only the two cells a key changes (the least
+any page that shows a key can cost), all served from 127.0.0.1, in headless chromium
+(DevTools) and in headless Firefox ESR (Marionette). A benchmark, not a test: it prints
+figures.
 
     measure_web.py SITE [ROUNDS]
 
 Each figure is the median of ROUNDS (default 5) rounds with its spread (lowest-highest);
-the two pages take turns within each round, so that the machine's other work falls on
-both alike. The ratios are those of each round, then their median.
+the three pages take turns within each round, so that the machine's other work falls on
+all alike. The ratios (to the bare page, and the page's to the floor) are those of each
+round, then their median.
 
   key       main-thread time per key. Chromium: all of the renderer's tasks
             (TaskDuration) over 544 cursor moves and Enters dispatched over DevTools.
@@ -96,6 +99,9 @@ def moves_and_enters(n):
 
 
 KEYS = moves_and_enters(544)
+# The pages beside the editor's, each measured as it is in the same rounds.
+BARE_PAGES = ('bare.html', 'floor.html')
+PAGES = ('bare', 'floor', 'page')
 SYNTHETIC = [[k['key'], k['code']] for k in KEYS]
 
 
@@ -105,15 +111,16 @@ def typed(text):
 
 
 def prepare_site(site, work):
-    """A copy of the site and the bare page with the probe first in each head; the
-    copy is named again as its build, so that its service worker takes it."""
+    """A copy of the site, the bare page and the floor page with the probe first in
+    each head; the copy is named again as its build, so that its service worker takes
+    it."""
     folder = os.path.join(work, 'site')
     shutil.copytree(site, folder)
     page = os.path.join(work, 'page')
     source = os.path.join(HERE, '..', '..', 'web')
     shutil.copytree(os.path.join(source, 'page'), page)
-    for name, into in [(os.path.join(page, 'index.html'), None),
-                       (os.path.join(HERE, 'bare.html'), os.path.join(folder, 'bare.html'))]:
+    for name, into in [(os.path.join(page, 'index.html'), None)] + [
+            (os.path.join(HERE, bare), os.path.join(folder, bare)) for bare in BARE_PAGES]:
         with open(name) as f:
             text = f.read()
         text = text.replace('<head>\n', '<head>\n' + PROBE, 1)
@@ -122,6 +129,25 @@ def prepare_site(site, work):
     subprocess.run(['cmake', f'-DSITE={folder}', f'-DPAGE={page}', '-P',
                     os.path.join(source, 'stamp_site.cmake')], check=True)
     return folder
+
+
+def in_turns(r):
+    """The pages in the order of round `r`: each page first and last in turn."""
+    return PAGES if r % 2 == 0 else PAGES[::-1]
+
+
+def take(figures, got, what):
+    """One round's figures of `what` for each page, and its ratios."""
+    for name in PAGES:
+        figures[what + ' ' + name].append(got[what + ' ' + name])
+    figures[what + ' ratio'].append(got[what + ' page'] / got[what + ' bare'])
+    figures[what + ' floor ratio'].append(got[what + ' floor'] / got[what + ' bare'])
+    figures[what + ' over floor'].append(got[what + ' page'] / got[what + ' floor'])
+
+
+def figure_lists(measures):
+    return {f'{what} {name}': [] for what in measures
+            for name in PAGES + ('ratio', 'floor ratio', 'over floor')}
 
 
 def spread(values, digits=3):
@@ -161,9 +187,8 @@ def key_to_frame(browser, keys):
 
 def chromium(site, work, rounds, server):
     chromium_path = cdp.find_chromium()
-    figures = {k: [] for k in ('key bare', 'key page', 'key ratio', 'work bare', 'work page',
-                               'work ratio', 'first bare', 'first page', 'first ratio',
-                               'visit 1', 'visit 2', 'visit ratio')}
+    figures = figure_lists(('key', 'work', 'first'))
+    figures.update({k: [] for k in ('visit 1', 'visit 2', 'visit ratio')})
     browser = cdp.Browser(chromium_path, work, 1800, 1000)
     try:
         browser.call('Performance.enable')
@@ -172,9 +197,9 @@ def chromium(site, work, rounds, server):
         browser.call('Network.setBypassServiceWorker', bypass=True)
         for r in range(rounds):
             got = {}
-            for name in (('bare', 'page') if r % 2 == 0 else ('page', 'bare')):
+            for name in in_turns(r):
                 editor = name == 'page'
-                url = server.url('index.html' if editor else 'bare.html')
+                url = server.url('index.html' if editor else name + '.html')
                 chromium_open(browser, url, editor)
                 got['first ' + name] = browser.evaluate('probe.put')
                 browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})', True)  # warm up
@@ -182,9 +207,7 @@ def chromium(site, work, rounds, server):
                 chromium_open(browser, url, editor)
                 got['key ' + name] = chromium_key(browser, editor)
             for what in ('key', 'work', 'first'):
-                figures[what + ' bare'].append(got[what + ' bare'])
-                figures[what + ' page'].append(got[what + ' page'])
-                figures[what + ' ratio'].append(got[what + ' page'] / got[what + ' bare'])
+                take(figures, got, what)
         chromium_open(browser, server.url('index.html'), True)
         fill = key_to_frame(browser, [press('f', 'KeyF', 'f', 70), press('y', 'KeyY', 'y', 89)])
         key_to_frame(browser, [press('s', 'KeyS', 's', 83), press('y', 'KeyY', 'y', 89)] +
@@ -235,26 +258,24 @@ def firefox(site, work, rounds, server):
     path = marionette.find_firefox()
     if not path:
         return None
-    figures = {k: [] for k in ('work bare', 'work page', 'work ratio', 'first bare', 'first page',
-                               'first ratio', 'visit 1', 'visit 2', 'visit ratio')}
+    figures = figure_lists(('work', 'first'))
+    figures.update({k: [] for k in ('visit 1', 'visit 2', 'visit ratio')})
     no_cache = {'browser.cache.disk.enable': False, 'browser.cache.memory.enable': False,
                 'dom.serviceWorkers.enabled': False}
     browser = marionette.Firefox(path, work, no_cache)
     try:
         for r in range(rounds):
             got = {}
-            for name in (('bare', 'page') if r % 2 == 0 else ('page', 'bare')):
+            for name in in_turns(r):
                 editor = name == 'page'
-                browser.navigate(server.url('index.html' if editor else 'bare.html'))
+                browser.navigate(server.url('index.html' if editor else name + '.html'))
                 browser.wait_for('window.Module && Module.page && Module.page.idle()'
                                  if editor else 'probe.first > 0')
                 got['first ' + name] = browser.evaluate('probe.put')
                 browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})')
                 got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})')
             for what in ('work', 'first'):
-                figures[what + ' bare'].append(got[what + ' bare'])
-                figures[what + ' page'].append(got[what + ' page'])
-                figures[what + ' ratio'].append(got[what + ' page'] / got[what + ' bare'])
+                take(figures, got, what)
         browser.navigate(server.url('index.html'))
         browser.wait_for('window.Module && Module.page && Module.page.idle()')
         before = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
@@ -289,6 +310,9 @@ def report(name, figures, rows):
         if key + ' page' in figures:
             print(f'{label}: page {spread(figures[key + " page"], digits)} ms, bare page '
                   f'{spread(figures[key + " bare"], digits)} ms, ratio {spread(figures[key + " ratio"], 2)}')
+            print(f'  floor page {spread(figures[key + " floor"], digits)} ms, ratio '
+                  f'{spread(figures[key + " floor ratio"], 2)}; the page over the floor '
+                  f'{spread(figures[key + " over floor"], 2)}')
     print(f'second visit (service worker): {spread(figures["visit 2"], 1)} ms, first visit '
           f'{spread(figures["visit 1"], 1)} ms, ratio {spread(figures["visit ratio"], 2)}')
 
