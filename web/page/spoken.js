@@ -6,12 +6,14 @@
 'use strict';
 
 Module.spoken = (() => {
-  const region = document.getElementById('spoken');
+  // One text node whose words are replaced: a new node would cost a style recalc too.
+  const text = document.createTextNode('');
+  document.getElementById('spoken').replaceChildren(text);
   let words = null;
   let timer = 0;
   function flush() {
     timer = 0;
-    if (words !== null && region.textContent !== words) region.textContent = words;
+    if (words !== null && text.data !== words) text.data = words;
     words = null;
   }
   return {
