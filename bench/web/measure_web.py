@@ -25,7 +25,6 @@ import gzip
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -119,8 +118,7 @@ def prepare_site(site, work):
         text = text.replace('<head>\n', '<head>\n' + PROBE, 1)
         with open(into or name, 'w') as f:
             f.write(text)
-    subprocess.run(['cmake', f'-DSITE={folder}', f'-DPAGE={page}', '-P',
-                    os.path.join(source, 'stamp_site.cmake')], check=True)
+    cdp.stamp_site(folder, page, site)
     return folder
 
 

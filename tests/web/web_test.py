@@ -1507,8 +1507,7 @@ def test_offline(s):
     # A new build on the server: its script marks itself, and it is named anew.
     with open(os.path.join(site, 'patedit.js'), 'a') as f:
         f.write('\nwindow.pateditSecondBuild = true;\n')
-    subprocess.run(['cmake', f'-DSITE={site}', f'-DPAGE={PAGE_SOURCES}', '-P',
-                    os.path.join(PAGE_SOURCES, '..', 'stamp_site.cmake')], check=True)
+    cdp.stamp_site(site, PAGE_SOURCES, SITE)
     s.server = cdp.Server(site, port)
     s.open()
     second = build_of(s)

@@ -37,6 +37,17 @@ Module.page = (() => {
       return 1;
     },
 
+    // Whether the canvas shows index.html's picture of the starting screen: its pixels
+    // then go to `rgba`, for the editor's first frame to draw only what differs. Once.
+    startShown(rgba) {
+      const start = window.pateditStart;
+      if (!start.shown) return 0;
+      HEAPU8.set(start.image.data, rgba);
+      start.shown = false;
+      start.image = null;
+      return 1;
+    },
+
     draw(areas, count) {
       for (let i = 0; i < count; ++i) {
         const a = (areas >> 2) + 4 * i;
