@@ -22,6 +22,7 @@ Module.page = (() => {
   const page = {
     framesDrawn: 0,       // canvas updates, for the tests
     keysTaken: 0,
+    readyAt: 0,           // when the first editor first waited for a key, for the benchmark
     pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
     callC,                // for the page's other scripts
     downloadLink,
@@ -67,6 +68,7 @@ Module.page = (() => {
         await storageReady;
         storageReady = null;
       }
+      if (!page.readyAt) page.readyAt = performance.now();
       if (queue.length) return queue.shift();
       return new Promise((resolve) => { waiter = resolve; });
     },
@@ -279,6 +281,7 @@ Module.page = (() => {
   let storageReady = null;
   Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
+    window.pateditStart.reveal();
     page.listFiles();
     page.run(false);
   };
