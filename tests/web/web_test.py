@@ -287,6 +287,17 @@ def decode_indexed(data):
     return width, height, palette, pixels
 
 
+def blank_png(side):
+    """A black `side` x `side` 1-bit greyscale PNG, a few KB however large."""
+    def chunk(kind, body):
+        return (len(body).to_bytes(4, 'big') + kind + body +
+                zlib.crc32(kind + body).to_bytes(4, 'big'))
+    rows = (b'\0' + bytes((side + 7) // 8)) * side
+    return (b'\x89PNG\r\n\x1a\n' +
+            chunk(b'IHDR', side.to_bytes(4, 'big') * 2 + bytes([1, 0, 0, 0, 0])) +
+            chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
+
+
 def download(session, name, which):
     """Clicks the stored file's .pat or PNG link and returns the bytes downloaded, and
     the name the browser saved them under."""
@@ -1418,6 +1429,15 @@ def test_formats(s):
         else:
             check(stored is None and said, f'{name}: refused by patedit-png, stored by the page')
     check('approximated' in message, 'no approximated cells for tinted.png: ' + message)
+    # The largest picture the import takes is more than the page's memory holds: refused
+    # in a sentence, the editor still running.
+    with open(os.path.join(folder, 'huge.png'), 'wb') as f:
+        f.write(blank_png(4096))
+    message = copy_in(s, [os.path.join(folder, 'huge.png')], 'huge.png')
+    check('4096 x 4096 pixels, more than the page has memory for.' in message, message)
+    check('huge.pat' not in s.stored(), 'a picture refused was stored')
+    s.type(['Right', 'Enter'])
+    s.compare(what='the editor after a picture too large for its memory')
 
     # A palette: the screen and the PNG downloads in its colours, as --palette gives them.
     want = {int(a) << 16 | int(b) << 8 | int(c) for a, b, c in
