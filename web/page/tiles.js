@@ -13,7 +13,7 @@ Module.pageTiles = (() => {
   const TILE = 128;
   const REPEAT = 3;
   const panel = document.getElementById('tiles-panel');
-  const canvas = document.getElementById('tiles');
+  let canvas = document.getElementById('tiles');
   let ctx = null;     // where the tiles are put together, or the panel's canvas's own
   let shown = null;  // the panel's bitmap renderer, while the tiles are put together offscreen
   let image = null;  // the tile's RGBA, a view of the editor's memory
@@ -31,6 +31,17 @@ Module.pageTiles = (() => {
         const offscreen = typeof OffscreenCanvas === 'function' &&
           new OffscreenCanvas(TILE * REPEAT, TILE * REPEAT).getContext('2d', { alpha: false });
         shown = offscreen && canvas.getContext('bitmaprenderer');
+        if (offscreen && !shown) {
+          // index.html made the panel black with a 2D context before the editor came: a
+          // new canvas takes its place, as wide as the layout makes the tiles.
+          const fresh = canvas.cloneNode(false);
+          fresh.style.width = fresh.style.height = 'var(--tiles-side)';
+          shown = fresh.getContext('bitmaprenderer');
+          if (shown) {
+            canvas.replaceWith(fresh);
+            canvas = fresh;
+          }
+        }
         ctx = shown ? offscreen : canvas.getContext('2d', { alpha: false });
       }
       if (!image || image.data.byteOffset !== rgba) {
