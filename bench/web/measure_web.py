@@ -132,7 +132,7 @@ def prepare_site(site, work):
 
 
 def in_turns(r):
-    """The pages in the order of round `r`: each page first and last in turn."""
+    """The pages in the order of round `r`: reversed every other round."""
     return PAGES if r % 2 == 0 else PAGES[::-1]
 
 
