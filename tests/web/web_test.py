@@ -50,6 +50,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
 MODE, SITE, COMPARE, PATEDIT_PNG = sys.argv[1:5]
+ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'icon.pat')
 
 
 class Failure(Exception):
@@ -1524,6 +1525,17 @@ def test_offline(s):
             i.onload = () => done(i.naturalWidth + 'x' + i.naturalHeight);
             i.onerror = () => done('unreadable'); i.src = {icon['src']!r}; }})""", True)
         check(size == icon['sizes'], f"{icon['src']} is {size}")
+        # The pixels of patedit-png's picture of the icon pattern, its data compressed (the
+        # page's own encoder stores it): a few KB as served, not a hundred.
+        side = int(icon['sizes'].split('x')[0])
+        with open(os.path.join(site, icon['src']), 'rb') as f:
+            served = f.read()
+        made = os.path.join(s.work, 'icon.png')
+        subprocess.run([PATEDIT_PNG, '--cell', str(side // 16), ICON, made], check=True)
+        with open(made, 'rb') as f:
+            check(decode_indexed(served) == decode_indexed(f.read()),
+                  f"{icon['src']}: not patedit-png's picture of the icon")
+        check(len(served) < 4096, f"{icon['src']}: {len(served)} bytes, its data not compressed")
     wait_offline_copy(s, first)
     errors = s.browser.call('Page.getInstallabilityErrors')['installabilityErrors']
     check(errors == [], f'not installable: {errors}')
