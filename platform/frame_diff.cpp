@@ -103,6 +103,12 @@ void FrameDiff::copy(const Area& area) {
   }
 }
 
+void FrameDiff::assumeShown(const uint8_t* frame) {
+  std::memcpy(shown_.data(), frame, kPixels);
+  known_ = true;
+  graphicsSeen_ = nullptr;  // nothing is known of the layers: every band is composed
+}
+
 const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextLayer& text) {
   changed_.clear();
   const int cursor =

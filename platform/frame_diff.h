@@ -46,6 +46,10 @@ class FrameDiff {
 
   // Forgets the frame shown (a new window, a lost surface): the next update is whole.
   void forget() { known_ = false; }
+  // Takes `frame` (640x400 colour numbers; any other value matches none) as what is
+  // shown already, as a page does that drew a picture of the starting screen before the
+  // editor ran: the next update composes every band and gives only where it differs.
+  void assumeShown(const uint8_t* frame);
 
   // The bands the last update composed again.
   const std::array<bool, kBands>& bands() const { return bands_; }

@@ -130,6 +130,29 @@ TEST(FrameDiff, FirstUpdateIsTheWholeScreen) {
   EXPECT_EQ(diff.update(l.graphics, l.text), (std::vector<Area>{{0, 0, 640, 400}}));
 }
 
+// A frame assumed shown (a page's picture of the starting screen): the first update
+// gives only where the layers differ from it, whatever the frame shown held before.
+TEST(FrameDiff, AnAssumedFrameGivesOnlyWhereItDiffers) {
+  Layers l;
+  l.dot(3, 5, 4);
+  l.text.write("A");
+  const std::vector<uint8_t> right = l.composed();
+  FrameDiff diff;
+  diff.assumeShown(right.data());
+  EXPECT_TRUE(diff.update(l.graphics, l.text).empty());
+  EXPECT_EQ(frameOf(diff), right);
+
+  std::vector<uint8_t> wrong = right;
+  wrong[static_cast<size_t>(399 * kScreenWidth + 639)] = 0xFF;  // a pixel of no colour
+  wrong[static_cast<size_t>(5 * kScreenWidth + 3)] = 9;
+  diff.update(l.graphics, l.text);  // after other updates, too
+  diff.assumeShown(wrong.data());
+  EXPECT_EQ(diff.update(l.graphics, l.text),
+            (std::vector<Area>{{0, 5, kDiffGroup, 1}, {632, 399, kDiffGroup, 1}}));
+  EXPECT_EQ(frameOf(diff), right);
+  EXPECT_TRUE(diff.update(l.graphics, l.text).empty());
+}
+
 // One pixel drawn in each band in turn: that band alone is composed, and the pixel's
 // group presented; at each band's first row, its last row and between.
 class EveryBand : public testing::TestWithParam<int> {};

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "canvas_colour.h"
 #include "frame_diff.h"
 #include "indexed_image.h"
 #include "page_input.h"
@@ -12,6 +13,11 @@ namespace patedit {
 // The page's side (page/page.js): the canvas, and the keys queued for the editor.
 EM_JS(int, pageOpenCanvas, (const uint32_t* rgba), { return Module.page.openCanvas(rgba); });
 EM_JS(void, pageBlank, (), { Module.page.blank(); });
+// Whether the canvas shows index.html's picture of the starting screen, put into `rgba`
+// as the canvas holds it; asked once, at the first start.
+EM_JS(int, pageStartShown, (uint32_t* rgba), { return Module.page.startShown(rgba); });
+// Whether the tiles canvas is opaque black still, as index.html made it.
+EM_JS(int, pageTilesBlack, (), { return Module.pageTiles.black(); });
 EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
 EM_JS(void, pageShowTiles, (int shown), { Module.pageTiles.show(shown !== 0); });
 EM_JS(void, pageDrawTile, (const uint32_t* rgba, int x, int y, int w, int h),
@@ -43,15 +49,15 @@ namespace {
 // What the page gives instead of a key when its colours changed: the display draws
 // the screen anew in them, and the editor never sees it.
 constexpr int kColoursChanged = -2;
+// A pixel of the canvas in none of the colours: the frame diff draws it anew.
+constexpr uint8_t kNoColour = 0xFF;
 
 // The page's palette as the canvas's RGBA bytes in memory: red first.
 std::array<uint32_t, 16> canvasColours() {
   std::array<uint32_t, 16> rgb{};
   if (pageColours(rgb.data()) == 0) rgb = kPalette;
   std::array<uint32_t, 16> out{};
-  for (size_t c = 0; c < out.size(); ++c) {
-    out[c] = 0xFF000000U | (rgb[c] & 0xFFU) << 16 | (rgb[c] & 0xFF00U) | (rgb[c] >> 16 & 0xFFU);
-  }
+  for (size_t c = 0; c < out.size(); ++c) out[c] = canvasWord(rgb[c]);
   return out;
 }
 
@@ -61,7 +67,27 @@ bool CanvasDisplay::open() {
   if (!opened_) opened_ = pageOpenCanvas(rgba_.data()) != 0;
   takeColours();
   diff_.forget();
+  if (opened_ && pageStartShown(rgba_.data()) != 0) assumeCanvas();
   return opened_;
+}
+
+// What the canvas shows, as colour numbers, for the frame diff: its first frame then
+// draws only where the editor's screen differs from the picture, nothing when it is
+// the same.
+void CanvasDisplay::assumeCanvas() {
+  std::vector<uint8_t> shown(rgba_.size());
+  uint8_t last = 0;
+  for (size_t i = 0; i < rgba_.size(); ++i) {
+    if (colours_[last] != rgba_[i]) {
+      last = kNoColour;
+      for (uint8_t c = 0; c < colours_.size(); ++c) {
+        if (colours_[c] == rgba_[i]) last = c;
+      }
+    }
+    shown[i] = last;
+    if (last == kNoColour) last = 0;
+  }
+  diff_.assumeShown(shown.data());
 }
 
 void CanvasDisplay::close() {
@@ -126,16 +152,25 @@ void CanvasDisplay::toggleTiles() {
   pageShowTiles(tilesShown_ ? 1 : 0);
 }
 
+// Puts on the panel only what changes there: a tile as the panel shows it already (an
+// empty pattern on the black it starts with, a cell painted its own colour) costs no
+// drawing.
 void CanvasDisplay::showTile(const IndexedImage& tile, const Area& changed) {
   const size_t side = static_cast<size_t>(tile.width);
-  if (tileRgba_.size() != side * side) tileRgba_.assign(side * side, 0);
+  if (tileRgba_.size() != side * side) {
+    // A word no colour has (transparent) until the panel is known to show it.
+    tileRgba_.assign(side * side, pageTilesBlack() != 0 ? canvasWord(0) : 0);
+  }
+  bool differs = false;
   for (int y = changed.y; y < changed.y + changed.h; ++y) {
     for (int x = changed.x; x < changed.x + changed.w; ++x) {
       const size_t at = static_cast<size_t>(y) * side + static_cast<size_t>(x);
-      tileRgba_[at] = colours_[tile.pixels[at] & 15U];
+      const uint32_t word = colours_[tile.pixels[at] & 15U];
+      differs = differs || tileRgba_[at] != word;
+      tileRgba_[at] = word;
     }
   }
-  pageDrawTile(tileRgba_.data(), changed.x, changed.y, changed.w, changed.h);
+  if (differs) pageDrawTile(tileRgba_.data(), changed.x, changed.y, changed.w, changed.h);
 }
 
 void CanvasDisplay::showFileStatus(const FileStatus& status) {

@@ -33,6 +33,8 @@ class CanvasDisplay : public Display {
   void tellPage(bool lineShown, const std::string& spoken);
   // The page's colours of now, for the canvas and the colour keys on the page.
   void takeColours();
+  // Takes what the canvas shows now (in rgba_) as the frame shown.
+  void assumeCanvas();
   // Puts `areas` of the composed frame on the canvas in the colours of now.
   void draw(const std::vector<Area>& areas);
 
@@ -44,7 +46,8 @@ class CanvasDisplay : public Display {
   // The frame as the canvas's RGBA pixels, which the page puts on the canvas.
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   bool tilesShown_ = true;
-  // The tile as RGBA pixels, 128 x 128, which the page puts 3 x 3 times on its panel.
+  // The tile as RGBA pixels, 128 x 128, which the page puts 3 x 3 times on its panel:
+  // as the panel shows it.
   std::vector<uint32_t> tileRgba_;
 };
 

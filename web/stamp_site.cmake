@@ -3,17 +3,21 @@
 # into the service worker, whose cache is named by it and which checks each file it
 # stores against its own SHA-256.
 #
-#   cmake -DSITE=DIR -DPAGE=web/page -P stamp_site.cmake
+#   cmake -DSITE=DIR -DPAGE=web/page -DSTART=start_screen.js -P stamp_site.cmake
 #
 # SITE holds patedit.js, patedit.wasm and the icons already; index.html,
-# manifest.webmanifest and sw.js are written from PAGE's.
-foreach(var SITE PAGE)
+# manifest.webmanifest and sw.js are written from PAGE's. index.html takes in PAGE's
+# layout.js and the picture of the starting screen (START, made by make_start_screen),
+# both run before the program has arrived.
+# The @NAME@ marks are replaced as text, never read as variables.
+cmake_policy(SET CMP0053 NEW)
+foreach(var SITE PAGE START)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "stamp_site.cmake needs -D${var}=...")
   endif()
 endforeach()
 set(built patedit.js patedit.wasm icon-192.png icon-512.png)
-set(sources index.html manifest.webmanifest sw.js)
+set(sources index.html layout.js manifest.webmanifest sw.js)
 
 set(all "")
 foreach(name IN LISTS built)
@@ -24,11 +28,17 @@ foreach(name IN LISTS sources)
   file(SHA256 ${PAGE}/${name} digest)
   string(APPEND all "${name} ${digest}\n")
 endforeach()
+file(SHA256 ${START} digest)
+string(APPEND all "start ${digest}\n")
 string(SHA256 build "${all}")
 string(SUBSTRING ${build} 0 16 build)
 
 file(READ ${PAGE}/index.html page)
+file(READ ${PAGE}/layout.js layout)
+file(READ ${START} start)
 string(REPLACE "@BUILD@" ${build} page "${page}")
+string(REPLACE "@LAYOUT@" "${layout}" page "${page}")
+string(REPLACE "@START@" "${start}" page "${page}")
 file(WRITE ${SITE}/index.html.new "${page}")
 file(RENAME ${SITE}/index.html.new ${SITE}/index.html)
 file(COPY_FILE ${PAGE}/manifest.webmanifest ${SITE}/manifest.webmanifest ONLY_IF_DIFFERENT)

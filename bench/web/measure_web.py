@@ -15,8 +15,10 @@ both alike. The ratios are those of each round, then their median.
             another, each to its last canvas update (no compositing in it)
   first     navigation start to the first complete frame (the last canvas update before
             any key), HTTP cache and service worker off
-  second    the same for a second visit that the service worker serves, beside the
-            first visit of a fresh profile
+  ready     navigation start to the editor's first wait for a key (the bare page: its
+            first frame), when keys are taken; the first frame may come before it
+  second    the first frame and the ready time of a second visit that the service
+            worker serves, beside the first visit of a fresh profile
   fill/load all-fill and loading a pattern, keydown to the last canvas update (chromium)
   idle      timers and frames asked for in 5 s without keys
   bytes     the site with gzip -9, every file a first visit fetches
@@ -25,7 +27,6 @@ import gzip
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -119,8 +120,7 @@ def prepare_site(site, work):
         text = text.replace('<head>\n', '<head>\n' + PROBE, 1)
         with open(into or name, 'w') as f:
             f.write(text)
-    subprocess.run(['cmake', f'-DSITE={folder}', f'-DPAGE={page}', '-P',
-                    os.path.join(source, 'stamp_site.cmake')], check=True)
+    cdp.stamp_site(folder, page, site)
     return folder
 
 
@@ -163,7 +163,9 @@ def chromium(site, work, rounds, server):
     chromium_path = cdp.find_chromium()
     figures = {k: [] for k in ('key bare', 'key page', 'key ratio', 'work bare', 'work page',
                                'work ratio', 'first bare', 'first page', 'first ratio',
-                               'visit 1', 'visit 2', 'visit ratio')}
+                               'ready bare', 'ready page', 'ready ratio',
+                               'visit 1', 'visit 2', 'visit ratio',
+                               'ready 1', 'ready 2', 'ready visit ratio')}
     browser = cdp.Browser(chromium_path, work, 1800, 1000)
     try:
         browser.call('Performance.enable')
@@ -177,11 +179,12 @@ def chromium(site, work, rounds, server):
                 url = server.url('index.html' if editor else 'bare.html')
                 chromium_open(browser, url, editor)
                 got['first ' + name] = browser.evaluate('probe.put')
+                got['ready ' + name] = browser.evaluate(READY if editor else 'probe.put')
                 browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})', True)  # warm up
                 got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})', True)
                 chromium_open(browser, url, editor)
                 got['key ' + name] = chromium_key(browser, editor)
-            for what in ('key', 'work', 'first'):
+            for what in ('key', 'work', 'first', 'ready'):
                 figures[what + ' bare'].append(got[what + ' bare'])
                 figures[what + ' page'].append(got[what + ' page'])
                 figures[what + ' ratio'].append(got[what + ' page'] / got[what + ' bare'])
@@ -204,18 +207,28 @@ def chromium(site, work, rounds, server):
         browser = cdp.Browser(chromium_path, work, 1800, 1000)
         try:
             chromium_open(browser, server.url('index.html'), True)
-            first = browser.evaluate('probe.put')
+            first = browser.evaluate(f'[probe.put, {READY}]')
             browser.wait_for('navigator.serviceWorker.controller !== null', 60)
             browser.wait_for("caches.keys().then(k => k.length === 1)", 60, True)
             chromium_open(browser, server.url('index.html'), True)
-            second = browser.evaluate('probe.put')
+            second = browser.evaluate(f'[probe.put, {READY}]')
             check_served(browser.evaluate(SERVED))
         finally:
             browser.close()
-        figures['visit 1'].append(first)
-        figures['visit 2'].append(second)
-        figures['visit ratio'].append(second / first)
+        visits(figures, first, second)
     return figures, fill, load, idle
+
+
+# When the editor first waited for a key.
+READY = 'Module.page.readyAt'
+
+
+def visits(figures, first, second):
+    """A first and a second visit's [first frame, ready] into the figures."""
+    for at, what in ((0, 'visit'), (1, 'ready')):
+        figures[what + ' 1'].append(first[at])
+        figures[what + ' 2'].append(second[at])
+        figures[what + (' visit' if at else '') + ' ratio'].append(second[at] / first[at])
 
 
 # Whether the page's own files came from the service worker.
@@ -236,7 +249,9 @@ def firefox(site, work, rounds, server):
     if not path:
         return None
     figures = {k: [] for k in ('work bare', 'work page', 'work ratio', 'first bare', 'first page',
-                               'first ratio', 'visit 1', 'visit 2', 'visit ratio')}
+                               'first ratio', 'ready bare', 'ready page', 'ready ratio',
+                               'visit 1', 'visit 2', 'visit ratio',
+                               'ready 1', 'ready 2', 'ready visit ratio')}
     no_cache = {'browser.cache.disk.enable': False, 'browser.cache.memory.enable': False,
                 'dom.serviceWorkers.enabled': False}
     browser = marionette.Firefox(path, work, no_cache)
@@ -249,9 +264,10 @@ def firefox(site, work, rounds, server):
                 browser.wait_for('window.Module && Module.page && Module.page.idle()'
                                  if editor else 'probe.first > 0')
                 got['first ' + name] = browser.evaluate('probe.put')
+                got['ready ' + name] = browser.evaluate(READY if editor else 'probe.put')
                 browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})')
                 got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})')
-            for what in ('work', 'first'):
+            for what in ('work', 'first', 'ready'):
                 figures[what + ' bare'].append(got[what + ' bare'])
                 figures[what + ' page'].append(got[what + ' page'])
                 figures[what + ' ratio'].append(got[what + ' page'] / got[what + ' bare'])
@@ -268,18 +284,16 @@ def firefox(site, work, rounds, server):
         try:
             browser.navigate(server.url('index.html'))
             browser.wait_for('window.Module && Module.page && Module.page.idle()')
-            first = browser.evaluate('probe.put')
+            first = browser.evaluate(f'[probe.put, {READY}]')
             browser.wait_for('navigator.serviceWorker.controller !== null && '
                              'caches.keys().then(k => k.length === 1)')
             browser.navigate(server.url('index.html'))
             browser.wait_for('window.Module && Module.page && Module.page.idle()')
-            second = browser.evaluate('probe.put')
+            second = browser.evaluate(f'[probe.put, {READY}]')
             check_served(browser.evaluate(SERVED.replace('e.workerStart > 0 && ', '')))
         finally:
             browser.close()
-        figures['visit 1'].append(first)
-        figures['visit 2'].append(second)
-        figures['visit ratio'].append(second / first)
+        visits(figures, first, second)
     return figures, idle
 
 
@@ -289,8 +303,10 @@ def report(name, figures, rows):
         if key + ' page' in figures:
             print(f'{label}: page {spread(figures[key + " page"], digits)} ms, bare page '
                   f'{spread(figures[key + " bare"], digits)} ms, ratio {spread(figures[key + " ratio"], 2)}')
-    print(f'second visit (service worker): {spread(figures["visit 2"], 1)} ms, first visit '
-          f'{spread(figures["visit 1"], 1)} ms, ratio {spread(figures["visit ratio"], 2)}')
+    print(f'second visit (service worker), first frame: {spread(figures["visit 2"], 1)} ms, first '
+          f'visit {spread(figures["visit 1"], 1)} ms, ratio {spread(figures["visit ratio"], 2)}')
+    print(f'second visit (service worker), ready: {spread(figures["ready 2"], 1)} ms, first '
+          f'visit {spread(figures["ready 1"], 1)} ms, ratio {spread(figures["ready visit ratio"], 2)}')
 
 
 def main():
@@ -314,7 +330,8 @@ def main():
     sizes = {n: len(gzip.compress(open(os.path.join(site, n), 'rb').read(), 9)) for n in names}
     rows = [('main-thread time per key (TaskDuration)', 'key', 3),
             ('the page\'s own work per key (synthetic keys)', 'work', 3),
-            ('navigation start to the first complete frame', 'first', 1)]
+            ('navigation start to the first complete frame', 'first', 1),
+            ('navigation start to the editor ready for keys', 'ready', 1)]
     print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
           f'({os.cpu_count()} cores)')
     report('chromium', chrome, rows)

@@ -40,6 +40,20 @@ def find_program(*names):
     return next((path for path in map(shutil.which, names) if path), None)
 
 
+STAMP_SITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web',
+                          'stamp_site.cmake')
+
+
+def stamp_site(site, page, built):
+    """Names the site in `site` by its build again, its index.html and worker written from
+    the page's sources in `page` (a copy changed, or another build's), with the picture
+    of the starting screen that the build of the site `built` drew (beside it, in
+    scripts/web.sh's folder of the build's other files)."""
+    start = os.path.join(os.path.abspath(built) + '-obj', 'cmake', 'start_screen.js')
+    subprocess.run(['cmake', f'-DSITE={site}', f'-DPAGE={page}', f'-DSTART={start}', '-P',
+                    STAMP_SITE], check=True)
+
+
 def find_chromium():
     return find_program('chromium', 'chromium-browser')
 

@@ -47,7 +47,11 @@ def laid_out(s):
     deadline = time.time() + 20
     before = s.browser.evaluate(state)
     while True:
+        # A frame brings a resize's layout; a change of ratio alone is seen by headless
+        # chromium's media queries only when it takes a screenshot.
         frame(s)
+        if not before[0]:
+            s.browser.screenshot()
         now = s.browser.evaluate(state)
         if now[0] and now == before:
             return
@@ -189,11 +193,11 @@ def test_phone(s):
 def test_ratio(s):
     s.open()
     s.type(['Right', 'Enter', 'Down', 'z', 'Enter', 'e', 'Right', 'Enter'])
-    for width, height, dpr, scale in [(1400, 900, 3, 3), (1600, 1000, 3, 6), (1300, 1000, 2.25, 3),
+    for width, height, dpr, scale in [(1400, 900, 3, 5), (1600, 1000, 3, 6), (1300, 1000, 2.25, 3),
                                       (1400, 900, 1.75, 3), (1000, 700, 2.5, 2)]:
         s.browser.resize(width, height, dpr)
         s.browser.wait_for(f'window.devicePixelRatio === {dpr} && window.innerWidth === {width}')
-        time.sleep(0.2)  # the resize event runs the layout
+        laid_out(s)  # the first, a change of ratio alone, comes with no resize
         got = s.geometry()[2]
         check(got == scale, f'{width}x{height} at {dpr}: scale {got}, not {scale}')
         s.compare(what=f'{width}x{height} at device pixel ratio {dpr}')
@@ -218,7 +222,9 @@ def test_ratio(s):
     for width, height in [(900, 700), (1000, 700), (1100, 700)]:
         s.browser.resize(width, height, 1)
         s.browser.wait_for(f'window.innerWidth === {width}')
-        time.sleep(0.2)
+        web_test.within(lambda: (rect(s, '#screen'), rect(s, '#side')),
+                        lambda r: r[0][2] <= r[1][0] or r[0][3] <= r[1][1])
+        laid_out(s)
         canvas, side = rect(s, '#screen'), rect(s, '#side')
         check(canvas[2] <= side[0] or canvas[3] <= side[1],
               f'at {width} px the canvas {canvas} runs under the panel {side}')

@@ -39,6 +39,7 @@ failure the screenshot is kept in the current directory.
 import base64
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -361,6 +362,72 @@ def test_keys(s):
     s.browser.evaluate("document.getElementById('ended').style.visibility = 'hidden'")
     s.keys = [(27, 0)]  # both layers cleared, as a headless editor leaves them at Esc
     s.compare(what='after the end of input')
+
+
+PUTS_PROBE = """window.pateditPuts = [];
+const put = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+  if (this.canvas.id === 'screen') pateditPuts.push(a.slice(1));
+  return put.apply(this, a);
+};"""
+
+
+def test_start(s):
+    s.open()
+    # index.html drew the starting screen before the program arrived, and the editor,
+    # finding it the same as its own, drew nothing; nor did the tiles of the empty pattern
+    # need more than the black their canvas starts with.
+    drawn = s.browser.evaluate('[Module.page.framesDrawn, Module.pageTiles.tilesDrawn]')
+    check(drawn == [0, 0], f'the editor drew over the starting screen: {drawn}')
+    s.compare(what='the starting screen')
+    check(tiles_match(s, 'empty.pat'), 'the tiles of the empty pattern differ from patedit-png\'s')
+    start_picture_differs(s)
+    # A link's pattern (here a damaged one) or colours of the user's: the editor's first
+    # screen is its own, with no picture before it.
+    s.browser.navigate(s.server.url('index.html#p1damaged'))
+    s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+    check(s.browser.evaluate('[pateditStart.tilesBlack, Module.page.framesDrawn]') == [False, 1],
+          'a start picture under a link')
+    s.started()
+    s.compare(what='the start under a damaged link')
+
+
+def start_picture_differs(s):
+    """A picture of the starting screen that is not the editor's (another build's, a
+    damaged one): the editor draws where its own screen differs, and only there."""
+    folder = os.path.join(s.work, 'other-start')
+    shutil.copytree(SITE, folder)
+    page = os.path.join(folder, 'index.html')
+    with open(page) as f:
+        text = f.read()
+    # Rows 100-109 cleared (grid lines, the status's text), and one pixel lit in the
+    # last row, where the editor draws nothing.
+    rows = re.search(r"rows: '([^']*)'", text).group(1)
+    bits = bytearray(base64.b64decode(rows))
+    row = len(bits) // 400
+    for i in range(100 * row, 110 * row):
+        bits[i] = 0
+    bits[399 * row + 79] |= 1  # x 639
+    changed = base64.b64encode(bytes(bits)).decode()
+    check(len(changed) == len(rows) and changed != rows, 'the start picture was not changed')
+    with open(page, 'w') as f:
+        f.write(text.replace(rows, changed))
+    other = cdp.Server(folder)
+    ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=PUTS_PROBE)['identifier']
+    try:
+        s.browser.navigate(other.url('index.html'))
+        s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
+        s.started()
+        puts = s.browser.evaluate('pateditPuts')
+        check(puts[0] == [0, 0] and len(puts) > 2, f'the canvas\'s updates: {puts}')
+        rects = [p[2:] for p in puts[1:]]  # x, y, w, h of each put after the picture's
+        outside = [r for r in rects if not (100 <= r[1] and r[1] + r[3] <= 110 or
+                                            r[1] == 399 and r[0] + r[2] == 640)]
+        check(not outside, f'drawn where the picture was right: {outside}')
+        s.compare(what='over a start picture that differs')
+    finally:
+        s.browser.call('Page.removeScriptToEvaluateOnNewDocument', identifier=ident)
+        other.close()
 
 
 def test_layout(s):
@@ -1059,7 +1126,8 @@ def test_idle(s):
     time.sleep(5)
     after = s.browser.evaluate('[pateditIdle.timers, Module.page.framesDrawn]')
     check(after == before, f'timers and frames over 5 s idle: {before} then {after}')
-    check(before[1] == 3, f'frames for the start and two keys: {before[1]}')
+    # The start is index.html's picture, which the editor finds the same: no frame.
+    check(before[1] == 2, f'frames for two keys: {before[1]}')
     s.compare(what='after the idle time')
 
 
@@ -1553,8 +1621,7 @@ def test_offline(s):
     # A new build on the server: its script marks itself, and it is named anew.
     with open(os.path.join(site, 'patedit.js'), 'a') as f:
         f.write('\nwindow.pateditSecondBuild = true;\n')
-    subprocess.run(['cmake', f'-DSITE={site}', f'-DPAGE={PAGE_SOURCES}', '-P',
-                    os.path.join(PAGE_SOURCES, '..', 'stamp_site.cmake')], check=True)
+    cdp.stamp_site(site, PAGE_SOURCES, SITE)
     s.server = cdp.Server(site, port)
     s.open()
     second = build_of(s)

@@ -5,7 +5,7 @@
 
 Module.pageFormats = (() => {
   const $ = (id) => document.getElementById(id);
-  const COLOURS_KEY = 'patedit-colours';
+  const COLOURS_KEY = Module.coloursKey;  // index.html's, which asks it before the start
   // A link's pattern is written out here, outside the storage, for the editor to start
   // with: opening a link saves nothing.
   const LINK_FILE = '/tmp/link.pat';

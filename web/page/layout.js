@@ -4,7 +4,8 @@
 // every screen pixel is a uniform block; where no such scale fits, filling the room
 // (nearest neighbour, never smoothed). Laid out again on every resize, every change
 // of full screen and every change of the device pixel ratio, which zooming or moving
-// the window to another monitor makes without a resize.
+// the window to another monitor makes without a resize. index.html runs this before
+// the program has arrived, so that its picture of the starting screen is seen in place.
 'use strict';
 
 Module.layout = (() => {
@@ -15,6 +16,7 @@ Module.layout = (() => {
   const stage = $('stage');
   const side = $('side');
   const tiles = $('tiles-panel');
+  const tilesCanvas = $('tiles');
   const keys = $('keypad-box');
   const root = document.documentElement;
 
@@ -43,8 +45,17 @@ Module.layout = (() => {
     if (!stacked && side.firstElementChild !== tiles) side.prepend(tiles);
   }
 
+  // One device pixel a pixel of the tiles: the side panel is as wide as they need.
+  function fitTiles(dpr) {
+    const side = tilesCanvas.width / dpr;
+    tilesCanvas.style.width = side + 'px';
+    tilesCanvas.style.height = side + 'px';
+    root.style.setProperty('--tiles-side', side + 'px');
+  }
+
   function layout() {
     const dpr = window.devicePixelRatio || 1;
+    fitTiles(dpr);
     const unit = pixelUnit(dpr);
     const full = document.fullscreenElement === stage;
     // The room beside the panel, then below it (the whole screen within the window's

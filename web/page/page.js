@@ -22,6 +22,7 @@ Module.page = (() => {
   const page = {
     framesDrawn: 0,       // canvas updates, for the tests
     keysTaken: 0,
+    readyAt: 0,           // when the first editor first waited for a key, for the benchmark
     pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
     callC,                // for the page's other scripts
     downloadLink,
@@ -34,6 +35,17 @@ Module.page = (() => {
         return 0;
       }
       image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4), 640, 400);
+      return 1;
+    },
+
+    // Whether the canvas shows index.html's picture of the starting screen: its pixels
+    // then go to `rgba`, for the editor's first frame to draw only what differs. Once.
+    startShown(rgba) {
+      const start = window.pateditStart;
+      if (!start.shown) return 0;
+      HEAPU8.set(start.image.data, rgba);
+      start.shown = false;
+      start.image = null;
       return 1;
     },
 
@@ -56,6 +68,7 @@ Module.page = (() => {
         await storageReady;
         storageReady = null;
       }
+      if (!page.readyAt) page.readyAt = performance.now();
       if (queue.length) return queue.shift();
       return new Promise((resolve) => { waiter = resolve; });
     },
@@ -268,6 +281,7 @@ Module.page = (() => {
   let storageReady = null;
   Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
+    window.pateditStart.reveal();
     page.listFiles();
     page.run(false);
   };

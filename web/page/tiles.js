@@ -12,30 +12,13 @@ Module.pageTiles = (() => {
   let ctx = null;
   let image = null;  // the tile's RGBA, a view of the editor's memory
 
-  // One device pixel a pixel of the tiles: the side panel is as wide as they need.
-  function fit() {
-    const side = TILE * REPEAT / (window.devicePixelRatio || 1);
-    canvas.style.width = side + 'px';
-    canvas.style.height = side + 'px';
-    document.documentElement.style.setProperty('--tiles-side', side + 'px');
-  }
-  const refit = () => {
-    fit();
-    Module.layout.layout();  // the stage keeps the room the side panel leaves it
-  };
-  window.addEventListener('resize', refit);
-  // A new device pixel ratio (zoom, another screen) need not change the window's size.
-  const watchRatio = () => {
-    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener(
-      'change', () => { refit(); watchRatio(); }, { once: true });
-  };
-  watchRatio();
-  refit();
-
   return {
     tilesDrawn: 0,  // updates of the panel, for the tests
 
     show(shown) { panel.hidden = !shown; },
+
+    // Whether the panel is opaque black still, as index.html made it at the start.
+    black() { return !ctx && window.pateditStart.tilesBlack ? 1 : 0; },
 
     draw(rgba, x, y, w, h) {
       if (!ctx) ctx = canvas.getContext('2d', { alpha: false });

@@ -1,0 +1,83 @@
+// Draws the editor's starting screen at build time, for index.html to show before the
+// program has arrived: the editor run on the headless screen to its first wait for a key,
+// in the editor's own colours. The screen is one colour on black, so it is written as
+// one bit a pixel, each row 80 bytes and a zero, in base64 (a row is then 108 whole
+// characters, and the server's gzip finds the rows that repeat):
+//
+//   node make_start_screen.js OUT.js     writes {off: WORD, on: WORD, rows: 'BASE64'}
+//
+// The WORDs are the colours of the black and of the lit pixels as the canvas's RGBA. The page's editor compares
+// what it would draw first with what the canvas shows, so a picture that no longer
+// matched would cost a redraw, never a wrong screen.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "canvas_colour.h"
+#include "disk.h"
+#include "editor.h"
+#include "headless.h"
+#include "palette.h"
+#include "screen.h"
+
+namespace {
+
+constexpr const char* kName = "make_start_screen";
+
+std::string base64(const std::string& bytes) {
+  constexpr const char* kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = 0;
+    for (size_t k = 0; k < 3; ++k) {
+      v = v << 8 | (i + k < bytes.size() ? static_cast<uint8_t>(bytes[i + k]) : 0U);
+    }
+    const size_t digits = bytes.size() - i < 3 ? bytes.size() - i + 1 : 4;
+    for (size_t k = 0; k < 4; ++k) out += k < digits ? kDigits[v >> (18 - 6 * k) & 63U] : '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUT.js\n", kName);
+    return 2;
+  }
+  using namespace patedit;
+  auto display = std::make_unique<Headless>();
+  auto screen = std::make_unique<Screen>(*display, stderr);
+  Disk disk;
+  auto editor = std::make_unique<Editor>(*screen, disk);
+  editor->main();  // the script of keys is empty: the input ends at the first wait
+  const std::vector<uint8_t>& frame = display->frame();
+  std::set<uint8_t> lit;
+  for (const uint8_t c : frame) {
+    if (c != 0) lit.insert(c);
+  }
+  if (display->waits() != 1 || lit.size() != 1) {
+    std::fprintf(stderr, "%s: the starting screen is not one colour on black\n", kName);
+    return 1;
+  }
+  constexpr int kRowBytes = kScreenWidth / 8 + 1;
+  std::string bits(static_cast<size_t>(kRowBytes * kScreenHeight), '\0');
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (frame[static_cast<size_t>(y * kScreenWidth + x)] != 0) {
+        bits[static_cast<size_t>(y * kRowBytes + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+      }
+    }
+  }
+  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+  out << "{off: " << canvasWord(kPalette[0]) << ", on: " << canvasWord(kPalette[*lit.begin()]) << ", rows: '" << base64(bits) << "'}";
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "%s: cannot write %s\n", kName, argv[1]);
+    return 1;
+  }
+  return 0;
+}
