@@ -178,10 +178,19 @@ bool importPicture(const DecodedPng& image, const Palette& palette, Imported& re
   return true;
 }
 
-std::string approximatedMessage(int cells) {
-  return std::to_string(cells) +
-         " of 256 cells approximated (colours or drawings that the palette's colours in the"
-         " fill styles do not give exactly)";
+std::vector<std::string> importNotes(const Imported& imported) {
+  std::vector<std::string> notes;
+  if (imported.approximated > 0) {
+    notes.push_back(std::to_string(imported.approximated) +
+                    " of 256 cells approximated (colours or drawings that the palette's colours"
+                    " in the fill styles do not give exactly)");
+  }
+  if (imported.transparent > 0) {
+    notes.push_back(std::to_string(imported.transparent) +
+                    (imported.transparent == 1 ? " transparent pixel" : " transparent pixels") +
+                    " taken as colour 0");
+  }
+  return notes;
 }
 
 }  // namespace patedit

@@ -1,6 +1,7 @@
 #pragma once
 // A picture back to a pattern: the inverse of the export's drawing of cells.
 #include <string>
+#include <vector>
 
 #include "palette.h"
 #include "pattern_file.h"
@@ -30,7 +31,9 @@ struct Imported {
 bool importPicture(const DecodedPng& image, const Palette& palette, Imported& result,
                    std::string& error);
 
-// What an import says after the picture's name when `cells` (1-256) were approximated.
-std::string approximatedMessage(int cells);
+// What an import says after the picture's name, each a sentence without its full stop:
+// how many cells were approximated and how many transparent pixels taken as colour 0,
+// each only when there were some.
+std::vector<std::string> importNotes(const Imported& imported);
 
 }  // namespace patedit

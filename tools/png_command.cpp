@@ -134,13 +134,8 @@ int importPicture(const Options& options, const Palette& palette, std::vector<Fi
     return kExitFailure;
   }
   const int status = writeOutput(output, writePattern(imported.pattern), false, inputs, io);
-  if (status == kExitOk && imported.approximated > 0) {
-    complain(io, inputName(name) + ": " + approximatedMessage(imported.approximated));
-  }
-  if (status == kExitOk && imported.transparent > 0) {
-    complain(io, inputName(name) + ": " + std::to_string(imported.transparent) +
-                     (imported.transparent == 1 ? " transparent pixel" : " transparent pixels") +
-                     " taken as colour 0");
+  if (status == kExitOk) {
+    for (const std::string& note : importNotes(imported)) complain(io, inputName(name) + ": " + note);
   }
   return status;
 }

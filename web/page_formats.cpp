@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "c_source.h"
 #include "page_files.h"
@@ -17,6 +18,21 @@
 #include "pattern_link.h"
 #include "png_export.h"
 #include "png_header.h"
+
+namespace {
+
+// What the tools say of the file `name` after it is read, as the page says it: each
+// note a sentence after the name, ended; null when there are none. From malloc.
+char* notesOf(const char* name, const std::vector<std::string>& notes) {
+  std::string said;
+  for (const std::string& note : notes) {
+    if (!said.empty()) said += ' ';
+    said += std::string(name) + ": " + note + ".";
+  }
+  return said.empty() ? nullptr : patedit::mallocCopy(said);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -50,21 +66,24 @@ EMSCRIPTEN_KEEPALIVE char* patedit_link_file(const char* fragment, const char* p
   return written ? nullptr : patedit::mallocCopy("it could not be written out");
 }
 
-// Reads the palette file `name` of `size` bytes into 16 colours 0xRRGGBB at `colours`.
-// Null when done; else the message, naming the file, from malloc.
+// Reads the palette file `name` of `size` bytes into 16 colours 0xRRGGBB at `colours`,
+// with in *note what `--palette` says of the colours left out (notesOf). Null when done;
+// else the message, naming the file, from malloc.
 EMSCRIPTEN_KEEPALIVE char* patedit_palette(const char* name, const char* text, int size,
-                                          uint32_t* colours) {
+                                          uint32_t* colours, char** note) {
+  *note = nullptr;
   if (static_cast<size_t>(size) > patedit::kMaxPaletteFile) {
     return patedit::mallocCopy(std::string(name) + ": larger than " +
                                std::to_string(patedit::kMaxPaletteFile) + " bytes: not a palette file");
   }
   patedit::Palette palette;
   std::string error;
-  std::string note;  // the colours left out of a longer palette: the page says nothing of them yet
-  if (!patedit::parsePalette(std::string_view(text, static_cast<size_t>(size)), palette, error, note)) {
+  std::string left;
+  if (!patedit::parsePalette(std::string_view(text, static_cast<size_t>(size)), palette, error, left)) {
     return patedit::mallocCopy(std::string(name) + ": " + error);
   }
   for (size_t i = 0; i < palette.size(); ++i) colours[i] = palette[i].packed();
+  if (!left.empty()) *note = notesOf(name, {left});
   return nullptr;
 }
 
@@ -79,11 +98,14 @@ EMSCRIPTEN_KEEPALIVE char* patedit_png_refusal(const char* name, const char* byt
 }
 
 // Imports the picture `name`, decoded as `width` x `height` RGBA pixels, in the 16
-// colours `palette` (null for the editor's). Returns the cells approximated with the
-// pattern file's bytes in *text; or -1 with the message in *text, null when the memory
-// would not hold the picture. *text is from malloc.
+// colours `palette` (null for the editor's). Returns 0 with the pattern file's bytes in
+// *text and in *notes what `patedit-png --import` says of the cells approximated and
+// the transparent pixels (notesOf); or -1 with the message in *text, null when the
+// memory would not hold the picture. *text is from malloc.
 EMSCRIPTEN_KEEPALIVE int patedit_import(const char* name, const uint8_t* rgba, int width,
-                                        int height, const uint32_t* palette, char** text) {
+                                        int height, const uint32_t* palette, char** text,
+                                        char** notes) {
+  *notes = nullptr;
   patedit::DecodedPng image;
   image.width = width;
   image.height = height;
@@ -100,12 +122,8 @@ EMSCRIPTEN_KEEPALIVE int patedit_import(const char* name, const uint8_t* rgba, i
     return -1;
   }
   *text = patedit::mallocCopy(patedit::writePattern(imported.pattern));
-  return imported.approximated;
-}
-
-// What the import says of `cells` approximated cells of the picture `name`, from malloc.
-EMSCRIPTEN_KEEPALIVE char* patedit_approximated(const char* name, int cells) {
-  return patedit::mallocCopy(std::string(name) + ": " + patedit::approximatedMessage(cells));
+  *notes = notesOf(name, patedit::importNotes(imported));
+  return 0;
 }
 
 }  // extern "C"

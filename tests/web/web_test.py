@@ -51,6 +51,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
 MODE, SITE, COMPARE, PATEDIT_PNG = sys.argv[1:5]
+ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'icon.pat')
 
 
 class Failure(Exception):
@@ -287,14 +288,13 @@ def decode_indexed(data):
     return width, height, palette, pixels
 
 
-def blank_png(side):
-    """A black `side` x `side` 1-bit greyscale PNG, a few KB however large."""
+def square_png(side, depth, colour_type, rows):
+    """A `side` x `side` PNG of the rows given (each with its filter byte)."""
     def chunk(kind, body):
         return (len(body).to_bytes(4, 'big') + kind + body +
                 zlib.crc32(kind + body).to_bytes(4, 'big'))
-    rows = (b'\0' + bytes((side + 7) // 8)) * side
     return (b'\x89PNG\r\n\x1a\n' +
-            chunk(b'IHDR', side.to_bytes(4, 'big') * 2 + bytes([1, 0, 0, 0, 0])) +
+            chunk(b'IHDR', side.to_bytes(4, 'big') * 2 + bytes([depth, colour_type, 0, 0, 0])) +
             chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
 
 
@@ -1416,7 +1416,12 @@ def test_formats(s):
     subprocess.run([PATEDIT_PNG, '--grid', 'art.pat', 'grid.png'], cwd=folder, check=True)
     with open(os.path.join(folder, 'fake.png'), 'wb') as f:
         f.write(b'16 1 1 ')
-    names = ['art.png', 'small.png', 'tinted.png', 'grid.png', 'fake.png']
+    # 1 pixel a cell, every third pixel transparent (RGBA).
+    with open(os.path.join(folder, 'clear.png'), 'wb') as f:
+        f.write(square_png(16, 8, 6, b''.join(
+            b'\0' + b''.join(bytes([255, 255, 85, 0 if (x + y) % 3 else 255]) for x in range(16))
+            for y in range(16))))
+    names = ['art.png', 'small.png', 'tinted.png', 'grid.png', 'fake.png', 'clear.png']
     message = copy_in(s, [os.path.join(folder, n) for n in names], 'fake.png')
     for name in names:
         status, said = desktop(['--import', name, 'desktop-' + name + '.pat'], folder)
@@ -1429,10 +1434,11 @@ def test_formats(s):
         else:
             check(stored is None and said, f'{name}: refused by patedit-png, stored by the page')
     check('approximated' in message, 'no approximated cells for tinted.png: ' + message)
+    check('transparent pixels' in message, 'no transparent pixels for clear.png: ' + message)
     # The largest picture the import takes is more than the page's memory holds: refused
     # in a sentence, the editor still running.
     with open(os.path.join(folder, 'huge.png'), 'wb') as f:
-        f.write(blank_png(4096))
+        f.write(square_png(4096, 1, 0, (b'\0' + bytes(512)) * 4096))
     message = copy_in(s, [os.path.join(folder, 'huge.png')], 'huge.png')
     check('4096 x 4096 pixels, more than the page has memory for.' in message, message)
     check('huge.pat' not in s.stored(), 'a picture refused was stored')
@@ -1467,6 +1473,15 @@ def test_formats(s):
     _, said = desktop(['--palette', 'bad.gpl', '--write-palette', 'x.gpl'], folder)
     check(said and said[0] + '.' in message, f'patedit-png says {said}; the page: {message}')
     check(canvas_colours(s) <= want, 'a refused palette changed the colours')
+    # A longer palette: its first 16 colours, and the page says how many it left out.
+    with open(os.path.join(folder, 'long.gpl'), 'w') as f:
+        f.write(other + '1 1 1\n2 2 2\n3 3 3\n')
+    message = copy_in(s, [os.path.join(folder, 'long.gpl')], 'colours of long.gpl')
+    _, said = desktop(['--palette', 'long.gpl', '--write-palette', 'x.gpl'], folder)
+    check(said and said[0].endswith('3 colours after them left out') and said[0] + '.' in message,
+          f'patedit-png says {said}; the page: {message}')
+    s.browser.wait_for('Module.page.idle()')
+    check(canvas_colours(s) <= want, 'the longer palette\'s first 16 colours are not on the canvas')
     s.browser.evaluate("document.getElementById('default-colours').click()")
     s.browser.wait_for("document.getElementById('default-colours').hidden && Module.page.idle()")
     s.compare(what='the editor\'s colours again')
@@ -1578,6 +1593,17 @@ def test_offline(s):
             i.onload = () => done(i.naturalWidth + 'x' + i.naturalHeight);
             i.onerror = () => done('unreadable'); i.src = {icon['src']!r}; }})""", True)
         check(size == icon['sizes'], f"{icon['src']} is {size}")
+        # The pixels of patedit-png's picture of the icon pattern, its data compressed (the
+        # page's own encoder stores it): a few KB as served, not a hundred.
+        side = int(icon['sizes'].split('x')[0])
+        with open(os.path.join(site, icon['src']), 'rb') as f:
+            served = f.read()
+        made = os.path.join(s.work, 'icon.png')
+        subprocess.run([PATEDIT_PNG, '--cell', str(side // 16), ICON, made], check=True)
+        with open(made, 'rb') as f:
+            check(decode_indexed(served) == decode_indexed(f.read()),
+                  f"{icon['src']}: not patedit-png's picture of the icon")
+        check(len(served) < 4096, f"{icon['src']}: {len(served)} bytes, its data not compressed")
     wait_offline_copy(s, first)
     errors = s.browser.call('Page.getInstallabilityErrors')['installabilityErrors']
     check(errors == [], f'not installable: {errors}')

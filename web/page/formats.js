@@ -136,36 +136,39 @@ Module.pageFormats = (() => {
       said.push(file.name + ': not a readable PNG file (the browser could not decode it).');
       return null;
     }
-    const text = Module._malloc(4);
-    const cells = withBytes(image.data, (at) => (at ? withColours((rgb) =>
-      callC('patedit_import', [file.name, at, image.width, image.height, rgb, text])) : -2));
-    const out = cells === -2 ? null : take(HEAP32[text >> 2]);
+    const text = Module._malloc(8);  // the pattern or the refusal, and the notes
+    const done = withBytes(image.data, (at) => (at ? withColours((rgb) =>
+      callC('patedit_import', [file.name, at, image.width, image.height, rgb, text, text + 4])) : -2));
+    const out = done === -2 ? null : take(HEAP32[text >> 2]);
+    const notes = done === 0 ? take(HEAP32[(text >> 2) + 1]) : null;
     Module._free(text);
-    if (cells === -2 || out === null) {
+    if (done === -2 || out === null) {
       said.push(file.name + ': the image is ' + image.width + ' x ' + image.height +
                 ' pixels, more than the page has memory for.');
       return null;
     }
-    if (cells < 0) {
+    if (done < 0) {
       said.push(out + '.');
       return null;
     }
-    if (cells > 0) said.push(take(callC('patedit_approximated', [file.name, cells])) + '.');
+    if (notes) said.push(notes);
     return new File([out], outputName(file.name, '.pat'));
   }
 
   async function takePalette(file, said) {
     const bytes = new Uint8Array(await file.slice(0, (1 << 20) + 1).arrayBuffer());
-    const rgb = Module._malloc(64);
+    const rgb = Module._malloc(68);  // 16 colours, and the note
     const error = take(withBytes(bytes, (at) =>
-      callC('patedit_palette', [file.name, at, bytes.length, rgb])));
+      callC('patedit_palette', [file.name, at, bytes.length, rgb, rgb + 64])));
     const chosen = Array.from(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + 16));
+    const note = error ? null : take(HEAP32[(rgb >> 2) + 16]);
     Module._free(rgb);
     if (error) {
       said.push(error + '.');
       return;
     }
     setColours({ name: file.name, rgb: chosen });
+    if (note) said.push(note);
     said.push('The screen and the PNG downloads are in the colours of ' + file.name + '.');
   }
 
