@@ -16,7 +16,7 @@ EM_JS(void, pageBlank, (), { Module.page.blank(); });
 // Whether the canvas shows index.html's picture of the starting screen, put into `rgba`
 // as the canvas holds it; asked once, at the first start.
 EM_JS(int, pageStartShown, (uint32_t* rgba), { return Module.page.startShown(rgba); });
-// Whether the tiles canvas is opaque black still, as index.html made it.
+// Whether the tiles panel shows black still, as it does until a first draw.
 EM_JS(int, pageTilesBlack, (), { return Module.pageTiles.black(); });
 EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
 EM_JS(void, pageShowTiles, (int shown), { Module.pageTiles.show(shown !== 0); });

@@ -377,8 +377,8 @@ def test_start(s):
     # index.html drew the starting screen before the program arrived, and the editor,
     # finding it the same as its own, drew nothing; nor did the tiles of the empty pattern
     # need more than the black their canvas starts with.
-    drawn = s.browser.evaluate('[Module.page.framesDrawn, Module.pageTiles.tilesDrawn]')
-    check(drawn == [0, 0], f'the editor drew over the starting screen: {drawn}')
+    drawn = s.browser.evaluate('[pateditStart.drawn, Module.page.framesDrawn, Module.pageTiles.tilesDrawn]')
+    check(drawn == [True, 0, 0], f'the editor drew over the starting screen: {drawn}')
     s.compare(what='the starting screen')
     check(tiles_match(s, 'empty.pat'), 'the tiles of the empty pattern differ from patedit-png\'s')
     start_picture_differs(s)
@@ -386,7 +386,7 @@ def test_start(s):
     # screen is its own, with no picture before it.
     s.browser.navigate(s.server.url('index.html#p1damaged'))
     s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
-    check(s.browser.evaluate('[pateditStart.tilesBlack, Module.page.framesDrawn]') == [False, 1],
+    check(s.browser.evaluate('[pateditStart.drawn, Module.page.framesDrawn]') == [False, 1],
           'a start picture under a link')
     s.started()
     s.compare(what='the start under a damaged link')

@@ -13,7 +13,7 @@ Module.pageTiles = (() => {
   const TILE = 128;
   const REPEAT = 3;
   const panel = document.getElementById('tiles-panel');
-  let canvas = document.getElementById('tiles');
+  const canvas = document.getElementById('tiles');
   let ctx = null;     // where the tiles are put together, or the panel's canvas's own
   let shown = null;  // the panel's bitmap renderer, while the tiles are put together offscreen
   let image = null;  // the tile's RGBA, a view of the editor's memory
@@ -23,25 +23,14 @@ Module.pageTiles = (() => {
 
     show(shown) { panel.hidden = !shown; },
 
-    // Whether the panel is opaque black still, as index.html made it at the start.
-    black() { return !ctx && window.pateditStart.tilesBlack ? 1 : 0; },
+    // Whether the panel shows black still: its canvas's background, until a first draw.
+    black() { return ctx ? 0 : 1; },
 
     draw(rgba, x, y, w, h) {
       if (!ctx) {
         const offscreen = typeof OffscreenCanvas === 'function' &&
           new OffscreenCanvas(TILE * REPEAT, TILE * REPEAT).getContext('2d', { alpha: false });
         shown = offscreen && canvas.getContext('bitmaprenderer');
-        if (offscreen && !shown) {
-          // index.html made the panel black with a 2D context before the editor came: a
-          // new canvas takes its place, as wide as the layout makes the tiles.
-          const fresh = canvas.cloneNode(false);
-          fresh.style.width = fresh.style.height = 'var(--tiles-side)';
-          shown = fresh.getContext('bitmaprenderer');
-          if (shown) {
-            canvas.replaceWith(fresh);
-            canvas = fresh;
-          }
-        }
         ctx = shown ? offscreen : canvas.getContext('2d', { alpha: false });
       }
       if (!image || image.data.byteOffset !== rgba) {
