@@ -93,7 +93,8 @@ case "$mode" in
     LD_PRELOAD=$nss_wrapper NSS_WRAPPER_PASSWD=$work/passwd NSS_WRAPPER_GROUP=$work/group \
       ibus-daemon --panel=disable --xim=false --replace >"$work/ibus.log" 2>&1 &
     ibus_pid=$!
-    for _ in $(seq 100); do ibus engine anthy >/dev/null 2>&1 && break; sleep 0.1; done
+    anthy_on() { ibus engine anthy >/dev/null 2>&1; }
+    within anthy_on || :  # the check below says what came of it
     [ "$(ibus engine 2>/dev/null)" = anthy ] || { cat "$work/ibus.log"; echo "no Anthy engine: skipped"; exit 77; }
     export SDL_IM_MODULE=ibus
     ;;
@@ -153,13 +154,12 @@ title() {
 
 # Waits at most 10 seconds for the title to match the extended regular expression.
 title_becomes() {
-  for _ in $(seq 100); do
-    title | grep -Eq "$1" && return 0
-    sleep 0.1
-  done
+  within title_matches "$1" && return 0
   echo "title: $(title)"
   return 1
 }
+
+title_matches() { title | grep -Eq "$1"; }
 
 if [ "$mode" = title-start ]; then
   title_becomes '^patedit — start\.pat$' || fail "the file named at start is not in the title"
@@ -195,7 +195,7 @@ case "$mode" in
     window_shows "${keys[@]}" || fail "the screen is not back as it was after the card"
     type_keys F1 Escape
     window_shows "${keys[@]}" || fail "Esc after F1 did more than close the card"
-    # F1 held down: its repeats do not close the card it opened.
+    # F1 held down for 1.2 s, as a user holds it: its repeats do not close the card it opened.
     xdotool keydown F1 sleep 1.2 keyup F1 || fail "xdotool cannot hold F1"
     window_shows --key-card "${keys[@]}" || fail "the card is not shown while F1 is held"
     type_keys F1 c

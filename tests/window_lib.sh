@@ -5,8 +5,8 @@
 #   . tests/window_lib.sh
 #   fail MESSAGE...         says "FAIL (window_label): MESSAGE" and what patedit wrote to
 #                           $work/out, if anything; exits 1
-#   within COMMAND...       runs COMMAND every 0.1 s until it succeeds, at most
-#                           $within_tries times (100: 10 seconds, unless set)
+#   within COMMAND...       (xvfb.sh's) runs COMMAND every 0.1 s until it succeeds, at
+#                           most $within_tries times (100: 10 seconds, unless set)
 #   window_matches ARGS...  captures $window into $work/capture.xwd until window_compare
 #                           ($compare) with ARGS says it matches, at most $shows_tries
 #                           times 0.1 s apart (100 unless set): 0 when it matches, 1 with
@@ -38,15 +38,6 @@ fail() {
   exit 1
 }
 
-within() {
-  local _
-  for _ in $(seq "$within_tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 window_alive() {
   case "$(ps -o stat= -p "$app_pid")" in Z* | "") return 1 ;; esac
 }
@@ -75,7 +66,7 @@ window_matches() {
       status=$?
       [ "$status" -eq 1 ] || break
     fi
-    sleep 0.1
+    sleep 0.1  # between two looks
   done
   [ "$status" -eq 0 ] && return 0
   cat "$work/xwd.log" "$work/compare.log"

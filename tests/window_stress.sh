@@ -128,7 +128,7 @@ resizer() {
   while [ ! -e "$work/stop" ]; do
     xdotool windowsize "$window" ${sizes[i % ${#sizes[@]}]} 2>/dev/null
     i=$((i + 1))
-    sleep 0.03
+    sleep 0.03  # the pace of the resizes is what is tried: a user dragging the edge
   done
   echo "$i" >"$work/resizes"
 }

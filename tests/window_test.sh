@@ -192,14 +192,8 @@ case "$mode" in
       within test -s "$work/run/t.pat" || fail "the pattern was not saved"
       "$png_tool" --tile 3 "$work/run/t.pat" "$work/tiles.png" || fail "patedit-png failed"
       rm "$work/run/t.pat"
-      local _
-      for _ in $(seq 100); do
-        xwd -silent -id "$tiles" -out "$work/tiles.xwd" 2>/dev/null &&
-          "$compare" --tiles-png "$work/tiles.png" "$work/tiles.xwd" >"$work/compare.log" 2>&1 && return 0
-        sleep 0.1
-      done
-      cat "$work/compare.log"
-      cp "$work/tiles.xwd" "$PWD/window_test-tiles.xwd"
+      window=$tiles window_matches --tiles-png "$work/tiles.png" "$work/capture.xwd" && return 0
+      cp "$work/capture.xwd" "$PWD/window_test-tiles.xwd"
       return 1
     }
     tiles_show || fail "the empty pattern's tiles differ from patedit-png's"

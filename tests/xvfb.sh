@@ -7,6 +7,8 @@
 #   xvfb_key [XDOTOOL-KEY-ARGS...]   xdotool key, remembering the keys it typed
 #   xvfb_keymap WANT SETXKBMAP-ARGS...   sets the keymap and keeps it (below)
 #   xvfb_stop                  releases those keys, ends Xvfb, removes the scratch
+#   within COMMAND...          runs COMMAND every 0.1 s until it succeeds, at most
+#                              $within_tries times (100: 10 seconds, unless set)
 #
 # After xvfb_start:
 #   xvfb_work   a fresh scratch directory for the caller, under $PATEDIT_SCRATCH (the
@@ -25,6 +27,16 @@ xvfb_work=""
 xvfb_pid=""
 xvfb_keys=()
 xvfb_keeper=""
+
+# The one wait of the X scripts: for a condition, never for a fixed time.
+within() {
+  local _
+  for _ in $(seq "${within_tries:-100}"); do
+    "$@" && return 0
+    sleep 0.1  # between two looks
+  done
+  return 1
+}
 
 xvfb_start() {
   local name=$1 screen=${2:-1920x1080x24}
@@ -51,12 +63,7 @@ xvfb_start() {
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$xvfb_work/display" \
     >"$xvfb_work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  local _
-  for _ in $(seq 200); do
-    [ -s "$xvfb_work/display" ] && break
-    sleep 0.1
-  done
-  if [ ! -s "$xvfb_work/display" ]; then
+  if ! within_tries=200 within test -s "$xvfb_work/display"; then
     cat "$xvfb_work/xvfb.log"
     echo "FAIL: Xvfb did not start"
     exit 1
@@ -107,17 +114,18 @@ xvfb_release_keys() {
 # not reach the screen; the setting is tried until a client after it still sees it
 # (`setxkbmap -query` matches the extended regular expression WANT); fails after 50 tries.
 xvfb_keymap() {
-  local want=$1 _
+  within_tries=50 within xvfb_keymap_once "$@"
+}
+
+xvfb_keymap_once() {
+  local want=$1
   shift
-  for _ in $(seq 50); do
-    if [ -z "$xvfb_keeper" ] || ! kill -0 "$xvfb_keeper" 2>/dev/null; then
-      xdotool sleep 600 &
-      xvfb_keeper=$!
-    fi
-    setxkbmap "$@" && setxkbmap -query | grep -Eq "$want" && return 0
-    sleep 0.1
-  done
-  return 1
+  if [ -z "$xvfb_keeper" ] || ! kill -0 "$xvfb_keeper" 2>/dev/null; then
+    # The keeper: an X client that does nothing for ten minutes but stay connected.
+    xdotool sleep 600 &
+    xvfb_keeper=$!
+  fi
+  setxkbmap "$@" && setxkbmap -query | grep -Eq "$want"
 }
 
 xvfb_stop() {

@@ -7,7 +7,6 @@ import os
 import socket
 import subprocess
 import tempfile
-import time
 
 
 # measure_web.py puts tests/web on the path: the browsers' shared helpers.
@@ -45,15 +44,16 @@ class Firefox:
         self.proc = subprocess.Popen([firefox, '--headless', '--marionette', '--no-remote',
                                       '--profile', self.profile, 'about:blank'],
                                      stdout=self.log, stderr=self.log, env=env)
-        deadline = time.time() + 60
-        while True:
+
+        def connected():
+            if self.proc.poll() is not None:
+                raise MarionetteError('firefox ended at its start; see ' + self.log.name)
             try:
-                self.sock = socket.create_connection(('127.0.0.1', port), timeout=120)
-                break
+                return socket.create_connection(('127.0.0.1', port), timeout=120)
             except OSError:
-                if self.proc.poll() is not None or time.time() > deadline:
-                    raise MarionetteError('firefox did not start; see ' + self.log.name)
-                time.sleep(0.1)
+                return None
+        self.sock = cdp.wait_until(connected, 'firefox to start; see ' + self.log.name, 60,
+                                   MarionetteError)
         self.buffer = b''
         self._receive()  # the greeting
         self.next_id = 0

@@ -217,10 +217,7 @@ def chromium(site, work, rounds, server):
         key_to_frame(browser, [press('c', 'KeyC', 'c', 67), press('y', 'KeyY', 'y', 89)])
         load = key_to_frame(browser, [press('l', 'KeyL', 'l', 76), press('y', 'KeyY', 'y', 89)] +
                             typed('bench.pat') + [ENTER])
-        before = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
-        time.sleep(5)
-        after = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
-        idle = (after[0] - before[0], after[1] - before[1])
+        idle = idle_counts(browser)
     finally:
         browser.close()
     # Second visits: a fresh profile each round, its first visit, then one that the
@@ -239,6 +236,14 @@ def chromium(site, work, rounds, server):
             browser.close()
         visits(figures, first, second)
     return figures, fill, load, idle
+
+
+def idle_counts(browser):
+    """Timers asked for and frames drawn in 5 s without keys (the time is the measure)."""
+    before = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
+    time.sleep(5)
+    after = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
+    return after[0] - before[0], after[1] - before[1]
 
 
 # When the editor first waited for a key.
@@ -292,10 +297,7 @@ def firefox(site, work, rounds, server):
                 take(figures, got, what)
         browser.navigate(server.url('index.html'))
         browser.wait_for('window.Module && Module.page && Module.page.idle()')
-        before = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
-        time.sleep(5)
-        after = browser.evaluate('[probe.timers, Module.page.framesDrawn]')
-        idle = (after[0] - before[0], after[1] - before[1])
+        idle = idle_counts(browser)
     finally:
         browser.close()
     for _ in range(rounds):

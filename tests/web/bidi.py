@@ -6,7 +6,6 @@ import os
 import socket
 import subprocess
 import tempfile
-import time
 
 import websocket
 
@@ -39,16 +38,17 @@ class Firefox:
         self.proc = subprocess.Popen(
             [firefox, '--headless', '--no-remote', '--profile', self.profile,
              '--remote-debugging-port', str(port)], stdout=self.log, stderr=self.log, env=env)
-        deadline = time.time() + 60
-        while True:
+
+        def connected():
+            if self.proc.poll() is not None:
+                raise BidiError('firefox ended at its start; see ' + self.log.name)
             try:
-                self.ws = websocket.create_connection(f'ws://127.0.0.1:{port}/session',
-                                                      timeout=60, suppress_origin=True)
-                break
+                return websocket.create_connection(f'ws://127.0.0.1:{port}/session',
+                                                   timeout=60, suppress_origin=True)
             except OSError:
-                if self.proc.poll() is not None or time.time() > deadline:
-                    raise BidiError('firefox did not start; see ' + self.log.name)
-                time.sleep(0.2)
+                return None
+        self.ws = cdp.wait_until(connected, 'firefox to start; see ' + self.log.name, 60,
+                                 BidiError)
         self.next_id = 0
         self.call('session.new', capabilities={})
         self.context = self.call('browsingContext.getTree')['contexts'][0]['context']

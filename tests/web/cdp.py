@@ -58,14 +58,30 @@ def find_chromium():
     return find_program('chromium', 'chromium-browser')
 
 
-def wait_until(ready, what, timeout, error):
-    """Asks `ready` until it gives a true value; raises `error` after `timeout` seconds."""
+def poll(get, good, timeout, passing=()):
+    """Calls get() until good() holds of what it gives, for at most `timeout` seconds, and
+    returns what it gave last. An exception of a type in `passing` counts as not yet,
+    until the deadline, when it is raised again. The one wait of the browser drivers and
+    the page's tests: for a condition, never for a fixed time."""
     deadline = time.time() + timeout
-    while time.time() < deadline:
-        if ready():
-            return
+    while True:
+        try:
+            value = get()
+            if good(value) or time.time() > deadline:
+                return value
+        except passing:
+            if time.time() > deadline:
+                raise
         time.sleep(0.02)  # between two looks
-    raise error('timed out waiting for ' + what)
+
+
+def wait_until(ready, what, timeout, error):
+    """Asks `ready` until it gives a true value, and returns it; raises `error` after
+    `timeout` seconds."""
+    value = poll(ready, bool, timeout)
+    if not value:
+        raise error('timed out waiting for ' + what)
+    return value
 
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
@@ -117,11 +133,15 @@ class Browser:
         self.log = open(os.path.join(work, 'chromium.log'), 'ab')
         self.proc = subprocess.Popen([chromium] + flags + ['about:blank'],
                                      stdout=self.log, stderr=self.log)
-        deadline = time.time() + 30
-        while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
-            if self.proc.poll() is not None or time.time() > deadline:
-                raise CdpError('chromium did not start; its log:\n' + chromium_log(work))
-            time.sleep(0.05)
+
+        def listening():
+            if self.proc.poll() is not None:
+                raise CdpError('it ended')
+            return os.path.exists(port_file) and open(port_file).read().count('\n') >= 1
+        try:
+            wait_until(listening, 'chromium to start', 30, CdpError)
+        except CdpError as e:
+            raise CdpError(f'chromium did not start ({e}); its log:\n' + chromium_log(work))
         self.port = int(open(port_file).read().split('\n')[0])
         self._attach(next(t for t in self._targets() if t['type'] == 'page'), width, height)
 

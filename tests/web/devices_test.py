@@ -248,11 +248,9 @@ def test_focus(s):
     before = s.browser.evaluate('[Module.page.keysTaken, Module.page.framesDrawn]')
     s.browser.evaluate(download_link(s, 'tile.pat', 0) + '.focus()')
     s.browser.key(PRESSES['Enter'][0])
-    deadline = time.time() + 20
-    while not [f for f in os.listdir(folder) if not f.endswith('.crdownload')]:
-        check(time.time() < deadline, 'Enter on the download link downloaded nothing')
-        time.sleep(0.05)
-    done = [f for f in os.listdir(folder) if not f.endswith('.crdownload')]
+    done = web_test.within(lambda: [f for f in os.listdir(folder) if not f.endswith('.crdownload')],
+                           bool, 20)
+    check(done, 'Enter on the download link downloaded nothing')
     check(done == ['tile.pat'], f'the download: {done}')
     s.browser.key(PRESSES['Down'][0])
     s.browser.key(PRESSES['e'][0])

@@ -13,8 +13,9 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 import urllib.request
+
+import cdp
 
 
 def free_port():
@@ -38,17 +39,21 @@ def main():
         port = free_port()
         server = subprocess.Popen([sys.executable, serve, site, str(port)],
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        deadline = time.time() + 20
-        while True:
+
+        def answer():
+            if server.poll() is not None:
+                return 'ended'
             try:
                 with urllib.request.urlopen(f'http://127.0.0.1:{port}/p.wasm', timeout=5) as r:
-                    kind, body = r.headers['Content-Type'], r.read()
-                break
+                    return r.headers['Content-Type'], r.read()
             except OSError:
-                if server.poll() is not None or time.time() > deadline:
-                    print('FAIL: the server does not answer:', server.communicate(timeout=10))
-                    return 1
-                time.sleep(0.1)
+                return None
+        got = cdp.poll(answer, bool, 20)
+        if not isinstance(got, tuple):
+            server.kill()
+            print('FAIL: the server does not answer:', server.communicate(timeout=10))
+            return 1
+        kind, body = got
         if kind != 'application/wasm' or body != b'\0asm\1\0\0\0':
             print(f'FAIL: p.wasm came as {kind}: {body!r}')
             return 1

@@ -66,16 +66,7 @@ def check(condition, message):
 def within(get, good, timeout=10):
     """Calls get() until good() holds of what it gives, for at most `timeout` seconds;
     what it gave last (or its Failure, raised again) for the caller to check."""
-    deadline = time.time() + timeout
-    while True:
-        try:
-            value = get()
-            if good(value) or time.time() > deadline:
-                return value
-        except Failure:
-            if time.time() > deadline:
-                raise
-        time.sleep(0.02)
+    return cdp.poll(get, good, timeout, Failure)
 
 
 # The presses the tests make, as (key, code, text, ctrl, virtual key code), and the key
@@ -860,12 +851,9 @@ def test_storage_full(s):
 
 def unmount(folder):
     """Unmounts `folder` once the browser's last process has let go of it."""
-    deadline = time.time() + 20
-    while subprocess.run(['umount', folder], capture_output=True).returncode != 0:
-        if time.time() > deadline:
-            subprocess.run(['umount', '--lazy', folder], check=False)
-            return
-        time.sleep(0.1)
+    if not within(lambda: subprocess.run(['umount', folder], capture_output=True).returncode == 0,
+                  bool, 20):
+        subprocess.run(['umount', '--lazy', folder], check=False)
 
 
 # Keeps each write's transaction open for 100 ms after its put, as a slow disk does, so
@@ -1123,7 +1111,7 @@ def test_idle(s):
     s.type(['Right', 'Enter'])
     before = s.browser.evaluate('[pateditIdle.timers, Module.page.framesDrawn]')
     s.browser.call('Performance.enable')
-    time.sleep(5)
+    time.sleep(5)  # five seconds of nothing is what is tried: no timer, no frame in them
     after = s.browser.evaluate('[pateditIdle.timers, Module.page.framesDrawn]')
     check(after == before, f'timers and frames over 5 s idle: {before} then {after}')
     # The start is index.html's picture, which the editor finds the same: no frame.
@@ -1306,10 +1294,8 @@ def test_additions(s):
     s.browser.dialogs.clear()
     s.browser.on_dialog = lambda params: False
     s.browser.send('Page.reload')
-    deadline = time.time() + 10
-    while not s.browser.dialogs and time.time() < deadline:
-        s.browser.evaluate('1')
-        time.sleep(0.05)
+    # Each call takes in the events that came meanwhile, the dialog's among them.
+    within(lambda: s.browser.evaluate('1') and s.browser.dialogs, bool)
     s.browser.on_dialog = None
     check([d['type'] for d in s.browser.dialogs] == ['beforeunload'],
           f'the question before leaving: {s.browser.dialogs}')
