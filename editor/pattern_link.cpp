@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "base64.h"
+
 namespace patedit {
 
 namespace {
 
-constexpr std::string_view kAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr std::string_view kShortTag = "p1";
 constexpr std::string_view kFullTag = "p2";
 constexpr size_t kCells = 256;
@@ -27,40 +27,8 @@ std::array<uint8_t, 2> check(const std::vector<uint8_t>& bytes) {
   return {static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
 }
 
-std::string base64url(const std::vector<uint8_t>& bytes) {
-  std::string out;
-  uint32_t bits = 0;
-  int count = 0;
-  for (const uint8_t byte : bytes) {
-    bits = bits << 8 | byte;
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      out += kAlphabet[bits >> count & 63U];
-    }
-  }
-  if (count > 0) out += kAlphabet[bits << (6 - count) & 63U];
-  return out;
-}
-
 // The characters needed for `bytes` bytes.
 constexpr size_t encodedLength(size_t bytes) { return (bytes * 8 + 5) / 6; }
-
-bool fromBase64url(std::string_view text, std::vector<uint8_t>& bytes) {
-  uint32_t bits = 0;
-  int count = 0;
-  for (const char ch : text) {
-    const size_t value = kAlphabet.find(ch);
-    if (value == std::string_view::npos) return false;
-    bits = bits << 6 | static_cast<uint32_t>(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes.push_back(static_cast<uint8_t>(bits >> count));
-    }
-  }
-  return true;
-}
 
 bool fitsShort(const Pattern& pattern) {
   for (int c = 0; c < 16; ++c) {
@@ -94,7 +62,7 @@ std::string patternLink(const Pattern& pattern) {
   }
   const std::array<uint8_t, 2> sum = check(bytes);
   bytes.insert(bytes.end(), sum.begin(), sum.end());
-  return std::string(small ? kShortTag : kFullTag) + base64url(bytes);
+  return std::string(small ? kShortTag : kFullTag) + base64(bytes, kBase64Url);
 }
 
 bool readPatternLink(std::string_view fragment, Pattern& pattern, std::string& error) {
@@ -111,7 +79,7 @@ bool readPatternLink(std::string_view fragment, Pattern& pattern, std::string& e
     return false;
   }
   std::vector<uint8_t> bytes;
-  if (!fromBase64url(code, bytes)) {
+  if (!fromBase64(code, kBase64Url, bytes)) {
     error = "it has a character that no pattern's link has";
     return false;
   }

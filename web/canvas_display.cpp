@@ -16,8 +16,6 @@ EM_JS(void, pageBlank, (), { Module.page.blank(); });
 // Whether the canvas shows index.html's picture of the starting screen, put into `rgba`
 // as the canvas holds it; asked once, at the first start.
 EM_JS(int, pageStartShown, (uint32_t* rgba), { return Module.page.startShown(rgba); });
-// Whether the tiles panel shows black still, as it does until a first draw.
-EM_JS(int, pageTilesBlack, (), { return Module.pageTiles.black(); });
 EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, count); });
 EM_JS(void, pageShowTiles, (int shown), { Module.pageTiles.show(shown !== 0); });
 EM_JS(void, pageDrawTile, (const uint32_t* rgba, int x, int y, int w, int h),
@@ -157,10 +155,8 @@ void CanvasDisplay::toggleTiles() {
 // drawing.
 void CanvasDisplay::showTile(const IndexedImage& tile, const Area& changed) {
   const size_t side = static_cast<size_t>(tile.width);
-  if (tileRgba_.size() != side * side) {
-    // A word no colour has (transparent) until the panel is known to show it.
-    tileRgba_.assign(side * side, pageTilesBlack() != 0 ? canvasWord(0) : 0);
-  }
+  // Until its first tile the panel shows its canvas's black background.
+  if (tileRgba_.size() != side * side) tileRgba_.assign(side * side, canvasWord(0));
   bool differs = false;
   for (int y = changed.y; y < changed.y + changed.h; ++y) {
     for (int x = changed.x; x < changed.x + changed.w; ++x) {

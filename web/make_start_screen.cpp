@@ -14,7 +14,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "base64.h"
 #include "canvas_colour.h"
 #include "disk.h"
 #include "editor.h"
@@ -25,21 +27,6 @@
 namespace {
 
 constexpr const char* kName = "make_start_screen";
-
-std::string base64(const std::string& bytes) {
-  constexpr const char* kDigits =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t v = 0;
-    for (size_t k = 0; k < 3; ++k) {
-      v = v << 8 | (i + k < bytes.size() ? static_cast<uint8_t>(bytes[i + k]) : 0U);
-    }
-    const size_t digits = bytes.size() - i < 3 ? bytes.size() - i + 1 : 4;
-    for (size_t k = 0; k < 4; ++k) out += k < digits ? kDigits[v >> (18 - 6 * k) & 63U] : '=';
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -64,16 +51,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   constexpr int kRowBytes = kScreenWidth / 8 + 1;
-  std::string bits(static_cast<size_t>(kRowBytes * kScreenHeight), '\0');
+  // Whole groups of three bytes: no padding, which atob would want.
+  static_assert(kRowBytes * kScreenHeight % 3 == 0);
+  std::vector<uint8_t> bits(static_cast<size_t>(kRowBytes * kScreenHeight));
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       if (frame[static_cast<size_t>(y * kScreenWidth + x)] != 0) {
-        bits[static_cast<size_t>(y * kRowBytes + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+        bits[static_cast<size_t>(y * kRowBytes + x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
       }
     }
   }
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out << "{off: " << canvasWord(kPalette[0]) << ", on: " << canvasWord(kPalette[*lit.begin()]) << ", rows: '" << base64(bits) << "'}";
+  out << "{off: " << canvasWord(kPalette[0]) << ", on: " << canvasWord(kPalette[*lit.begin()]) << ", rows: '" << base64(bits, kBase64Standard) << "'}";
   out.close();
   if (!out) {
     std::fprintf(stderr, "%s: cannot write %s\n", kName, argv[1]);

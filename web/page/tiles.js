@@ -23,9 +23,6 @@ Module.pageTiles = (() => {
 
     show(shown) { panel.hidden = !shown; },
 
-    // Whether the panel shows black still: its canvas's background, until a first draw.
-    black() { return ctx ? 0 : 1; },
-
     draw(rgba, x, y, w, h) {
       if (!ctx) {
         const offscreen = typeof OffscreenCanvas === 'function' &&
