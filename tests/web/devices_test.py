@@ -47,11 +47,7 @@ def laid_out(s):
     deadline = time.time() + 20
     before = s.browser.evaluate(state)
     while True:
-        # A frame brings a resize's layout; a change of ratio alone is seen by headless
-        # chromium's media queries only when it takes a screenshot.
         frame(s)
-        if not before[0]:
-            s.browser.screenshot()
         now = s.browser.evaluate(state)
         if now[0] and now == before:
             return
@@ -193,11 +189,13 @@ def test_phone(s):
 def test_ratio(s):
     s.open()
     s.type(['Right', 'Enter', 'Down', 'z', 'Enter', 'e', 'Right', 'Enter'])
-    for width, height, dpr, scale in [(1400, 900, 3, 5), (1600, 1000, 3, 6), (1300, 1000, 2.25, 3),
+    # Each case at another size than the one before, so that a resize comes with it
+    # (a change of ratio alone is the case after these).
+    for width, height, dpr, scale in [(1600, 1000, 3, 6), (1400, 900, 3, 5), (1300, 1000, 2.25, 3),
                                       (1400, 900, 1.75, 3), (1000, 700, 2.5, 2)]:
         s.browser.resize(width, height, dpr)
         s.browser.wait_for(f'window.devicePixelRatio === {dpr} && window.innerWidth === {width}')
-        laid_out(s)  # the first, a change of ratio alone, comes with no resize
+        laid_out(s)
         got = s.geometry()[2]
         check(got == scale, f'{width}x{height} at {dpr}: scale {got}, not {scale}')
         s.compare(what=f'{width}x{height} at device pixel ratio {dpr}')
