@@ -568,7 +568,7 @@ def test_upload(s):
 
     pick(s, [write('picked.pat', pattern)])
     # The list follows the file system at once; the message only once IndexedDB has it.
-    s.browser.wait_for("Module.page.listFiles && document.querySelectorAll('#files li').length === 1"
+    s.browser.wait_for("Module.page.listChanged && document.querySelectorAll('#files li').length === 1"
                        " && document.getElementById('files-message').textContent.includes('picked.pat')")
     check(s.listed() == ['picked.pat'], f'after the picker: {s.listed()}')
     check('picked.pat was copied in' in s.text('files-message'), s.text('files-message'))
@@ -807,6 +807,18 @@ def test_storage_full(s):
         s.open()
         s.type(['3', 'Enter'] + save_keys('tile.pat'))
         old = idb_files(s)['tile.pat']
+        # The disk filled by something else than the browser: the first save that fails
+        # says the storage is full.
+        ballast = os.path.join(disk, 'ballast')
+        subprocess.run(['dd', 'if=/dev/zero', 'of=' + ballast, 'bs=1M'], capture_output=True)
+        s.type(['Down', '7', 'Enter'] + save_keys('tile.pat'))
+        s.compare(failing_saves=True, what='SAVE ERROR with the disk full')
+        check('tile.pat was not saved' in message(s) and 'full' in message(s),
+              'the message of the first save on a full disk: ' + message(s))
+        print('the page said at the first save on a full disk:', message(s))
+        check(s.stored() == {'tile.pat': old}, 'a save onto a full disk changed the file')
+        os.remove(ballast)
+        check(idb_files(s) == {'tile.pat': old}, 'a save onto a full disk changed IndexedDB')
         filled = s.browser.evaluate(FILL, True)
         check(filled > 0, 'nothing could be stored to fill the storage')
         print(f'the storage was full after {filled / 1e6:.1f} MB')

@@ -1,12 +1,18 @@
 // The file the editor names and whether the pattern has changes not saved to it: the
 // page's title ("patedit — *tiles.pat"), the browser's own question before the tab is
 // closed or reloaded with such changes, and the pattern as the editor left it at its
-// end, for "Start again with the pattern". Emscripten puts this after page.js.
+// end, for "Start again with the pattern". The editor's file replaced or removed by
+// another tab (or a copy-in) leaves its pattern stored nowhere: unsaved too, in words
+// beside the list, until the editor saves or loads that name. Emscripten puts this
+// after page.js.
 'use strict';
 
 Module.pageFile = (() => {
+  let told = { name: '', unsaved: false };  // what the editor said last
+  let replaced = '';  // the editor's file, when something else replaced or removed it
   let unsaved = false;
   let kept = null;  // [pattern, saved, name] of the editor that ended last
+  const note = document.getElementById('file-note');
 
   window.addEventListener('beforeunload', (e) => {
     if (!unsaved) return;
@@ -14,14 +20,44 @@ Module.pageFile = (() => {
     e.returnValue = '';
   });
 
+  function show() {
+    const name = told.name;
+    unsaved = told.unsaved || (replaced !== '' && replaced === name);
+    document.title = name || unsaved ? 'patedit \u2014 ' + (unsaved ? '*' : '') + name : 'patedit';
+    if (replaced !== name) {
+      replaced = '';
+      note.textContent = '';
+    }
+  }
+
   return {
     status(name, isUnsaved) {
-      unsaved = isUnsaved;
-      document.title = name || isUnsaved ? 'patedit \u2014 ' + (isUnsaved ? '*' : '') + name : 'patedit';
+      // The editor tells of a pattern saved as it was only after a save or a load (an
+      // unchanged state is not told): the file is the pattern's again.
+      if (name === replaced && !isUnsaved && !told.unsaved) replaced = '';
+      told = { name, unsaved: isUnsaved };
+      show();
+    },
+    // Whether `name` is the editor's file.
+    isOwn(name) { return name !== '' && name === told.name; },
+    // The editor's file `name` now holds other bytes (or none, `removed`).
+    replaced(name, removed) {
+      if (!this.isOwn(name)) return;
+      replaced = name;
+      show();
+      note.textContent = removed
+        ? name + ' is no longer stored (removed in another tab, or the site\u2019s data cleared): the pattern here is saved nowhere; s saves it.'
+        : name + ' was replaced (in another tab, or by a copy-in): the pattern here is saved nowhere; s saves it.';
+    },
+    // This tab stored the editor's pattern as `name`.
+    saved(name) {
+      if (name !== replaced) return;
+      replaced = '';
+      note.textContent = '';
     },
     ended(pattern, saved, name, isUnsaved) {
       kept = [pattern, saved, name];
-      unsaved = isUnsaved;
+      unsaved = isUnsaved || (replaced !== '' && replaced === name);
     },
     kept() { return kept; },
     // What the next editor starts with: the pattern kept, or (null) an empty one.
