@@ -33,7 +33,6 @@
 #include <string>
 #include <vector>
 
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
 #include "indexed_png_read.h"
@@ -41,6 +40,7 @@
 #include "key_table.h"
 #include "palette.h"
 #include "preedit.h"
+#include "preserving_write.h"
 #include "screen.h"
 #include "screen_png.h"
 #include "utf8.h"

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
 #include "pattern_file.h"
 #include "pointer_tool.h"
+#include "preserving_write.h"
 #include "screen.h"
 
 namespace {
