@@ -503,6 +503,37 @@ TEST_F(ToolTest, PaletteOfMoreThanSixteenColoursGivesTheFirstSixteenWithANote) {
                             ": line 2: expected red, green and blue from 0 to 255, found '1 2\\x00 3'\n");
 }
 
+// A GIMP palette of 4 colours (a Game Boy's greens): colours 0-3 of the picture are its
+// colours, 4-15 the editor's own, and stderr says so; the pixels stay the colour numbers.
+TEST_F(ToolTest, PaletteOfFourColoursGivesTheFirstFourWithANote) {
+  writeFile(path("four.gpl"), "GIMP Palette\nName: Greens\nColumns: 4\n#\n"
+                              " 15  56  15\tDarkest\n 48  98  48\tDark\n139 172  15\tLight\n155 188  15\tLightest\n");
+  Pattern p;
+  for (int c = 0; c < 16; ++c) {
+    p.place[c][0] = static_cast<int16_t>(c);
+    p.placestyle[c][0] = 1;
+  }
+  writeFile(path("p.pat"), writePattern(p));
+  const std::string note = "patedit-png: " + path("four.gpl") +
+                           ": the palette has 4 colours: colour numbers 4-15 keep the editor's own colours\n";
+  ASSERT_EQ(run({"--palette", path("four.gpl"), path("p.pat"), path("p.png")}), kExitOk) << stderrText;
+  EXPECT_EQ(stderrText, note);
+  DecodedPng image;
+  std::string error;
+  ASSERT_TRUE(decodePng(readFile(path("p.png")), kMaxImageSide, image, error)) << error;
+  std::vector<Rgb> expected = {{15, 56, 15}, {48, 98, 48}, {139, 172, 15}, {155, 188, 15}};
+  for (size_t i = 4; i < 16; ++i) expected.push_back(rgbOf(kPalette[i]));
+  EXPECT_EQ(image.palette, expected);
+  EXPECT_EQ(image.indices, renderCells(p, 8).pixels);
+  // The same palette written back out holds the 16 colours in force.
+  ASSERT_EQ(run({"--palette", path("four.gpl"), "--write-palette", "-"}), kExitOk) << stderrText;
+  EXPECT_EQ(stderrText, note);
+  Palette written;
+  std::string again;
+  ASSERT_TRUE(parsePalette(stdoutText, written, error, again)) << error;
+  EXPECT_EQ(std::vector<Rgb>(written.begin(), written.end()), expected);
+}
+
 TEST_F(ToolTest, WritePaletteWritesTheEditorsColours) {
   ASSERT_EQ(run({"--write-palette", "-"}), kExitOk) << stderrText;
   const std::string written = stdoutText;
@@ -519,7 +550,7 @@ TEST_F(ToolTest, BadPaletteIsReportedWithItsLineAndNothingWritten) {
   writeFile(path("p.pat"), writePattern(Pattern{}));
   writeFile(path("short.gpl"), "GIMP Palette\n0 0 0\n");
   EXPECT_EQ(run({"--palette", path("short.gpl"), path("p.pat"), path("p.png")}), kExitFailure);
-  EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 2: the palette ends after 1 colour: it must have at least 16\n");
+  EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 2: the palette ends after 1 colour: it must have at least 2\n");
   EXPECT_FALSE(fs::exists(path("p.png")));
 }
 
