@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "as_user.h"
-#include "disk.h"
+#include "preserving_write.h"
 #include "png_command_fixture.h"
 
 namespace patedit::test {
