@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "disk.h"
 #include "grid_geometry.h"
 #include "history.h"
 #include "indexed_image.h"
 #include "pattern_picture.h"
 #include "pattern_file.h"
+#include "preserving_write.h"
 #include "screen.h"
 
 namespace patedit {

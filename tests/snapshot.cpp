@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
+#include "preserving_write.h"
 #include "screen.h"
 #include "screen_png.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "disk.h"
 #include "path_walk.h"
+#include "preserving_write.h"
 
 namespace patedit {
 

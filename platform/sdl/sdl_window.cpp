@@ -24,6 +24,7 @@
 #include "graphics.h"
 #include "icon_surface.h"
 #include "key_map.h"
+#include "pointer_tool.h"
 #include "session_bus.h"
 #include "text_layer.h"
 #include "tiles_window.h"
@@ -192,7 +193,7 @@ struct SdlWindow::State {
   void present(const Graphics& graphics, const TextLayer& text);
   void handle(const SDL_Event& e);
   void pointer(const SDL_Event& e);
-  Pointer pointerAt(Pointer::Kind kind, Pointer::Button button, int x, int y) const;
+  Pointer pointerAt(Pointer::Kind kind, PointerTool tool, int x, int y) const;
   bool nextOnX(SDL_Event& e);
   void afterKeyEvent();
   void toggleFullscreen();
@@ -519,7 +520,7 @@ Key pointerKey(const Pointer& p) {
 
 // The screen pixel under window point (x, y): through the window's pixels per point,
 // its scale and the bars around the screen.
-Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, Pointer::Button button, int x, int y) const {
+Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, PointerTool tool, int x, int y) const {
   int points = 0;
   int pointsHigh = 0;
   SDL_GetWindowSize(window, &points, &pointsHigh);
@@ -536,31 +537,37 @@ Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, Pointer::Button button, 
     const int d = pixel - origin;
     return (d >= 0 ? d : d - scale + 1) / scale;  // rounded down, beside the screen too
   };
-  return {kind, button, toScreen(x, points, pixels, left), toScreen(y, pointsHigh, pixelsHigh, top)};
+  return {kind, tool, toScreen(x, points, pixels, left), toScreen(y, pointsHigh, pixelsHigh, top)};
 }
 
-// The mouse over the screen, and a touch as SDL makes it a mouse: the primary and
-// secondary buttons' presses, the primary's drags and release. Other buttons, the
-// wheel and other windows give nothing.
+// The mouse over the screen, and a touch as SDL makes it a mouse: presses of the three
+// buttons, the primary's drags and release, each with the tool its button and the
+// modifiers held name (pointer_tool.h). Other buttons, the wheel and other windows
+// give nothing.
 void SdlWindow::State::pointer(const SDL_Event& e) {
   using K = Pointer::Kind;
-  using B = Pointer::Button;
+  using B = PointerButton;
+  const SDL_Keymod mods = SDL_GetModState();
+  const auto toolOf = [mods](B button) {
+    return pointerTool(button, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0,
+                       PointerTool::Pencil);
+  };
   if (e.type == SDL_MOUSEMOTION) {
     if (e.motion.windowID != SDL_GetWindowID(window) || !(e.motion.state & SDL_BUTTON_LMASK))
       return;
-    ready.push_back(pointerKey(pointerAt(K::Drag, B::Primary, e.motion.x, e.motion.y)));
+    ready.push_back(pointerKey(pointerAt(K::Drag, toolOf(B::Primary), e.motion.x, e.motion.y)));
     return;
   }
   if (e.button.windowID != SDL_GetWindowID(window)) return;
   B button = B::Primary;
-  if (e.button.button == SDL_BUTTON_RIGHT) {
+  if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
     if (e.type != SDL_MOUSEBUTTONDOWN) return;
-    button = B::Secondary;
+    button = e.button.button == SDL_BUTTON_RIGHT ? B::Secondary : B::Middle;
   } else if (e.button.button != SDL_BUTTON_LEFT) {
     return;
   }
   const K kind = e.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
-  ready.push_back(pointerKey(pointerAt(kind, button, e.button.x, e.button.y)));
+  ready.push_back(pointerKey(pointerAt(kind, toolOf(button), e.button.x, e.button.y)));
 }
 
 // A key's text event comes right behind its key event, queued with it, or never.

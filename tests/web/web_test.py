@@ -1186,21 +1186,21 @@ def pointer(s, events):
         cx, cy = canvas_point(s, x, y)
         if what == 'press':
             s.browser.mouse('mousePressed', cx, cy, 'left', 1)
-            s.keys.append(('p', POINTER_PRESS, 0, x, y))
+            s.keys.append(('p', POINTER_PRESS, 'pencil', x, y))
         elif what == 'drag':
             s.browser.mouse('mouseMoved', cx, cy, 'left', 1)
-            s.keys.append(('p', POINTER_DRAG, 0, x, y))
+            s.keys.append(('p', POINTER_DRAG, 'pencil', x, y))
         elif what == 'release':
             s.browser.mouse('mouseReleased', cx, cy, 'left', 0)
-            s.keys.append(('p', POINTER_RELEASE, 0, x, y))
+            s.keys.append(('p', POINTER_RELEASE, 'pencil', x, y))
         elif what == 'right':
             s.browser.mouse('mousePressed', cx, cy, 'right', 2)
             s.browser.mouse('mouseReleased', cx, cy, 'right', 0)
-            s.keys.append(('p', POINTER_PRESS, 1, x, y))
+            s.keys.append(('p', POINTER_PRESS, 'pick', x, y))
         elif what == 'middle':
             s.browser.mouse('mousePressed', cx, cy, 'middle', 4)
             s.browser.mouse('mouseReleased', cx, cy, 'middle', 0)
-            given -= 1
+            s.keys.append(('p', POINTER_PRESS, 'bucket', x, y))
         elif what == 'wheel':
             s.browser.wheel(cx, cy, 120)
             given -= 1
@@ -1246,7 +1246,7 @@ def test_additions(s):
     s.type(['5', 'Enter'])
     check(title(s) == 'patedit \u2014 *', 'the title after a change: ' + title(s))
     # A press on (3,2), a drag to (6,2) and down to (6,5): one stroke. A right click
-    # picks up; the middle button, the wheel and a press beside the grid do nothing.
+    # picks up, the middle button fills; the wheel and a press beside the grid do nothing.
     pointer(s, [('press',) + cell_middle(3, 2), ('drag',) + cell_middle(6, 2),
                 ('drag',) + cell_middle(6, 5), ('release',) + cell_middle(6, 5),
                 ('right',) + cell_middle(0, 0), ('middle',) + cell_middle(8, 8),
@@ -1263,8 +1263,8 @@ def test_additions(s):
     s.browser.touch('touchStart', [(x, y)])
     s.browser.touch('touchEnd', [])
     s.browser.wait_for(f'Module.page.pointersTaken === {taken + 2} && Module.page.idle()')
-    s.keys += [('p', POINTER_PRESS, 0) + cell_middle(9, 9),
-               ('p', POINTER_RELEASE, 0) + cell_middle(9, 9)]
+    s.keys += [('p', POINTER_PRESS, 'pencil') + cell_middle(9, 9),
+               ('p', POINTER_RELEASE, 'pencil') + cell_middle(9, 9)]
     s.compare(what='after a tap')
     # The tiles panel, shown from the start, as patedit-png draws the pattern, at two
     # device pixel ratios; F2 hides it and shows it again.

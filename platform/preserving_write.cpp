@@ -1,4 +1,4 @@
-#include "disk.h"
+#include "preserving_write.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

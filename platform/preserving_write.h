@@ -1,8 +1,9 @@
 #pragma once
-// The file-system calls behind saving and loading. A save keeps everything the file
-// was (owner, group, mode, ACLs, extended attributes, hard links) and never writes a
-// file the user could not open for writing; tests put a Disk that fails on purpose in
-// place of the real one.
+// The file writes that preserve what a file was: a save through replaceFile keeps its
+// owner, group, mode, ACLs, extended attributes and hard links, and never writes a file
+// the user could not open for writing. The editor's save and load, patedit-png's
+// outputs and the page's storage all write through it; tests put a Disk that fails on
+// purpose in place of the real one.
 #include <sys/types.h>
 
 #include <cstdio>
