@@ -10,8 +10,8 @@ set(patedit_editor_sources
   main_loop.cpp painting.cpp commands.cpp save_load.cpp pattern_file.cpp pattern_link.cpp
   history.cpp transforms.cpp pattern_picture.cpp additions.cpp)
 list(TRANSFORM patedit_editor_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/editor/)
-# Of tools/, what the page uses too: the export, reading and writing a whole file, the
+# tools/export/, which the page uses too: the export, reading and writing a whole file, the
 # import of pictures, the C source and the build-time icon makers' drawing.
 set(patedit_export_sources png_export.cpp tool_io.cpp pattern_import.cpp c_source.cpp
   icon_maker.cpp)
-list(TRANSFORM patedit_export_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/tools/)
+list(TRANSFORM patedit_export_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/tools/export/)

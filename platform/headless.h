@@ -1,6 +1,6 @@
 #pragma once
 // A display without a window, for tests and tools: keys come from a script, and the
-// screen of the last wait is kept to be read back (screen_png.h writes it as a picture).
+// screen of the last wait is kept to be read back (screen_png.h encodes it as a picture).
 #include <cstdint>
 #include <functional>
 #include <string>
