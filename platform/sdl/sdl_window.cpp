@@ -664,4 +664,6 @@ void SdlWindow::showFileStatus(const FileStatus& status) {
   state_->extras.setFile(status.name, status.unsaved);
 }
 
+void SdlWindow::showNote(const std::string& note) { state_->extras.note(note); }
+
 }  // namespace patedit
