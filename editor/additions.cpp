@@ -117,7 +117,7 @@ void Editor::pointer(const Pointer& p) {
     case K::Press: {
       const std::optional<GridCell> cell = cellAt(p.x, p.y);
       if (!cell) return;
-      if (p.button == Pointer::Button::Secondary) {
+      if (p.tool == PointerTool::Pick) {
         moveTo(*cell);
         style = pattern.placestyle[sx][sy];  // as d picks it up
         color = pattern.place[sx][sy];

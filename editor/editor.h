@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 
-#include "disk.h"
+#include "file_stamp.h"
 #include "grid_geometry.h"
 #include "history.h"
 #include "indexed_image.h"
 #include "pattern_picture.h"
 #include "pattern_file.h"
+#include "preserving_write.h"
 #include "screen.h"
 
 namespace patedit {
@@ -79,6 +81,7 @@ class Editor {
   void save();
   void load();
   void loadNamed();
+  const char* saveRefusal();
   void shutDown();
   void showFile();
 
@@ -103,6 +106,14 @@ class Editor {
   History history;       // the pattern at the end of each step, for undo and redo
   Pattern saved;         // the pattern as last saved or loaded
   FileStatus fileShown;  // what the frontend was last told of the file
+  // The file as the last load or save left it on disk, for a save to see whether
+  // another program has changed it since.
+  struct FileOnDisk {
+    std::string name;
+    FileStamp stamp;
+    bool loaded = false;  // false: saved
+  };
+  std::optional<FileOnDisk> onDisk;
   bool stroke = false;   // the primary button is down since it was pressed on a cell
   GridPoint strokeAt{};  // where the pointer was last seen in the stroke
   std::optional<GridCell> strokeCell;  // the cell it was in, none when off the grid

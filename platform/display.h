@@ -29,14 +29,19 @@ enum class Addition : uint8_t {
   RotateAnticlockwise,
 };
 
+// What a press of the pointer and the drag after it do: paint cell by cell, draw a
+// line or a rectangle from the press to the release, fill a region, or pick a cell up.
+// The frontend decides it from the event's button and modifiers and the tool chosen
+// (pointer_tool.h).
+enum class PointerTool : uint8_t { Pencil, Line, Rectangle, FilledRectangle, Bucket, Pick };
+
 // The mouse or a touch, at a pixel of the 640 x 400 screen (the frontend maps its own
-// pixels there; a point beside the screen may lie outside it). A drag is reported only
-// while a button is held.
+// pixels there; a point beside the screen may lie outside it), with the tool it is
+// meant for. A drag is reported only while the button that pressed is held.
 struct Pointer {
   enum class Kind : uint8_t { Nothing, Press, Drag, Release };
-  enum class Button : uint8_t { Primary, Secondary };
   Kind kind = Kind::Nothing;
-  Button button = Button::Primary;
+  PointerTool tool = PointerTool::Pencil;
   int x = 0;
   int y = 0;
   bool operator==(const Pointer&) const = default;

@@ -1,6 +1,6 @@
 #pragma once
 // A display without a window, for tests and tools: keys come from a script, and the
-// screen of the last wait is kept to be read back (screen_png.h writes it as a picture).
+// screen of the last wait is kept to be read back (screen_png.h encodes it as a picture).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +37,10 @@ class Headless : public Display {
   const IndexedImage& tile() const { return tile_; }
   int tilesDrawn() const { return tilesDrawn_; }
 
+  // The notes the editor gave, in order.
+  void showNote(const std::string& note) override { notes_.push_back(note); }
+  const std::vector<std::string>& notes() const { return notes_; }
+
   // Called at every wait, before the key is handed out (the fuzzer checks there).
   std::function<void(const Graphics&, const TextLayer&)> onWait;
 
@@ -58,6 +62,7 @@ class Headless : public Display {
   bool tilesShown_ = false;
   IndexedImage tile_;
   int tilesDrawn_ = 0;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace patedit

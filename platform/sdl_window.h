@@ -35,6 +35,8 @@ class SdlWindow : public Display {
   void setPalette(const Palette& palette);
   // Shows the file in the title: "patedit — NAME".
   void showFileStatus(const FileStatus& status) override;
+  // Shows the note in the title for a few seconds.
+  void showNote(const std::string& note) override;
 
  private:
   struct State;

@@ -20,7 +20,7 @@ namespace {
 
 using A = Addition;
 using K = Pointer::Kind;
-using B = Pointer::Button;
+using T = PointerTool;
 
 // A script of inputs: typed keys, the additions' keys and pointer events.
 struct Script {
@@ -33,16 +33,16 @@ struct Script {
     keys.push_back({code, 0, addition});
     return *this;
   }
-  Script& point(K kind, int x, int y, B button = B::Primary) {
+  Script& point(K kind, int x, int y, T tool = T::Pencil) {
     Key k;
-    k.pointer = {kind, button, x, y};
+    k.pointer = {kind, tool, x, y};
     keys.push_back(k);
     return *this;
   }
   // A press and release in the middle of cell (col, row).
-  Script& click(int col, int row, B button = B::Primary) {
+  Script& click(int col, int row, T tool = T::Pencil) {
     const CellRect r = cellRect(col, row);
-    return point(K::Press, r.left + 12, r.top + 12, button).point(K::Release, r.left + 12, r.top + 12, button);
+    return point(K::Press, r.left + 12, r.top + 12, tool).point(K::Release, r.left + 12, r.top + 12, tool);
   }
 };
 
@@ -149,7 +149,7 @@ TEST(Additions, DoNothingInAPromptOrAtTheNameLine) {
                     A::FlipTopBottom, A::RotateClockwise, A::RotateAnticlockwise}) {
     prompt.add(a);
   }
-  prompt.click(5, 5).click(6, 6, B::Secondary).type("n");
+  prompt.click(5, 5).click(6, 6, T::Pick).type("n");
   EditorRun r(prompt.keys);
   EXPECT_EQ(r.editor.pattern, with({{0, 0}}, 1, 0));
   EXPECT_EQ(r.editor.sx + r.editor.sy, 0);
@@ -245,7 +245,7 @@ TEST(Mouse, ADragPaintsEachCellEnteredAndIsOneStep) {
 }
 
 TEST(Mouse, TheSecondaryButtonPicksUpAndTheRestDoesNothing) {
-  EditorRun r(keys("8zz" "\x0c\x0c\r" "r").click(2, 0, B::Secondary).keys);
+  EditorRun r(keys("8zz" "\x0c\x0c\r" "r").click(2, 0, T::Pick).keys);
   EXPECT_EQ(r.editor.color, 7);
   EXPECT_EQ(r.editor.style, 2);
   EXPECT_EQ(r.editor.pattern, with({{2, 0}}, 7, 2)) << "picking up paints nothing";
