@@ -3,7 +3,7 @@
 # either build includes this file from wherever it stands.
 set(patedit_platform_sources
   graphics.cpp text_layer.cpp console.cpp compose.cpp frame_diff.cpp key_table.cpp utf8.cpp
-  palette.cpp png_header.cpp path_walk.cpp preserving_write.cpp file_stamp.cpp base64.cpp
+  palette.cpp colour_distance.cpp png_header.cpp path_walk.cpp preserving_write.cpp file_stamp.cpp base64.cpp
   pointer_tool.cpp font/font.cpp)
 list(TRANSFORM patedit_platform_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/platform/)
 set(patedit_headless_sources ${CMAKE_CURRENT_LIST_DIR}/platform/headless.cpp)

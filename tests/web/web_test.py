@@ -1468,6 +1468,21 @@ def test_formats(s):
           f'patedit-png says {said}; the page: {message}')
     s.browser.wait_for('Module.page.idle()')
     check(canvas_colours(s) <= want, 'the longer palette\'s first 16 colours are not on the canvas')
+    # A short palette (4 colours): the rest keep the editor's own, and the page says so.
+    with open(os.path.join(folder, 'four.gpl'), 'w') as f:
+        f.write('GIMP Palette\nName: greens\n15 56 15\n48 98 48\n139 172 15\n155 188 15\n')
+    message = copy_in(s, [os.path.join(folder, 'four.gpl')], 'colours of four.gpl')
+    _, said = desktop(['--palette', 'four.gpl', '--write-palette', 'x.gpl'], folder)
+    check(said and said[0].endswith("colour numbers 4-15 keep the editor's own colours") and
+          said[0] + '.' in message, f'patedit-png says {said}; the page: {message}')
+    s.browser.wait_for('Module.page.idle()')
+    four = {0x0F380F, 0x306230, 0x8BAC0F, 0x9BBC0F}
+    own = subprocess.run([PATEDIT_PNG, '--write-palette', '-'], capture_output=True,
+                         check=True).stdout.decode().splitlines()[4:]
+    editors = [int(a) << 16 | int(b) << 8 | int(c) for a, b, c in (line.split()[:3] for line in own)]
+    got = canvas_colours(s)
+    check(len(editors) == 16 and got <= four | set(editors[4:]) and got & four,
+          f'the canvas in the short palette\'s colours and the editor\'s own: {sorted(got)}')
     s.browser.evaluate("document.getElementById('default-colours').click()")
     s.browser.wait_for("document.getElementById('default-colours').hidden && Module.page.idle()")
     s.compare(what='the editor\'s colours again')
