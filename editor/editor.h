@@ -2,6 +2,7 @@
 // The pattern editor: its whole state, under the names it has always had, and the
 // routines that work on it. Routines take no arguments and hand work to each other
 // through the state, as the editor's loop counters and flags do.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -34,8 +35,8 @@ class Editor {
 
   // Has main() load the named file once it shows the empty pattern, as the L command
   // does after the name is typed (the file named on the command line). The name stays
-  // in `filename`; one of 200 bytes or more is not a name the editor can hold, and loads
-  // nothing but the NO FILE message.
+  // in `filename`; one of PATH_MAX bytes or more is not a name the system takes, and
+  // loads nothing but the NO FILE message.
   void loadAfterStart(const char* name);
 
   // Has main() start with `carried` in place of the empty pattern, as an editor before
@@ -58,7 +59,10 @@ class Editor {
   int16_t YorN{};        // 0 while a confirmation prompt waits
   int16_t notice{};      // 1 while a failure message waits for the next key
   std::FILE* fp{};       // the pattern file being read
-  char filename[200]{};  // the name typed last, UTF-8
+  // The name line takes at most 199 bytes; the file named at start-up may be any path
+  // the system takes.
+  static constexpr size_t kNameLine = 200;
+  char filename[PATH_MAX]{};  // the name typed last (or given at start-up), UTF-8
 
   // Painting and the arrow.
   void fill();
