@@ -26,6 +26,7 @@ class Editor {
         con(screen.con),
         fileStatus(screen.fileStatus),
         tiles(screen.tiles),
+        pictures(screen.pictures),
         disk(disk) {}
 
   // Enters graphics mode, shows an empty pattern and runs the main loop until Esc or
@@ -129,6 +130,7 @@ class Editor {
   Console& con;
   FileStatusView& fileStatus;
   TilesView& tiles;
+  PictureView& pictures;
   Disk& disk;
   // What the swatch was last drawn with, and the screen's count of clears then: it is
   // drawn again only when one of them changed, so that a key leaves its pixels alone.

@@ -218,6 +218,8 @@ Addition additionOf(const Press& press) {
       return A::FlipTopBottom;
     case P::F5:
       return press.shift ? A::RotateAnticlockwise : A::RotateClockwise;
+    case P::F12:  // F12 alone is the window's screenshot
+      return press.shift ? A::PatternPicture : A::Nothing;
     default:
       return A::Nothing;
   }

@@ -148,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"ShiftF5", press(P::F5, 0, false, false, true), 0,
                   Key{0, 0, A::RotateAnticlockwise}},
         PressCase{"CtrlF5StaysTheBrowsers", press(P::F5, 0, true), 0, std::nullopt},
+        PressCase{"ShiftF12", press(P::F12, 0, false, false, true), 0,
+                  Key{0, 0, A::PatternPicture}},
+        PressCase{"F12AloneIsTheWindowsScreenshot", press(P::F12), 0, std::nullopt},
         PressCase{"CtrlX", press(P::KeyX, U'x', true), 0, Key{ctrlOf('x'), 0}},
         PressCase{"CtrlShiftD", press(P::KeyD, U'D', true), 0, Key{kCtrlD, 0}},
         // Ctrl with a letter goes by the letter the layout prints: German Y and Z swap.

@@ -666,4 +666,8 @@ void SdlWindow::showFileStatus(const FileStatus& status) {
 
 void SdlWindow::showNote(const std::string& note) { state_->extras.note(note); }
 
+void SdlWindow::savePicture(const IndexedImage& picture) {
+  state_->extras.patternPicture(picture, state_->palette);
+}
+
 }  // namespace patedit
