@@ -13,7 +13,7 @@ class Graphics;
 class TextLayer;
 
 // What the editor does beyond its byte codes, for a key that the byte codes leave
-// without effect in the main loop (F2-F5, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
+// without effect in the main loop (F2-F7, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
 enum class Addition : uint8_t {
   Nothing,  // not None, which Xlib defines as a macro
   Undo,
@@ -27,6 +27,12 @@ enum class Addition : uint8_t {
   FlipTopBottom,
   RotateClockwise,
   RotateAnticlockwise,
+  HalfShiftUp,  // the pattern shifted half a tile, 8 cells, with wrap
+  HalfShiftDown,
+  HalfShiftLeft,
+  HalfShiftRight,
+  WrapMode,    // the tools going on across the edges, on or off
+  MirrorMode,  // mirror drawing's next setting: off, left-right, top-bottom, both
 };
 
 // What a press of the pointer and the drag after it do: paint cell by cell, draw a

@@ -728,7 +728,7 @@ void SdlWindow::setPalette(const Palette& palette) {
 }
 
 void SdlWindow::showFileStatus(const FileStatus& status) {
-  state_->extras.setFile(status.name, status.unsaved);
+  state_->extras.setFile(status.name, status.unsaved, status.modes);
 }
 
 }  // namespace patedit
