@@ -42,6 +42,8 @@ class Editor {
   void startFrom(const Pattern& carried, const Pattern& lastSaved, const char* name);
   // The pattern as last saved or loaded; empty before either.
   const Pattern& savedPattern() const { return saved; }
+  // The drawing modes on: the mark, wrap, mirror.
+  DrawingModes modes() const { return {mark.has_value(), wrap, mirror}; }
 
   // The pattern being edited: pattern.place[c][cc] and pattern.placestyle[c][cc].
   Pattern pattern;
@@ -109,7 +111,6 @@ class Editor {
   GridCell arrowCell() const { return {sx, sy}; }
   Paint paint() const { return {color, style}; }
   CellSpan markedSpan() const;
-  DrawingModes modes() const { return {mark.has_value(), wrap, mirror}; }
 
   // The pointer's shapes (pointer.cpp).
   void shapeTo(std::optional<GridCell> cell);
