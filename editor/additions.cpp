@@ -15,9 +15,6 @@ namespace patedit {
 
 namespace {
 
-// The tiles view's cells, 8 pixels a side as the PNG export draws them by default.
-constexpr int kTileCell = 8;
-
 // The cells whose looks differ between `before` and `after`; none (0 columns) when
 // they are the same.
 CellSpan changedCells(const CellLook before[16][16], const CellLook after[16][16]) {
@@ -89,6 +86,9 @@ void Editor::addition(const Key& key) {
     case A::MirrorMode:
       modeKey(key.addition);
       break;
+    case A::PatternPicture:
+      pictures.savePicture(renderCells(pattern, kDefaultCell));
+      break;
     case A::Nothing:
       break;
   }
@@ -120,14 +120,14 @@ void Editor::showTiles() {
   CellSpan changed{0, 0, kGridCells, kGridCells};
   if (tileShown) {
     changed = changedCells(tileLooks, looks);
-    drawLooks(looks, kTileCell, tile, changed);
+    drawLooks(looks, kDefaultCell, tile, changed);
   } else {
-    tile = renderCells(pattern, kTileCell);
+    tile = renderCells(pattern, kDefaultCell);
   }
   std::memcpy(tileLooks, looks, sizeof tileLooks);
   tileShown = pattern;
-  tiles.showTile(tile, {changed.left * kTileCell, changed.top * kTileCell,
-                        changed.columns * kTileCell, changed.rows * kTileCell});
+  tiles.showTile(tile, {changed.left * kDefaultCell, changed.top * kDefaultCell,
+                        changed.columns * kDefaultCell, changed.rows * kDefaultCell});
 }
 
 void Editor::startFrom(const Pattern& carried, const Pattern& lastSaved, const char* name) {

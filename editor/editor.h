@@ -2,10 +2,13 @@
 // The pattern editor: its whole state, under the names it has always had, and the
 // routines that work on it. Routines take no arguments and hand work to each other
 // through the state, as the editor's loop counters and flags do.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 
+#include "file_stamp.h"
 #include "grid_geometry.h"
 #include "history.h"
 #include "indexed_image.h"
@@ -24,6 +27,7 @@ class Editor {
         con(screen.con),
         fileStatus(screen.fileStatus),
         tiles(screen.tiles),
+        pictures(screen.pictures),
         disk(disk) {}
 
   // Enters graphics mode, shows an empty pattern and runs the main loop until Esc or
@@ -32,8 +36,8 @@ class Editor {
 
   // Has main() load the named file once it shows the empty pattern, as the L command
   // does after the name is typed (the file named on the command line). The name stays
-  // in `filename`; one of 200 bytes or more is not a name the editor can hold, and loads
-  // nothing but the NO FILE message.
+  // in `filename`; one of PATH_MAX bytes or more is not a name the system takes, and
+  // loads nothing but the NO FILE message.
   void loadAfterStart(const char* name);
 
   // Has main() start with `carried` in place of the empty pattern, as an editor before
@@ -58,7 +62,10 @@ class Editor {
   int16_t YorN{};        // 0 while a confirmation prompt waits
   int16_t notice{};      // 1 while a failure message waits for the next key
   std::FILE* fp{};       // the pattern file being read
-  char filename[200]{};  // the name typed last, UTF-8
+  // The name line takes at most 199 bytes; the file named at start-up may be any path
+  // the system takes.
+  static constexpr size_t kNameLine = 200;
+  char filename[PATH_MAX]{};  // the name typed last (or given at start-up), UTF-8
 
   // Painting and the arrow.
   void fill();
@@ -82,6 +89,7 @@ class Editor {
   void save();
   void load();
   void loadNamed();
+  const char* saveRefusal();
   void shutDown();
   void showFile();
 
@@ -123,6 +131,14 @@ class Editor {
   History history;       // the pattern at the end of each step, for undo and redo
   Pattern saved;         // the pattern as last saved or loaded
   FileStatus fileShown;  // what the frontend was last told of the file
+  // The file as the last load or save left it on disk, for a save to see whether
+  // another program has changed it since.
+  struct FileOnDisk {
+    std::string name;
+    FileStamp stamp;
+    bool loaded = false;  // false: saved
+  };
+  std::optional<FileOnDisk> onDisk;
   bool stroke = false;   // the primary button is down since it was pressed on a cell
   GridPoint strokeAt{};  // where the pointer was last seen in the stroke
   std::optional<GridCell> strokeCell;  // the cell it was in, none when off the grid
@@ -144,6 +160,7 @@ class Editor {
   Console& con;
   FileStatusView& fileStatus;
   TilesView& tiles;
+  PictureView& pictures;
   Disk& disk;
   // What the swatch was last drawn with, and the screen's count of clears then: it is
   // drawn again only when one of them changed, so that a key leaves its pixels alone.

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "file_status.h"
+#include "picture_view.h"
 #include "tiles_view.h"
 
 namespace patedit {
@@ -33,6 +34,7 @@ enum class Addition : uint8_t {
   HalfShiftRight,
   WrapMode,    // the tools going on across the edges, on or off
   MirrorMode,  // mirror drawing's next setting: off, left-right, top-bottom, both
+  PatternPicture,  // the pattern written as a picture file, as patedit-png draws it
 };
 
 // What a press of the pointer and the drag after it do: paint cell by cell, draw a
@@ -73,7 +75,7 @@ class InputEnded : public std::exception {
 
 // A display shows the file status where it has a place for it (the window in its
 // title), and the tiles view where it has one; others need not care.
-class Display : public FileStatusView, public TilesView {
+class Display : public FileStatusView, public TilesView, public PictureView {
  public:
   virtual ~Display() = default;
   // Enters graphics mode; false when no display can be had.
@@ -90,6 +92,8 @@ class Display : public FileStatusView, public TilesView {
     (void)changed;
   }
   void showFileStatus(const FileStatus& status) override { (void)status; }
+  // A display without files writes no picture.
+  void savePicture(const IndexedImage& picture) override { (void)picture; }
 };
 
 }  // namespace patedit

@@ -37,6 +37,9 @@ class FileStatusView {
  public:
   virtual ~FileStatusView() = default;
   virtual void showFileStatus(const FileStatus& status) = 0;
+  // Why a file command failed, in words, beside the screen's own message (the window
+  // in its title for a few seconds, the page beside its list).
+  virtual void showNote(const std::string& note) { (void)note; }
 };
 
 }  // namespace patedit

@@ -223,6 +223,8 @@ Addition additionOf(const Press& press) {
       return A::MirrorMode;
     case P::F7:
       return A::WrapMode;
+    case P::F12:  // F12 alone is the window's screenshot
+      return press.shift ? A::PatternPicture : A::Nothing;
     default:
       return A::Nothing;
   }

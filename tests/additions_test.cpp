@@ -94,7 +94,8 @@ TEST(Additions, DoNothingInAPromptOrAtTheNameLine) {
   // At the all-fill prompt every addition, and the mouse, is ignored; then n.
   Script prompt = keys("2\r" "f");
   for (const A a : {A::Undo, A::Redo, A::Tiles, A::ShiftRight, A::FlipLeftRight,
-                    A::FlipTopBottom, A::RotateClockwise, A::RotateAnticlockwise}) {
+                    A::FlipTopBottom, A::RotateClockwise, A::RotateAnticlockwise,
+                    A::PatternPicture}) {
     prompt.add(a);
   }
   prompt.click(5, 5).click(6, 6, T::Pick).type("n");
@@ -102,14 +103,40 @@ TEST(Additions, DoNothingInAPromptOrAtTheNameLine) {
   EXPECT_EQ(r.editor.pattern, with({{0, 0}}, 1, 0));
   EXPECT_EQ(r.editor.sx + r.editor.sy, 0);
   EXPECT_FALSE(r.display.tilesShown());
+  EXPECT_TRUE(r.display.pictures().empty()) << "no picture is written from a prompt";
   EXPECT_EQ(r.text(67, 2, 14), std::string(14, ' ')) << "the prompt was answered";
-  // At the name line too: F3 and a click type nothing; the name typed stays whole.
+  // At the name line too: F3, Shift+F12 and a click type nothing; the name typed stays whole.
   Script line = keys("2\r" "ly");
-  line.add(A::FlipLeftRight).click(3, 3).type("x");
+  line.add(A::FlipLeftRight).add(A::PatternPicture).click(3, 3).type("x");
   EditorRun named(line.keys);
   EXPECT_EQ(named.text(67, 5, 1), "x");
   EXPECT_EQ(named.editor.pattern, with({{0, 0}}, 1, 0));
   EXPECT_EQ(named.editor.sx, 0);
+  EXPECT_TRUE(named.display.pictures().empty()) << "no picture is written from the name line";
+}
+
+// Shift+F12 hands the frontend the pattern drawn as patedit-png draws it by default,
+// 8 pixels a cell; the screen, the pattern and the unsaved mark stay as they were.
+TEST(Picture, ShiftF12GivesThePatternAsTheExportDrawsIt) {
+  Script s = keys("5\r" "\x0c" "zz\r" "\x0c" "zzzzzzzzzzzz\r");  // a style 12 cell too
+  EditorRun before(s.keys);
+  s.add(A::PatternPicture);
+  EditorRun r(s.keys);
+  ASSERT_EQ(r.display.pictures().size(), 1u);
+  const IndexedImage& picture = r.display.pictures()[0];
+  const IndexedImage expected = renderCells(r.editor.pattern, kDefaultCell);
+  EXPECT_EQ(picture.width, 128);
+  EXPECT_EQ(picture.height, 128);
+  EXPECT_EQ(picture.pixels, expected.pixels);
+  EXPECT_EQ(r.display.frame(), before.display.frame()) << "the screen is as it was";
+  EXPECT_EQ(r.editor.pattern, before.editor.pattern);
+  EXPECT_TRUE(r.display.notes().empty());
+  // Each press is one picture, of the pattern as it then is.
+  s.type("\x0c\r").add(A::PatternPicture);
+  EditorRun twice(s.keys);
+  ASSERT_EQ(twice.display.pictures().size(), 2u);
+  EXPECT_EQ(twice.display.pictures()[1].pixels, renderCells(twice.editor.pattern, kDefaultCell).pixels);
+  EXPECT_NE(twice.display.pictures()[1].pixels, twice.display.pictures()[0].pixels);
 }
 
 TEST(Moves, EachIsOneStepAndTheCursorStays) {

@@ -167,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Ctrl+C and Ctrl+V are their codes, which the editor's additions take.
         PressCase{"CtrlC", press(P::KeyC, U'c', true), 0, Key{keys::kCtrlC, 0}},
         PressCase{"CtrlV", press(P::KeyV, U'v', true), 0, Key{keys::kCtrlV, 0}},
+        PressCase{"ShiftF12", press(P::F12, 0, false, false, true), 0,
+                  Key{0, 0, A::PatternPicture}},
+        PressCase{"F12AloneIsTheWindowsScreenshot", press(P::F12), 0, std::nullopt},
         PressCase{"CtrlX", press(P::KeyX, U'x', true), 0, Key{ctrlOf('x'), 0}},
         PressCase{"CtrlShiftD", press(P::KeyD, U'D', true), 0, Key{kCtrlD, 0}},
         // Ctrl with a letter goes by the letter the layout prints: German Y and Z swap.

@@ -23,6 +23,7 @@ EM_JS(void, pageDrawTile, (const uint32_t* rgba, int x, int y, int w, int h),
       { Module.pageTiles.draw(rgba, x, y, w, h); });
 EM_JS(void, pageFileStatus, (const char* title, int unsaved),
       { Module.pageFile.status(UTF8ToString(title), unsaved !== 0); });
+EM_JS(void, pageNote, (const char* note), { Module.page.say(UTF8ToString(note)); });
 // Resolves with the next input as page_input.h has it, or -1 when the input has ended.
 // The file-name line's field (name_field.js) shown or hidden, and the live region's
 // words (spoken.js).
@@ -176,5 +177,7 @@ void CanvasDisplay::showFileStatus(const FileStatus& status) {
   title.setFile(status.name, status.unsaved, status.modes);
   pageFileStatus(title.text().c_str(), status.unsaved ? 1 : 0);
 }
+
+void CanvasDisplay::showNote(const std::string& note) { pageNote(note.c_str()); }
 
 }  // namespace patedit

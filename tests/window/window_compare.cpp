@@ -42,7 +42,7 @@
 #include "preedit.h"
 #include "preserving_write.h"
 #include "screen.h"
-#include "screen_png.h"
+#include "screen_file.h"
 #include "utf8.h"
 #include "xdotool_keys.h"
 
