@@ -51,7 +51,7 @@ void Editor::save() {
   con.gotoxy(67, 4);
   con.printf(texts::kFilename);
   con.gotoxy(67, 5);
-  con.gets(filename, sizeof filename);  // at the end of input the last name is used
+  con.gets(filename, kNameLine);  // at the end of input the last name is used
   if (const char* why = saveRefusal()) {
     showFailure(con, notice, texts::kSaveError);
     fileStatus.showNote(why);
@@ -103,7 +103,7 @@ void Editor::load() {
   con.gotoxy(67, 4);
   con.printf(texts::kFilename);
   con.gotoxy(67, 5);
-  con.gets(filename, sizeof filename);
+  con.gets(filename, kNameLine);
   loadNamed();
 }
 
@@ -141,7 +141,7 @@ void Editor::loadNamed() {
 // The frontend shows the file just loaded or saved, which the pattern now matches.
 void Editor::showFile() {
   saved = pattern;
-  fileShown = {filename, false};
+  fileShown = {filename, false, modes()};
   fileStatus.showFileStatus(fileShown);
 }
 

@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kStorage = "/patterns";
 
 // The longest name the editor's file-name line takes, in bytes of UTF-8.
-constexpr size_t kMaxNameBytes = sizeof(patedit::Editor::filename) - 1;
+constexpr size_t kMaxNameBytes = patedit::Editor::kNameLine - 1;
 
 // The pattern a pattern file's text holds; empty cells where it holds none.
 patedit::Pattern patternOf(const char* text) {
