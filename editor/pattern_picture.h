@@ -36,6 +36,7 @@ struct CellSpan {
   int top = 0;
   int columns = 0;
   int rows = 0;
+  bool operator==(const CellSpan&) const = default;
 };
 
 // Draws `cells` of `image` (16 x 16 cells of `cell` pixels, `cell` 2 or more) anew in

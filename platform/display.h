@@ -14,7 +14,7 @@ class Graphics;
 class TextLayer;
 
 // What the editor does beyond its byte codes, for a key that the byte codes leave
-// without effect in the main loop (F2-F5, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
+// without effect in the main loop (F2-F7, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
 enum class Addition : uint8_t {
   Nothing,  // not None, which Xlib defines as a macro
   Undo,
@@ -28,6 +28,12 @@ enum class Addition : uint8_t {
   FlipTopBottom,
   RotateClockwise,
   RotateAnticlockwise,
+  HalfShiftUp,  // the pattern shifted half a tile, 8 cells, with wrap
+  HalfShiftDown,
+  HalfShiftLeft,
+  HalfShiftRight,
+  WrapMode,    // the tools going on across the edges, on or off
+  MirrorMode,  // mirror drawing's next setting: off, left-right, top-bottom, both
   PatternPicture,  // the pattern written as a picture file, as patedit-png draws it
 };
 

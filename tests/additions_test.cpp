@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "input_script.h"
 #include "grid_geometry.h"
 #include "pattern_picture.h"
 #include "png_export.h"
@@ -21,59 +22,6 @@ namespace {
 using A = Addition;
 using K = Pointer::Kind;
 using T = PointerTool;
-
-// A script of inputs: typed keys, the additions' keys and pointer events.
-struct Script {
-  std::vector<Key> keys;
-  Script& type(std::string_view typed) {
-    for (const Key& k : Headless::keysOf(typed)) keys.push_back(k);
-    return *this;
-  }
-  Script& add(A addition, int code = 0) {
-    keys.push_back({code, 0, addition});
-    return *this;
-  }
-  Script& point(K kind, int x, int y, T tool = T::Pencil) {
-    Key k;
-    k.pointer = {kind, tool, x, y};
-    keys.push_back(k);
-    return *this;
-  }
-  // A press and release in the middle of cell (col, row).
-  Script& click(int col, int row, T tool = T::Pencil) {
-    const CellRect r = cellRect(col, row);
-    return point(K::Press, r.left + 12, r.top + 12, tool).point(K::Release, r.left + 12, r.top + 12, tool);
-  }
-};
-
-Script keys(std::string_view typed = "") { return Script{}.type(typed); }
-
-// The pattern with colour `colour` in style `style` at the cells given.
-Pattern with(std::initializer_list<GridCell> cells, int colour, int style) {
-  Pattern p;
-  for (const GridCell& c : cells) {
-    p.place[c.col][c.row] = static_cast<int16_t>(colour);
-    p.placestyle[c.col][c.row] = static_cast<int16_t>(style);
-  }
-  return p;
-}
-
-// Whether the grid shows the pattern as a load draws it, but for the arrow's box in the
-// cursor cell.
-void expectDrawnAsLoaded(const EditorRun& r, const char* what) {
-  const IndexedImage grid = renderGrid(r.editor.pattern);
-  const GridPoint arrow = arrowAt(r.editor.sx, r.editor.sy);
-  int wrong = 0;
-  for (int y = 0; y < kGridHeight; ++y) {
-    for (int x = 0; x < kGridWidth; ++x) {
-      const int sx = kGridLeft + x;
-      const int sy = kGridTop + y;
-      if (sx >= arrow.x && sx < arrow.x + 17 && sy >= arrow.y && sy < arrow.y + 16) continue;
-      if (r.px(sx, sy) != grid.at(x, y)) ++wrong;
-    }
-  }
-  EXPECT_EQ(wrong, 0) << what << ": pixels unlike a load of the pattern";
-}
 
 TEST(Undo, GivesBackEachStepAndRedoTakesItAgain) {
   // Colour 3 (key 4), Enter on (0,0), right, Enter on (1,0).

@@ -661,7 +661,7 @@ void SdlWindow::setPalette(const Palette& palette) {
 }
 
 void SdlWindow::showFileStatus(const FileStatus& status) {
-  state_->extras.setFile(status.name, status.unsaved);
+  state_->extras.setFile(status.name, status.unsaved, status.modes);
 }
 
 void SdlWindow::showNote(const std::string& note) { state_->extras.note(note); }

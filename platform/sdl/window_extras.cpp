@@ -63,8 +63,8 @@ void WindowExtras::showTitle() {
   if (window_) setWindowName(window_, title_.text());
 }
 
-void WindowExtras::setFile(const std::string& name, bool unsaved) {
-  title_.setFile(name, unsaved);
+void WindowExtras::setFile(const std::string& name, bool unsaved, const DrawingModes& modes) {
+  title_.setFile(name, unsaved, modes);
   showTitle();
 }
 

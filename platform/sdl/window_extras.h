@@ -23,7 +23,7 @@ class WindowExtras {
 
   // The file last loaded or saved, and whether the pattern differs from it, for the
   // title.
-  void setFile(const std::string& name, bool unsaved);
+  void setFile(const std::string& name, bool unsaved, const DrawingModes& modes);
   // Shows `note` in the title for a few seconds.
   void note(const std::string& note);
   // Shift+F12: writes the pattern's picture (colour numbers, in `palette`) as F12 writes
