@@ -24,6 +24,8 @@
 #include "graphics.h"
 #include "icon_surface.h"
 #include "key_map.h"
+#include "pixel_scale.h"
+#include "pointer_tool.h"
 #include "session_bus.h"
 #include "text_layer.h"
 #include "tiles_window.h"
@@ -106,38 +108,6 @@ void quitSdl() {
 #endif
 }
 
-// The largest scale drawn through the table of colour pairs: beyond it a pair of
-// scaled pixels is long enough for a plain fill to cost as little.
-constexpr int kPairScales = 4;
-
-// Writes `n` pixels of the screen from `src`, each `Scale` times over, to `d`: two at a
-// time, each pair of colour numbers copied whole from `pairs` (2 x Scale pixels a pair),
-// and eight of one colour, as most of a filled cell is, in one fill.
-template <int Scale>
-void scaleRowByPairs(const uint8_t* src, int n, uint32_t* d, const uint32_t* pairs,
-                     const std::array<uint32_t, 16>& colours) {
-  constexpr size_t kPair = 2 * Scale;
-  constexpr uint64_t kEachByte = 0x0101010101010101ULL;
-  int x = 0;
-  for (; x + 8 <= n; x += 8, d += 4 * kPair) {
-    uint64_t eight = 0;
-    std::memcpy(&eight, src + x, 8);
-    if (eight == (eight & 0xFF) * kEachByte) {
-      std::fill_n(d, 8 * Scale, colours[src[x] & 15]);
-      continue;
-    }
-    for (int i = 0; i < 8; i += 2) {
-      const size_t pair = static_cast<size_t>((src[x + i] & 15) << 4 | (src[x + i + 1] & 15));
-      std::memcpy(d + static_cast<size_t>(i) * Scale, pairs + pair * kPair, kPair * sizeof(uint32_t));
-    }
-  }
-  for (; x + 2 <= n; x += 2, d += kPair) {
-    const size_t pair = static_cast<size_t>((src[x] & 15) << 4 | (src[x + 1] & 15));
-    std::memcpy(d, pairs + pair * kPair, kPair * sizeof(uint32_t));
-  }
-  if (x < n) std::fill_n(d, Scale, colours[src[x] & 15]);
-}
-
 }  // namespace
 
 struct SdlWindow::State {
@@ -149,9 +119,7 @@ struct SdlWindow::State {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   std::array<uint32_t, 16> colours{};  // the palette as pixels of the surface or texture
-  // Two neighbouring screen pixels as they stand on a 32-bit surface at scales up to
-  // kPairScales: 2 x scale pixels for each pair of colour numbers; empty otherwise.
-  std::vector<uint32_t> pairs;
+  PixelScaler scaler;  // the frame onto the surface at its scale, or into the texture
   int workingWidth = 0;  // the last window size that had a surface, to go back to
   int workingHeight = 0;
   int xConnection = -1;  // the X connection, which the wait for keys sleeps on; -1 off X
@@ -182,7 +150,7 @@ struct SdlWindow::State {
 
   void layout();
   void mapColours();
-  void mapPairs();
+  void mapScaler();
   bool resurface();
   Area visible(const Area& a) const;
   void draw(const Area& a);
@@ -192,7 +160,7 @@ struct SdlWindow::State {
   void present(const Graphics& graphics, const TextLayer& text);
   void handle(const SDL_Event& e);
   void pointer(const SDL_Event& e);
-  Pointer pointerAt(Pointer::Kind kind, Pointer::Button button, int x, int y) const;
+  Pointer pointerAt(Pointer::Kind kind, PointerTool tool, int x, int y) const;
   bool nextOnX(SDL_Event& e);
   void afterKeyEvent();
   void toggleFullscreen();
@@ -220,7 +188,7 @@ void SdlWindow::State::layout() {
   top = std::max(0, (h - kScreenHeight * scale) / 2);
   visibleWidth = std::min(kScreenWidth, w / scale);
   visibleHeight = std::min(kScreenHeight, h / scale);
-  mapPairs();
+  mapScaler();
 }
 
 void SdlWindow::State::mapColours() {
@@ -228,18 +196,15 @@ void SdlWindow::State::mapColours() {
     const Rgb c = palette[i];
     colours[i] = surface ? SDL_MapRGB(surface->format, c.r, c.g, c.b) : 0xFF000000U | c.packed();
   }
-  mapPairs();  // the pairs are made of these colours
+  mapScaler();  // it draws with these colours
 }
 
-void SdlWindow::State::mapPairs() {
-  pairs.clear();
-  if (!surface || surface->format->BytesPerPixel != 4 || scale > kPairScales) return;
-  const auto n = static_cast<size_t>(scale);
-  pairs.resize(256 * 2 * n);
-  for (size_t pair = 0; pair < 256; ++pair) {
-    uint32_t* p = &pairs[pair * 2 * n];
-    std::fill_n(p, n, colours[pair >> 4]);
-    std::fill_n(p + n, n, colours[pair & 15]);
+// The texture holds the screen at its own size; the surface at the window's scale.
+void SdlWindow::State::mapScaler() {
+  if (surface) {
+    scaler.set(colours, surface->format->BytesPerPixel, scale);
+  } else {
+    scaler.set(colours, 4, 1);
   }
 }
 
@@ -274,53 +239,23 @@ void SdlWindow::State::draw(const Area& area) {
     drawScaled(area);
     return;
   }
-  const uint8_t* frame = shown.frame();
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const size_t row = static_cast<size_t>(y * kScreenWidth);
-    for (size_t x = static_cast<size_t>(area.x); x < static_cast<size_t>(area.x + area.w); ++x) {
-      texturePixels[row + x] = colours[frame[row + x] & 15];
-    }
-  }
+  const size_t at = static_cast<size_t>(area.y * kScreenWidth + area.x);
+  scaler.rows(shown.frame() + at, kScreenWidth, area.w, area.h,
+              reinterpret_cast<uint8_t*>(&texturePixels[at]), kScreenWidth * 4);
   const SDL_Rect r{area.x, area.y, area.w, area.h};
   SDL_UpdateTexture(texture, &r,
                     &texturePixels[static_cast<size_t>(area.y * kScreenWidth + area.x)],
                     kScreenWidth * 4);
 }
 
-// Scales `area` of the frame shown onto the surface: each row once, then copied to the
-// scale's other rows.
+// Scales `area` of the frame shown onto the surface.
 void SdlWindow::State::drawScaled(const Area& area) {
   const int bpp = surface->format->BytesPerPixel;
-  const int pitch = surface->pitch;
-  const size_t scaledBytes = static_cast<size_t>(area.w * scale * bpp);
-  auto* base = static_cast<uint8_t*>(surface->pixels);
-  const uint8_t* frame = shown.frame();
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const uint8_t* src = frame + static_cast<size_t>(y * kScreenWidth + area.x);
-    uint8_t* dst = base + static_cast<ptrdiff_t>(top + y * scale) * pitch +
-                   static_cast<ptrdiff_t>(left + area.x * scale) * bpp;
-    auto* d = reinterpret_cast<uint32_t*>(dst);
-    if (!pairs.empty()) {
-      switch (scale) {
-        case 1: scaleRowByPairs<1>(src, area.w, d, pairs.data(), colours); break;
-        case 2: scaleRowByPairs<2>(src, area.w, d, pairs.data(), colours); break;
-        case 3: scaleRowByPairs<3>(src, area.w, d, pairs.data(), colours); break;
-        default: scaleRowByPairs<4>(src, area.w, d, pairs.data(), colours); break;
-      }
-    } else if (bpp == 4) {
-      for (int x = 0; x < area.w; ++x, d += scale) std::fill_n(d, scale, colours[src[x] & 15]);
-    } else {
-      // Other depths: the low bytes of the mapped pixel, as SDL stores them.
-      uint8_t* p = dst;
-      for (int x = 0; x < area.w; ++x) {
-        const uint32_t c = colours[src[x] & 15];
-        for (int k = 0; k < scale; ++k, p += bpp) std::memcpy(p, &c, static_cast<size_t>(bpp));
-      }
-    }
-    for (int k = 1; k < scale; ++k) {
-      std::memcpy(dst + static_cast<ptrdiff_t>(k) * pitch, dst, scaledBytes);
-    }
-  }
+  uint8_t* dst = static_cast<uint8_t*>(surface->pixels) +
+                 static_cast<ptrdiff_t>(top + area.y * scale) * surface->pitch +
+                 static_cast<ptrdiff_t>(left + area.x * scale) * bpp;
+  scaler.rows(shown.frame() + static_cast<size_t>(area.y * kScreenWidth + area.x), kScreenWidth,
+              area.w, area.h, dst, surface->pitch);
 }
 
 // Shows the rectangles in `changed`.
@@ -519,7 +454,7 @@ Key pointerKey(const Pointer& p) {
 
 // The screen pixel under window point (x, y): through the window's pixels per point,
 // its scale and the bars around the screen.
-Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, Pointer::Button button, int x, int y) const {
+Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, PointerTool tool, int x, int y) const {
   int points = 0;
   int pointsHigh = 0;
   SDL_GetWindowSize(window, &points, &pointsHigh);
@@ -536,31 +471,37 @@ Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, Pointer::Button button, 
     const int d = pixel - origin;
     return (d >= 0 ? d : d - scale + 1) / scale;  // rounded down, beside the screen too
   };
-  return {kind, button, toScreen(x, points, pixels, left), toScreen(y, pointsHigh, pixelsHigh, top)};
+  return {kind, tool, toScreen(x, points, pixels, left), toScreen(y, pointsHigh, pixelsHigh, top)};
 }
 
-// The mouse over the screen, and a touch as SDL makes it a mouse: the primary and
-// secondary buttons' presses, the primary's drags and release. Other buttons, the
-// wheel and other windows give nothing.
+// The mouse over the screen, and a touch as SDL makes it a mouse: presses of the three
+// buttons, the primary's drags and release, each with the tool its button and the
+// modifiers held name (pointer_tool.h). Other buttons, the wheel and other windows
+// give nothing.
 void SdlWindow::State::pointer(const SDL_Event& e) {
   using K = Pointer::Kind;
-  using B = Pointer::Button;
+  using B = PointerButton;
+  const SDL_Keymod mods = SDL_GetModState();
+  const auto toolOf = [mods](B button) {
+    return pointerTool(button, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0,
+                       PointerTool::Pencil);
+  };
   if (e.type == SDL_MOUSEMOTION) {
     if (e.motion.windowID != SDL_GetWindowID(window) || !(e.motion.state & SDL_BUTTON_LMASK))
       return;
-    ready.push_back(pointerKey(pointerAt(K::Drag, B::Primary, e.motion.x, e.motion.y)));
+    ready.push_back(pointerKey(pointerAt(K::Drag, toolOf(B::Primary), e.motion.x, e.motion.y)));
     return;
   }
   if (e.button.windowID != SDL_GetWindowID(window)) return;
   B button = B::Primary;
-  if (e.button.button == SDL_BUTTON_RIGHT) {
+  if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
     if (e.type != SDL_MOUSEBUTTONDOWN) return;
-    button = B::Secondary;
+    button = e.button.button == SDL_BUTTON_RIGHT ? B::Secondary : B::Middle;
   } else if (e.button.button != SDL_BUTTON_LEFT) {
     return;
   }
   const K kind = e.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
-  ready.push_back(pointerKey(pointerAt(kind, button, e.button.x, e.button.y)));
+  ready.push_back(pointerKey(pointerAt(kind, toolOf(button), e.button.x, e.button.y)));
 }
 
 // A key's text event comes right behind its key event, queued with it, or never.
@@ -588,7 +529,6 @@ void SdlWindow::State::destroy() {
   surface = nullptr;
   window = nullptr;
   xConnection = -1;
-  pairs.clear();
   quitSdl();
 }
 
@@ -721,7 +661,13 @@ void SdlWindow::setPalette(const Palette& palette) {
 }
 
 void SdlWindow::showFileStatus(const FileStatus& status) {
-  state_->extras.setFile(status.name, status.unsaved);
+  state_->extras.setFile(status.name, status.unsaved, status.modes);
+}
+
+void SdlWindow::showNote(const std::string& note) { state_->extras.note(note); }
+
+void SdlWindow::savePicture(const IndexedImage& picture) {
+  state_->extras.patternPicture(picture, state_->palette);
 }
 
 }  // namespace patedit

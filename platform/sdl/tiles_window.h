@@ -11,6 +11,7 @@
 
 #include "indexed_image.h"
 #include "palette.h"
+#include "pixel_scale.h"
 
 namespace patedit {
 
@@ -53,6 +54,7 @@ class TilesWindow {
   Palette palette_ = defaultPalette();
   std::array<uint32_t, 16> colours_{};
   int scale_ = 1;
+  PixelScaler scaler_;        // a row of the tile at scale_, in the surface's pixels
   std::vector<uint8_t> row_;  // a row of the tiles, scaled, in the surface's pixels
 };
 

@@ -1,5 +1,6 @@
 // The file the editor names and whether the pattern has changes not saved to it: the
-// page's title ("patedit — *tiles.pat"), the browser's own question before the tab is
+// page's title, which the editor makes as the window's ("patedit — *tiles.pat (wrap)"),
+// the browser's own question before the tab is
 // closed or reloaded with such changes, and the pattern as the editor left it at its
 // end, for "Start again with the pattern". The editor's file replaced or removed by
 // another tab (or a copy-in) leaves its pattern stored nowhere: unsaved too, in words
@@ -8,10 +9,12 @@
 'use strict';
 
 Module.pageFile = (() => {
-  let told = { name: '', unsaved: false };  // what the editor said last
+  // What the editor said last: its title, the title with the unsaved mark, its file.
+  let told = { title: document.title, marked: document.title, name: '', unsaved: false };
   let replaced = '';  // the editor's file, when something else replaced or removed it
   let unsaved = false;
   let kept = null;  // [pattern, saved, name] of the editor that ended last
+  const untitled = document.title;  // index.html's, before any file or change
   const note = document.getElementById('file-note');
 
   window.addEventListener('beforeunload', (e) => {
@@ -21,21 +24,20 @@ Module.pageFile = (() => {
   });
 
   function show() {
-    const name = told.name;
-    unsaved = told.unsaved || (replaced !== '' && replaced === name);
-    document.title = name || unsaved ? 'patedit \u2014 ' + (unsaved ? '*' : '') + name : 'patedit';
-    if (replaced !== name) {
+    if (replaced !== told.name) {
       replaced = '';
       note.textContent = '';
     }
+    unsaved = told.unsaved || replaced !== '';
+    document.title = replaced !== '' ? told.marked : told.title;
   }
 
   return {
-    status(name, isUnsaved) {
-      // The editor tells of a pattern saved as it was only after a save or a load (an
-      // unchanged state is not told): the file is the pattern's again.
-      if (name === replaced && !isUnsaved && !told.unsaved) replaced = '';
-      told = { name, unsaved: isUnsaved };
+    status(title, marked, name, isUnsaved) {
+      // The editor tells of a pattern saved as it was, with the title as it was, only
+      // after a save or a load: the file is the pattern's again.
+      if (name === replaced && !isUnsaved && !told.unsaved && title === told.title) replaced = '';
+      told = { title, marked, name, unsaved: isUnsaved };
       show();
     },
     // Whether `name` is the editor's file.
@@ -60,10 +62,11 @@ Module.pageFile = (() => {
       unsaved = isUnsaved || (replaced !== '' && replaced === name);
     },
     kept() { return kept; },
+    unsaved() { return unsaved; },
     // What the next editor starts with: the pattern kept, or (null) an empty one.
     start(withKept) {
       if (withKept && kept) return kept;
-      this.status('', false);
+      this.status(untitled, untitled, '', false);
       return [null, null, null];
     },
   };

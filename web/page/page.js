@@ -33,12 +33,14 @@ Module.page = (() => {
   let listing = false;     // whether the list follows the files (not before the runtime)
   let runtimeStarted = null;
   const runtime = new Promise((resolve) => { runtimeStarted = resolve; });  // C is there
+  let next = null;        // what the next editor starts with, once the running one has ended
 
   const page = {
     framesDrawn: 0,       // canvas updates, for the tests
     keysTaken: 0,
     readyAt: 0,           // when the first editor first waited for a key, for the benchmark
     pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
+    pointerTool: 'pencil',  // the tool a press without Shift or Ctrl is meant for, by name
     callC,                // for the page's other scripts
     downloadLink,
 
@@ -145,11 +147,11 @@ Module.page = (() => {
       } else {
         // Each new row before the row that follows it.
         const fresh = new Set(coming);
-        let next = null;
+        let following = null;
         for (let m = merged.length - 1; m >= 0; --m) {
           const name = merged[m];
-          if (fresh.has(name)) list.insertBefore(rowOf(name), next);
-          next = rows.get(name);
+          if (fresh.has(name)) list.insertBefore(rowOf(name), following);
+          following = rows.get(name);
         }
       }
       order = merged;
@@ -201,8 +203,9 @@ Module.page = (() => {
       }
     },
 
-    // Starts an editor: with the pattern the last one ended with when `withKept`.
-    async run(withKept) {
+    // Starts an editor: with the pattern the last one ended with when `withKept`, or
+    // with `given` ([pattern, saved, name], a link's opened while the page is open).
+    async run(withKept, given) {
       $('ended').hidden = true;
       running = true;
       canvas.focus({ preventScroll: true });
@@ -214,15 +217,22 @@ Module.page = (() => {
         page.give(key);
       }
       early = null;
-      let start = Module.pageFile.start(withKept);
+      let start = Module.pageFile.start(withKept && !given);
       // The pattern of the page's link is loaded as it starts, with no file named.
       const linked = start[0] === null ? Module.pageFormats.linkPattern() : null;
       if (linked !== null) start = [linked, linked, ''];
+      if (given) start = given;
       const status = await Module.ccall('patedit_run', 'number', ['string', 'string', 'string'],
                                         start, { async: true });
       running = false;
       waiter = null;
       if (status === 255) return;  // no graphics: the page says why instead
+      if (next) {
+        const link = next;
+        next = null;
+        page.run(false, link);
+        return;
+      }
       $('ended').hidden = false;
       $('restart').focus();
     },
@@ -369,6 +379,28 @@ Module.page = (() => {
     ++page.keysTaken;
     page.give(key);
   }, true);
+
+  // A link opened while the page is open (only its fragment changes) is loaded as at
+  // the start: the running editor ends and one with the link's pattern starts, after
+  // asking when the pattern has changes not saved. Before the first editor has started
+  // it takes the link itself.
+  window.addEventListener('hashchange', () => {
+    if (early !== null) return;
+    const text = Module.pageFormats.patternOfLink();
+    if (text === null) return;
+    if (Module.pageFile.unsaved() && !window.confirm(
+      'The pattern has changes that are not saved. Open the link\u2019s pattern in its place?')) {
+      page.say('The link\u2019s pattern was not loaded: the pattern with its changes stays.');
+      return;
+    }
+    page.say('');
+    if (running) {
+      next = [text, text, ''];
+      page.endInput();
+    } else {
+      page.run(false, [text, text, '']);
+    }
+  });
 
   // The full-screen button and the file picker give the editor the keys back.
   $('fullscreen').addEventListener('click', () => { canvas.focus({ preventScroll: true }); toggleFullScreen(); });

@@ -1,8 +1,9 @@
 // The mouse and touch on the editor's screen, as pixels of its 640 x 400 screen at
 // whatever scale and device pixel ratio the canvas has: a press of the primary button
 // (a tap is one), the moves while it is held, its release, and a press of the
-// secondary button. Other buttons and the wheel are the browser's. Emscripten puts
-// this after page.js.
+// secondary or the middle button. Each goes with the event's own Shift and Ctrl and
+// the tool chosen (Module.page.pointerTool), from which the editor's pointer tool
+// rule makes the tool. The wheel is the browser's. Emscripten puts this after page.js.
 'use strict';
 
 (() => {
@@ -11,6 +12,7 @@
   const RELEASE = 3;
   const PRIMARY = 0;
   const SECONDARY = 1;
+  const MIDDLE = 2;
   const canvas = document.getElementById('screen');
   let held = null;  // the pointer holding the primary button down
 
@@ -20,7 +22,8 @@
     const x = Math.floor((e.clientX - r.left) * 640 / r.width);
     const y = Math.floor((e.clientY - r.top) * 400 / r.height);
     ++Module.page.pointersTaken;
-    Module.page.give(Module._patedit_pointer(kind, button, x, y));
+    Module.page.give(Module.page.callC('patedit_pointer', [kind, button, x, y,
+      e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, Module.page.pointerTool]));
   }
 
   canvas.addEventListener('pointerdown', (e) => {
@@ -32,6 +35,9 @@
     } else if (e.button === 2) {
       e.preventDefault();
       give(PRESS, SECONDARY, e);
+    } else if (e.button === 1) {
+      e.preventDefault();  // no scrolling by the middle button over the screen
+      give(PRESS, MIDDLE, e);
     }
   });
   canvas.addEventListener('pointermove', (e) => {

@@ -42,7 +42,7 @@
 #include "preedit.h"
 #include "preserving_write.h"
 #include "screen.h"
-#include "screen_png.h"
+#include "screen_file.h"
 #include "utf8.h"
 #include "xdotool_keys.h"
 
@@ -151,11 +151,12 @@ std::optional<patedit::Key> pointerOfName(const std::string& name) {
   const struct {
     const char* prefix;
     Pointer::Kind kind;
-    Pointer::Button button;
-  } kinds[] = {{"press:", Pointer::Kind::Press, Pointer::Button::Primary},
-               {"drag:", Pointer::Kind::Drag, Pointer::Button::Primary},
-               {"release:", Pointer::Kind::Release, Pointer::Button::Primary},
-               {"rpress:", Pointer::Kind::Press, Pointer::Button::Secondary}};
+    patedit::PointerTool tool;
+  } kinds[] = {{"press:", Pointer::Kind::Press, patedit::PointerTool::Pencil},
+               {"drag:", Pointer::Kind::Drag, patedit::PointerTool::Pencil},
+               {"release:", Pointer::Kind::Release, patedit::PointerTool::Pencil},
+               {"rpress:", Pointer::Kind::Press, patedit::PointerTool::Pick},
+               {"mpress:", Pointer::Kind::Press, patedit::PointerTool::Bucket}};
   for (const auto& k : kinds) {
     const std::string prefix = k.prefix;
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
@@ -163,7 +164,7 @@ std::optional<patedit::Key> pointerOfName(const std::string& name) {
     int y = 0;
     if (std::sscanf(name.c_str() + prefix.size(), "%d,%d", &x, &y) != 2) return std::nullopt;
     patedit::Key key;
-    key.pointer = {k.kind, k.button, x, y};
+    key.pointer = {k.kind, k.tool, x, y};
     return key;
   }
   return std::nullopt;

@@ -7,7 +7,7 @@
 #include "headless.h"
 #include "preserving_write.h"
 #include "screen.h"
-#include "screen_png.h"
+#include "screen_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
