@@ -702,6 +702,16 @@ def enter_together(sessions):
     return apart
 
 
+def save_over(s, name):
+    """Saves over a file that may have changed since this tab's editor saved it: the
+    editor refuses such a save once (when it sees the change), the second replaces it."""
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+    s.type(save_keys(name))
+    if 'changed since' in message(s):
+        check(title(s).startswith('patedit \u2014 *'), f'a refused save left the title {title(s)}')
+        s.type(save_keys(name))
+
+
 def test_tabs(s):
     s.open()
     s.type(['3', 'Enter'] + save_keys('x.pat'))
@@ -764,7 +774,7 @@ def test_tabs(s):
         check('mine.pat was replaced' in s.text('file-note'), 'the words: ' + s.text('file-note'))
         s.type(['Down'])
         check(title(s) == 'patedit \u2014 *mine.pat', f'the title after a move: {title(s)}')
-        s.type(save_keys('mine.pat'))
+        save_over(s, 'mine.pat')
         check(title(s) == 'patedit \u2014 mine.pat' and not s.text('file-note'),
               f'after saving again: {title(s)}, {s.text("file-note")!r}')
         folder = os.path.join(s.work, 'computer')
@@ -782,7 +792,7 @@ def test_tabs(s):
         check(title(s) == 'patedit \u2014 mine.pat' and not s.text('file-note'),
               f'after loading it: {title(s)}, {s.text("file-note")!r}')
         # Replaced again: leaving the tab asks first.
-        t.type(save_keys('mine.pat'))
+        save_over(t, 'mine.pat')
         s.browser.wait_for("document.title === 'patedit \u2014 *mine.pat'")
         s.browser.dialogs.clear()
         s.browser.reload()
