@@ -57,6 +57,12 @@ add_test(NAME web.firefox
 set_tests_properties(web.firefox PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
   FIXTURES_REQUIRED web_site ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
 
+# The browsers leave nothing running and nothing outside their folders, with DISPLAY
+# set and no session bus (as over ssh -X); skipped without Xvfb or a browser.
+add_test(NAME web.leftovers COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/leftovers_test.py)
+set_tests_properties(web.leftovers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
+
 # The words the page's live region says for the text layer, built for this machine.
 patedit_test(spoken_status_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/spoken_status_test.cpp
   ${PROJECT_SOURCE_DIR}/web/spoken_status.cpp ${CMAKE_CURRENT_SOURCE_DIR}/editor_fixture.cpp
