@@ -9,6 +9,9 @@ sessions, presses and comparison with the headless render this uses).
 MODE  stalled  after one visit, a server that takes the connection and never answers
                still gets the stored build's page (the worker waits 3 s for it); a
                deeper path (/a/b) gets the page with its scripts, online and offline
+      links    a link opened while the page is open (hashchange) loads its pattern as
+               at the start, after asking when the pattern is unsaved; a damaged one
+               says why and changes nothing; after Esc it starts an editor
 """
 import os
 import shutil
@@ -22,7 +25,7 @@ import web_test  # noqa: E402
 from web_test import check, save_keys, within  # noqa: E402
 
 MODE, SITE = sys.argv[1:3]
-MODES = ('stalled',)
+MODES = ('stalled', 'links')
 
 
 class Silent:
@@ -131,6 +134,77 @@ def test_stalled(s):
     s.started()
     check(s.files == {'kept.pat': kept}, f'offline at /a/b, the files: {list(s.files)}')
     s.server = cdp.Server(site, port)  # for main() to close
+
+
+def link_of(s, name):
+    """The link fragment (with its '#') of the stored file `name`, as "Copy a link" makes it."""
+    return '#' + s.browser.evaluate(
+        f"(() => {{ const at = Module.page.callC('patedit_link', [{name!r}]);"
+        " const t = UTF8ToString(at); Module._free(at); return t; })()")
+
+
+def open_link(s, fragment, said):
+    """Opens the link `fragment` in the open page, as a click on a link to it does, and
+    waits until the page says `said` (or, for None, an editor waits for keys anew)."""
+    s.browser.evaluate("document.getElementById('files-message').textContent = 'waiting'")
+    before = s.browser.evaluate('Module.page.keysTaken')
+    s.browser.evaluate(f'location.hash = {fragment!r}')
+    if said is None:
+        s.browser.wait_for("document.getElementById('files-message').textContent === '' && "
+                           "Module.page.running() && Module.page.idle()")
+        s.started()
+    else:
+        s.browser.wait_for(f"document.getElementById('files-message').textContent.includes({said!r})")
+    check(s.browser.evaluate('Module.page.keysTaken') == before, 'opening a link took a key')
+
+
+def test_links(s):
+    s.open()
+    s.type(['Right', '4', 'z', 'Enter'] + save_keys('a.pat') + ['Down', '6', 'Enter'] +
+           save_keys('b.pat'))
+    a, b = s.stored()['a.pat'], s.stored()['b.pat']
+    link_a, link_b = link_of(s, 'a.pat'), link_of(s, 'b.pat')
+    asked = []
+
+    def answer(yes):
+        def on_dialog(params):
+            asked.append(params['type'])
+            return yes
+        s.browser.on_dialog = on_dialog
+    # Unsaved changes: the page asks; "no" keeps the editor and its pattern as they were.
+    s.type(['Left', 'Enter'])
+    check(web_test.title(s) == 'patedit \u2014 *b.pat', f'unsaved: {web_test.title(s)}')
+    answer(False)
+    open_link(s, link_a, 'with its changes stays')
+    check(asked == ['confirm'], f'the questions asked: {asked}')
+    check(web_test.title(s) == 'patedit \u2014 *b.pat', f'after "no": {web_test.title(s)}')
+    s.type(['Up', 'Enter'])
+    s.compare(what='the editor after "no" to a link')
+    # A damaged link says why and asks nothing.
+    open_link(s, '#hello', 'holds no pattern')
+    check(asked == ['confirm'], f'a damaged link asked: {asked}')
+    s.compare(what='the editor after a damaged link')
+    # "yes": an editor with the link's pattern, no file named, nothing stored.
+    answer(True)
+    stored = s.stored()
+    open_link(s, link_a, None)
+    check(asked == ['confirm'] * 2, f'the questions asked: {asked}')
+    check(web_test.title(s) == 'patedit', f'the link opened: {web_test.title(s)}')
+    check(s.stored() == stored, 'opening a link stored something')
+    s.type(save_keys('again.pat'))
+    check(s.stored()['again.pat'] == a, 'the link\'s pattern is not a.pat\'s')
+    # Nothing unsaved: no question.
+    open_link(s, link_b, None)
+    check(asked == ['confirm'] * 2, f'a saved pattern asked: {asked}')
+    s.type(['Right'] + save_keys('again.pat') + ['y'])
+    check(s.stored()['again.pat'] == b, 'the second link\'s pattern is not b.pat\'s')
+    # After Esc the link starts an editor of its own.
+    s.type(['Escape'])
+    s.browser.wait_for("!document.getElementById('ended').hidden")
+    open_link(s, link_a, None)
+    check(s.browser.evaluate("document.getElementById('ended').hidden"), 'the end is still shown')
+    s.type(save_keys('third.pat'))
+    check(s.stored()['third.pat'] == a, 'after Esc, the link\'s pattern is not a.pat\'s')
 
 
 if __name__ == '__main__':
