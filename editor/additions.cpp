@@ -81,6 +81,9 @@ void Editor::addition(const Key& key) {
     case A::RotateAnticlockwise:
       take(rotatedAnticlockwise(pattern));
       break;
+    case A::BringBack:
+      bringBack();
+      break;
     case A::Nothing:
       break;
   }
@@ -213,7 +216,7 @@ void Editor::startFrom(const Pattern& carried, const Pattern& lastSaved, const c
 void Editor::carryOver() {
   pattern = *startPattern;
   showAsLoaded();
-  fileShown = {filename, pattern != saved};
+  fileShown = {filename, pattern != saved, fileShown.kept};
   if (!fileShown.name.empty() || fileShown.unsaved) fileStatus.showFileStatus(fileShown);
 }
 

@@ -12,6 +12,7 @@
 #include "grid_geometry.h"
 #include "history.h"
 #include "indexed_image.h"
+#include "kept_store.h"
 #include "pattern_picture.h"
 #include "pattern_file.h"
 #include "preserving_write.h"
@@ -44,6 +45,13 @@ class Editor {
   void startFrom(const Pattern& carried, const Pattern& lastSaved, const char* name);
   // The pattern as last saved or loaded; empty before either.
   const Pattern& savedPattern() const { return saved; }
+
+  // Where main() keeps the pattern when the editor ends with it unsaved (on every way
+  // out: Esc, the window closed, a signal), and where Ctrl+R takes an earlier run's back.
+  void keepUnsavedIn(KeptStore& store) { kept = &store; }
+  // What the store would be given if the editor ended now (a kept pattern's bytes, the
+  // name half typed at the name line among them); nullopt while nothing is unsaved.
+  std::optional<std::string> unsavedBytes() const;
 
   // The pattern being edited: pattern.place[c][cc] and pattern.placestyle[c][cc].
   Pattern pattern;
@@ -103,9 +111,13 @@ class Editor {
   void showTiles();
   void showUnsaved();
   void carryOver();
+  void bringBack();
+  void keepUnsaved();
+  void tellKept();
 
   bool loadOnStart{};  // loadAfterStart() was called
   std::optional<Pattern> startPattern;  // startFrom()'s pattern
+  KeptStore* kept = nullptr;            // keepUnsavedIn()'s store
 
   History history;       // the pattern at the end of each step, for undo and redo
   Pattern saved;         // the pattern as last saved or loaded

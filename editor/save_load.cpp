@@ -141,7 +141,7 @@ void Editor::loadNamed() {
 // The frontend shows the file just loaded or saved, which the pattern now matches.
 void Editor::showFile() {
   saved = pattern;
-  fileShown = {filename, false};
+  fileShown = {filename, false, fileShown.kept};
   fileStatus.showFileStatus(fileShown);
 }
 

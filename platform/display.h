@@ -13,7 +13,8 @@ class Graphics;
 class TextLayer;
 
 // What the editor does beyond its byte codes, for a key that the byte codes leave
-// without effect in the main loop (F2-F5, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
+// without effect in the main loop (F2-F5, Ctrl with the cursor keys, Ctrl+R, Ctrl+Y,
+// Ctrl+Z).
 enum class Addition : uint8_t {
   Nothing,  // not None, which Xlib defines as a macro
   Undo,
@@ -27,6 +28,7 @@ enum class Addition : uint8_t {
   FlipTopBottom,
   RotateClockwise,
   RotateAnticlockwise,
+  BringBack,  // the unsaved pattern an earlier run kept
 };
 
 // What a press of the pointer and the drag after it do: paint cell by cell, draw a

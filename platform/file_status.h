@@ -9,6 +9,8 @@ namespace patedit {
 struct FileStatus {
   std::string name;  // as typed, UTF-8; empty before the first load or save
   bool unsaved = false;
+  // An earlier run's unsaved pattern is kept, and Ctrl+R brings it back.
+  bool kept = false;
   bool operator==(const FileStatus&) const = default;
 };
 

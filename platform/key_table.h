@@ -64,7 +64,7 @@ struct Press {
 std::optional<int> commandCode(const Press& press);
 
 // What a press does beyond its code, for the editor's additions: Ctrl+Z undo, Ctrl+Y
-// and Ctrl+Shift+Z redo (by the letter, as the codes go), Ctrl with a cursor key a
+// and Ctrl+Shift+Z redo, Ctrl+R the kept pattern back (by the letter, as the codes go), Ctrl with a cursor key a
 // shift of the pattern, F2 the tiles view, F3 and F4 the flips, F5 and Shift+F5 the
 // rotations. Nothing for every other press, Ctrl+H/J/K/L included.
 Addition additionOf(const Press& press);

@@ -51,8 +51,8 @@ void WindowExtras::showTitle() {
   if (window_) setWindowName(window_, title_.text());
 }
 
-void WindowExtras::setFile(const std::string& name, bool unsaved) {
-  title_.setFile(name, unsaved);
+void WindowExtras::setFile(const std::string& name, bool unsaved, bool kept) {
+  title_.setFile(name, unsaved, kept);
   showTitle();
 }
 

@@ -19,9 +19,9 @@ class WindowExtras {
   // Before the window is destroyed: no note timer may fire any more.
   void detach();
 
-  // The file last loaded or saved, and whether the pattern differs from it, for the
-  // title.
-  void setFile(const std::string& name, bool unsaved);
+  // The file last loaded or saved, whether the pattern differs from it, and whether an
+  // earlier run's unsaved pattern is kept, for the title.
+  void setFile(const std::string& name, bool unsaved, bool kept);
   // Shows `note` in the title for a few seconds.
   void note(const std::string& note);
 

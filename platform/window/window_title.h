@@ -2,7 +2,8 @@
 // The window's title: "patedit", or "patedit — NAME" once a pattern file has been
 // loaded or saved, and for a few seconds a note (where a screenshot went) in its place.
 // While the pattern differs from that file (or, before any, from the empty pattern) a
-// '*' leads the name: "patedit — *NAME", "patedit — *".
+// '*' leads the name: "patedit — *NAME", "patedit — *". While an earlier run's unsaved
+// pattern is kept, the title says so after it, and that Ctrl+R brings it back.
 #include <string>
 
 namespace patedit {
@@ -12,9 +13,10 @@ class WindowTitle {
   // The file last loaded or saved. A name is bytes: one that is not UTF-8 shows as
   // Shift-JIS, the editor's own encoding; a byte neither reads as a character, and a
   // control character, shows as \xNN.
-  void setFile(const std::string& name, bool unsaved = false) {
+  void setFile(const std::string& name, bool unsaved = false, bool kept = false) {
     file_ = shownName(name);
     unsaved_ = unsaved;
+    kept_ = kept;
   }
   // A note shown instead of the file until clearNote.
   void setNote(const std::string& note) { note_ = note; }
@@ -29,6 +31,7 @@ class WindowTitle {
 
   std::string file_;
   bool unsaved_ = false;
+  bool kept_ = false;  // an earlier run's unsaved pattern is kept: said after the name
   std::string note_;
 };
 
