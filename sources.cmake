@@ -10,7 +10,8 @@ list(TRANSFORM patedit_platform_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/platfo
 set(patedit_headless_sources ${CMAKE_CURRENT_LIST_DIR}/platform/headless.cpp)
 set(patedit_editor_sources
   main_loop.cpp painting.cpp commands.cpp save_load.cpp pattern_file.cpp pattern_link.cpp
-  history.cpp transforms.cpp pattern_picture.cpp additions.cpp kept_pattern.cpp kept_work.cpp)
+  history.cpp transforms.cpp tools.cpp pattern_picture.cpp additions.cpp tool_keys.cpp
+  pointer.cpp kept_pattern.cpp kept_work.cpp)
 list(TRANSFORM patedit_editor_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/editor/)
 # tools/export/, which the page uses too: the export, reading and writing a whole file, the
 # import of pictures, the C source and the build-time icon makers' drawing.

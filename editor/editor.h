@@ -17,6 +17,7 @@
 #include "pattern_file.h"
 #include "preserving_write.h"
 #include "screen.h"
+#include "tools.h"
 
 namespace patedit {
 
@@ -27,6 +28,7 @@ class Editor {
         con(screen.con),
         fileStatus(screen.fileStatus),
         tiles(screen.tiles),
+        pictures(screen.pictures),
         disk(disk) {}
 
   // Enters graphics mode, shows an empty pattern and runs the main loop until Esc or
@@ -45,6 +47,8 @@ class Editor {
   void startFrom(const Pattern& carried, const Pattern& lastSaved, const char* name);
   // The pattern as last saved or loaded; empty before either.
   const Pattern& savedPattern() const { return saved; }
+  // The drawing modes on: the mark, wrap, mirror.
+  DrawingModes modes() const { return {mark.has_value(), wrap, mirror}; }
 
   // Where main() keeps the pattern when the editor ends with it unsaved (on every way
   // out: Esc, the window closed, a signal), and where Ctrl+R takes an earlier run's back.
@@ -110,10 +114,27 @@ class Editor {
   void paintAlong(GridPoint to);
   void showTiles();
   void showUnsaved();
+  void showStatus();
   void carryOver();
   void bringBack();
   void keepUnsaved();
   void tellKept();
+
+  // The drawing tools' keys, the mark and the modes (tool_keys.cpp).
+  void toolKey();
+  void modeKey(Addition addition);
+  void paintImages(GridCell cell);
+  void showPattern(const Pattern& shown);
+  void showMark();
+  void dropMark();
+  GridCell arrowCell() const { return {sx, sy}; }
+  Paint paint() const { return {color, style}; }
+  CellSpan markedSpan() const;
+
+  // The pointer's shapes (pointer.cpp).
+  void shapeTo(std::optional<GridCell> cell);
+  std::optional<Pattern> shapeOn(std::optional<GridCell> cell) const;
+  void endShape(std::optional<GridCell> cell);
 
   bool loadOnStart{};  // loadAfterStart() was called
   std::optional<Pattern> startPattern;  // startFrom()'s pattern
@@ -133,6 +154,16 @@ class Editor {
   bool stroke = false;   // the primary button is down since it was pressed on a cell
   GridPoint strokeAt{};  // where the pointer was last seen in the stroke
   std::optional<GridCell> strokeCell;  // the cell it was in, none when off the grid
+  PointerTool strokeTool = PointerTool::Pencil;  // the tool it was pressed with
+  GridCell shapeFrom{};  // where a line's or a rectangle's stroke was pressed
+  bool shapeShown = false;  // the grid shows a shape not yet painted
+
+  std::optional<GridCell> mark;  // the marked corner of a rectangle
+  bool wrap = false;             // the tools go on across the edges
+  Mirror mirror = Mirror::Off;   // every paint paints its mirror images too
+  Clipboard clipboard;           // what Ctrl+C and Ctrl+X took, for Ctrl+V
+  // The marked rectangle the grid shows, none when it shows none.
+  std::optional<CellSpan> markDrawn;
   std::optional<Pattern> tileShown;    // the pattern the tiles view was last given
   IndexedImage tile;                   // its tile, as the PNG export draws it
   CellLook tileLooks[16][16]{};        // how its cells look there
@@ -141,6 +172,7 @@ class Editor {
   Console& con;
   FileStatusView& fileStatus;
   TilesView& tiles;
+  PictureView& pictures;
   Disk& disk;
   // What the swatch was last drawn with, and the screen's count of clears then: it is
   // drawn again only when one of them changed, so that a key leaves its pixels alone.

@@ -141,7 +141,9 @@ void Editor::loadNamed() {
 // The frontend shows the file just loaded or saved, which the pattern now matches.
 void Editor::showFile() {
   saved = pattern;
-  fileShown = {filename, false, fileShown.kept};
+  const bool keptShown = fileShown.kept;  // an earlier run's pattern is still kept
+  fileShown = {filename, false, modes()};
+  fileShown.kept = keptShown;
   fileStatus.showFileStatus(fileShown);
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "file_status.h"
+#include "picture_view.h"
 #include "tiles_view.h"
 
 namespace patedit {
@@ -13,7 +14,7 @@ class Graphics;
 class TextLayer;
 
 // What the editor does beyond its byte codes, for a key that the byte codes leave
-// without effect in the main loop (F2-F5, Ctrl with the cursor keys, Ctrl+R, Ctrl+Y,
+// without effect in the main loop (F2-F7, Ctrl with the cursor keys, Ctrl+R, Ctrl+Y,
 // Ctrl+Z).
 enum class Addition : uint8_t {
   Nothing,  // not None, which Xlib defines as a macro
@@ -28,6 +29,13 @@ enum class Addition : uint8_t {
   FlipTopBottom,
   RotateClockwise,
   RotateAnticlockwise,
+  HalfShiftUp,  // the pattern shifted half a tile, 8 cells, with wrap
+  HalfShiftDown,
+  HalfShiftLeft,
+  HalfShiftRight,
+  WrapMode,    // the tools going on across the edges, on or off
+  MirrorMode,  // mirror drawing's next setting: off, left-right, top-bottom, both
+  PatternPicture,  // the pattern written as a picture file, as patedit-png draws it
   BringBack,  // the unsaved pattern an earlier run kept
 };
 
@@ -69,7 +77,7 @@ class InputEnded : public std::exception {
 
 // A display shows the file status where it has a place for it (the window in its
 // title), and the tiles view where it has one; others need not care.
-class Display : public FileStatusView, public TilesView {
+class Display : public FileStatusView, public TilesView, public PictureView {
  public:
   virtual ~Display() = default;
   // Enters graphics mode; false when no display can be had.
@@ -86,6 +94,8 @@ class Display : public FileStatusView, public TilesView {
     (void)changed;
   }
   void showFileStatus(const FileStatus& status) override { (void)status; }
+  // A display without files writes no picture.
+  void savePicture(const IndexedImage& picture) override { (void)picture; }
 };
 
 }  // namespace patedit

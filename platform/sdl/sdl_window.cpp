@@ -731,9 +731,13 @@ void SdlWindow::setPalette(const Palette& palette) {
 }
 
 void SdlWindow::showFileStatus(const FileStatus& status) {
-  state_->extras.setFile(status.name, status.unsaved, status.kept);
+  state_->extras.setFile(status.name, status.unsaved, status.modes, status.kept);
 }
 
 void SdlWindow::showNote(const std::string& note) { state_->extras.note(note); }
+
+void SdlWindow::savePicture(const IndexedImage& picture) {
+  state_->extras.patternPicture(picture, state_->palette);
+}
 
 }  // namespace patedit

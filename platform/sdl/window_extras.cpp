@@ -8,6 +8,7 @@
 
 #include "graphics.h"
 #include "key_card.h"
+#include "png_encode.h"
 #include "preedit.h"
 #include "screenshot.h"
 #include "window_name.h"
@@ -27,6 +28,17 @@ Uint32 endNote(Uint32 /*interval*/, void* /*param*/) {
   e.user.code = kNoteEnds;
   SDL_PushEvent(&e);
   return 0;  // once
+}
+
+// Where F12 and Shift+F12 write: the pictures folder, else the working directory
+// named in full for the title.
+std::string picturesFolderInFull() {
+  std::string folder = picturesFolder([](const char* name) { return std::getenv(name); });
+  if (folder.empty()) {
+    std::vector<char> cwd(4096);
+    if (getcwd(cwd.data(), cwd.size())) folder = cwd.data();
+  }
+  return folder;
 }
 
 }  // namespace
@@ -51,8 +63,10 @@ void WindowExtras::showTitle() {
   if (window_) setWindowName(window_, title_.text());
 }
 
-void WindowExtras::setFile(const std::string& name, bool unsaved, bool kept) {
-  title_.setFile(name, unsaved, kept);
+void WindowExtras::setFile(const std::string& name, bool unsaved, const DrawingModes& modes,
+                           bool kept) {
+  title_.setFile(name, unsaved, modes);
+  title_.setKept(kept);
   showTitle();
 }
 
@@ -97,6 +111,9 @@ bool WindowExtras::keyDown(const SDL_KeyboardEvent& key, bool press, const Canva
       }
       return true;
     case SDL_SCANCODE_F12:
+      // Shift+F12 is the editor's (the pattern as a picture), once a press: a held key
+      // writes one picture.
+      if ((key.keysym.mod & KMOD_SHIFT) != 0) return !press;
       if (press) screenshot(canvas);
       return true;
     default:
@@ -147,15 +164,20 @@ void WindowExtras::showOverlays(const Canvas& canvas) {
 
 void WindowExtras::screenshot(const Canvas& canvas) {
   const std::vector<uint8_t> frame(canvas.frame, canvas.frame + kScreenWidth * kScreenHeight);
-  std::string folder = picturesFolder([](const char* name) { return std::getenv(name); });
-  if (folder.empty()) {
-    // The working directory, named in full for the title.
-    std::vector<char> cwd(4096);
-    if (getcwd(cwd.data(), cwd.size())) folder = cwd.data();
-  }
-  const ScreenshotResult r = saveScreenshot(folder, screenshotName(std::time(nullptr)), frame,
-                                             *canvas.palette);
+  const ScreenshotResult r = saveScreenshot(picturesFolderInFull(), screenshotName(std::time(nullptr)),
+                                            frame, *canvas.palette);
   note(r.ok ? "screenshot saved to " + r.path : "screenshot not saved: " + r.error);
+}
+
+void WindowExtras::patternPicture(const IndexedImage& picture, const Palette& palette) {
+  const std::string png = encodeIndexedPng(picture, palette);
+  ScreenshotResult r;
+  if (png.empty()) {
+    r.error = "cannot encode the picture";
+  } else {
+    r = savePicture(picturesFolderInFull(), screenshotName(std::time(nullptr)), png);
+  }
+  note(r.ok ? "pattern picture saved to " + r.path : "pattern picture not saved: " + r.error);
 }
 
 }  // namespace patedit

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "indexed_image.h"
+#include "palette.h"
 #include "window_overlay.h"
 #include "window_title.h"
 
@@ -19,14 +21,18 @@ class WindowExtras {
   // Before the window is destroyed: no note timer may fire any more.
   void detach();
 
-  // The file last loaded or saved, whether the pattern differs from it, and whether an
-  // earlier run's unsaved pattern is kept, for the title.
-  void setFile(const std::string& name, bool unsaved, bool kept);
+  // The file last loaded or saved, whether the pattern differs from it, the drawing
+  // modes, and whether an earlier run's unsaved pattern is kept, for the title.
+  void setFile(const std::string& name, bool unsaved, const DrawingModes& modes, bool kept);
   // Shows `note` in the title for a few seconds.
   void note(const std::string& note);
+  // Shift+F12: writes the pattern's picture (colour numbers, in `palette`) as F12 writes
+  // the screen, and says in the title where it went, or why not.
+  void patternPicture(const IndexedImage& picture, const Palette& palette);
 
   // A key-down event (`press` false when it is the key repeating). True when the
-  // window used it: the key that closes the card, F1 and F12.
+  // window used it: the key that closes the card, F1, F12, and Shift+F12 repeating
+  // (its press is the editor's).
   bool keyDown(const SDL_KeyboardEvent& key, bool press, const Canvas& canvas);
   // The input method's composing text (UTF-8; empty when it ends).
   void composing(const std::string& text, const Canvas& canvas);

@@ -10,6 +10,9 @@ namespace {
 constexpr const char* kName = "patedit";
 constexpr const char* kDash = " \u2014 ";  // an em dash between spaces
 constexpr const char* kKept = "an unsaved pattern was kept: Ctrl+R brings it back";
+// Each mirror setting's words, Mirror::Off's none.
+constexpr const char* kMirrors[] = {"", "mirror left-right", "mirror top-bottom",
+                                    "mirror both ways"};
 
 // The length of the well-formed UTF-8 sequence at s[i], its scalar in `c`; 0 when
 // there is none.
@@ -100,6 +103,24 @@ std::string WindowTitle::text() const {
   }
   if (kept_) title += kDash + std::string(kKept);
   return title;
+    title += kDash + std::string("*") + file_;
+  } else if (!file_.empty()) {
+    title += kDash + file_;
+  }
+  return title + modesText(modes_);
+}
+
+std::string WindowTitle::modesText(const DrawingModes& modes) {
+  std::string named;
+  const auto add = [&named](const char* word) {
+    named += named.empty() ? " (" : ", ";
+    named += word;
+  };
+  if (modes.mark) add("mark");
+  if (modes.wrap) add("wrap");
+  if (modes.mirror != Mirror::Off) add(kMirrors[static_cast<int>(modes.mirror)]);
+  if (!named.empty()) named += ')';
+  return named;
 }
 
 }  // namespace patedit

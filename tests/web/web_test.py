@@ -1407,7 +1407,17 @@ def test_formats(s):
         f.write(square_png(16, 8, 6, b''.join(
             b'\0' + b''.join(bytes([255, 255, 85, 0 if (x + y) % 3 else 255]) for x in range(16))
             for y in range(16))))
-    names = ['art.png', 'small.png', 'tinted.png', 'grid.png', 'fake.png', 'clear.png']
+    # Damaged pictures, refused before the browser decodes them, as patedit-png refuses
+    # them: cut short inside the image data, and a CRC wrong.
+    with open(os.path.join(folder, 'art.png'), 'rb') as f:
+        art = f.read()
+    with open(os.path.join(folder, 'cut.png'), 'wb') as f:
+        f.write(art[:len(art) // 2])
+    with open(os.path.join(folder, 'crc.png'), 'wb') as f:
+        at = art.index(b'IDAT') + 14
+        f.write(art[:at] + bytes([art[at] ^ 1]) + art[at + 1:])
+    names = ['art.png', 'small.png', 'tinted.png', 'grid.png', 'fake.png', 'clear.png',
+             'cut.png', 'crc.png']
     message = copy_in(s, [os.path.join(folder, n) for n in names], 'fake.png')
     for name in names:
         status, said = desktop(['--import', name, 'desktop-' + name + '.pat'], folder)
@@ -1419,6 +1429,9 @@ def test_formats(s):
                 check(stored == f.read(), f'{name}: the stored pattern is not patedit-png\'s')
         else:
             check(stored is None and said, f'{name}: refused by patedit-png, stored by the page')
+    check('cut.png: not a readable PNG file (it ends inside its IDAT chunk).' in message and
+          'crc.png: not a readable PNG file (its IDAT chunk is damaged: its CRC is wrong).' in message,
+          message)
     check('approximated' in message, 'no approximated cells for tinted.png: ' + message)
     check('transparent pixels' in message, 'no transparent pixels for clear.png: ' + message)
     # The largest picture the import takes is more than the page's memory holds: refused

@@ -18,6 +18,7 @@ Module.page = (() => {
   let early = [];         // presses before the first editor ran, as keyOf's arguments
   let running = false;
   let lastUrl = null;     // the download link's blob, freed at the next download
+  let next = null;        // what the next editor starts with, once the running one has ended
 
   const page = {
     framesDrawn: 0,       // canvas updates, for the tests
@@ -146,8 +147,9 @@ Module.page = (() => {
       }
     },
 
-    // Starts an editor: with the pattern the last one ended with when `withKept`.
-    async run(withKept) {
+    // Starts an editor: with the pattern the last one ended with when `withKept`, or
+    // with `given` ([pattern, saved, name], a link's opened while the page is open).
+    async run(withKept, given) {
       $('ended').hidden = true;
       running = true;
       canvas.focus({ preventScroll: true });
@@ -159,15 +161,22 @@ Module.page = (() => {
         page.give(key);
       }
       early = null;
-      let start = Module.pageFile.start(withKept);
+      let start = Module.pageFile.start(withKept && !given);
       // The pattern of the page's link is loaded as it starts, with no file named.
       const linked = start[0] === null ? Module.pageFormats.linkPattern() : null;
       if (linked !== null) start = [linked, linked, ''];
+      if (given) start = given;
       const status = await Module.ccall('patedit_run', 'number', ['string', 'string', 'string'],
                                         start, { async: true });
       running = false;
       waiter = null;
       if (status === 255) return;  // no graphics: the page says why instead
+      if (next) {
+        const link = next;
+        next = null;
+        page.run(false, link);
+        return;
+      }
       $('ended').hidden = false;
       $('restart').focus();
     },
@@ -259,6 +268,28 @@ Module.page = (() => {
     ++page.keysTaken;
     page.give(key);
   }, true);
+
+  // A link opened while the page is open (only its fragment changes) is loaded as at
+  // the start: the running editor ends and one with the link's pattern starts, after
+  // asking when the pattern has changes not saved. Before the first editor has started
+  // it takes the link itself.
+  window.addEventListener('hashchange', () => {
+    if (early !== null) return;
+    const text = Module.pageFormats.patternOfLink();
+    if (text === null) return;
+    if (Module.pageFile.unsaved() && !window.confirm(
+      'The pattern has changes that are not saved. Open the link\u2019s pattern in its place?')) {
+      page.say('The link\u2019s pattern was not loaded: the pattern with its changes stays.');
+      return;
+    }
+    page.say('');
+    if (running) {
+      next = [text, text, ''];
+      page.endInput();
+    } else {
+      page.run(false, [text, text, '']);
+    }
+  });
 
   // The full-screen button and the file picker give the editor the keys back.
   $('fullscreen').addEventListener('click', () => { canvas.focus({ preventScroll: true }); toggleFullScreen(); });

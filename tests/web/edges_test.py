@@ -1,0 +1,214 @@
+#!/usr/bin/python3
+"""The page at its edges: a network that stalls, links opened while it is open, names
+it cannot store, damaged pictures, the PNG download's sizes, the accessibility audit.
+Headless chromium over the DevTools protocol, as web_test.py drives it (whose
+sessions, presses and comparison with the headless render this uses).
+
+    edges_test.py MODE SITE WEB_COMPARE PATEDIT_PNG
+
+MODE  stalled  after one visit, a server that takes the connection and never answers
+               still gets the stored build's page (the worker waits 3 s for it); a
+               deeper path (/a/b) gets the page with its scripts, online and offline
+      links    a link opened while the page is open (hashchange) loads its pattern as
+               at the start, after asking when the pattern is unsaved; a damaged one
+               says why and changes nothing; after Esc it starts an editor
+"""
+import os
+import shutil
+import socket
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import web_test  # noqa: E402
+from web_test import check, save_keys, within  # noqa: E402
+
+MODE, SITE = sys.argv[1:3]
+MODES = ('stalled', 'links')
+
+
+class Silent:
+    """A server socket at 127.0.0.1:`port` that takes every connection and never
+    answers, as a captive portal or a dead proxy does; the connections are held open
+    until close()."""
+
+    def __init__(self, port):
+        self.sock = socket.socket()
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind(('127.0.0.1', port))
+        self.sock.listen(64)
+        self.held = []
+        self.got = []  # the bytes of each connection
+        self.thread = threading.Thread(target=self._take, daemon=True)
+        self.thread.start()
+
+    def _take(self):
+        while True:
+            try:
+                conn, _ = self.sock.accept()
+            except OSError:
+                return  # closed
+            self.held.append(conn)
+            self.got.append(bytearray())
+            threading.Thread(target=self._read, args=(conn, self.got[-1]), daemon=True).start()
+
+    @staticmethod
+    def _read(conn, into):
+        while True:
+            try:
+                data = conn.recv(4096)
+            except OSError:
+                return
+            if not data:
+                return
+            into += data
+
+    def requests(self):
+        """The first line of each request the server was sent."""
+        return [bytes(b).split(b'\r\n', 1)[0].decode('latin-1') for b in self.got if b]
+
+    def close(self):
+        # shutdown() wakes the accept() above; close() alone would leave it blocked.
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self.sock.close()
+        self.thread.join(10)
+        for conn in self.held:
+            conn.close()
+
+
+def page_up(s):
+    """Waits until the page's editor waits for keys, and says where the page is."""
+    s.browser.wait_for('window.Module && Module.page && Module.page.idle()', 30)
+    return s.browser.evaluate('location.pathname + location.hash')
+
+
+def test_stalled(s):
+    # A copy of the site at one origin throughout, for a worker of its own.
+    site = os.path.join(s.work, 'site')
+    shutil.copytree(SITE, site)
+    s.server.close()
+    s.server = cdp.Server(site)
+    port = s.server.port
+    s.open()
+    build = web_test.build_of(s)
+    web_test.wait_offline_copy(s, build)
+    s.type(['Right', 'Enter'] + save_keys('kept.pat'))
+    kept = s.stored()['kept.pat']
+
+    s.server.close()
+    silent = Silent(port)
+    try:
+        s.browser.navigate(f'http://127.0.0.1:{port}/index.html')
+        where = page_up(s)
+        check(where == '/index.html', f'with the server silent, the page is at {where}')
+        check(web_test.build_of(s) == build, 'with the server silent: another build')
+        # The server had the page's request, and the page came from the worker's store.
+        asked = within(silent.requests, lambda r: any(t.startswith('GET /index.html ') for t in r))
+        check(any(t.startswith('GET /index.html ') for t in asked), f'the silent server had {asked}')
+        delivered = s.browser.evaluate("performance.getEntriesByType('navigation')[0].deliveryType")
+        check(delivered == 'cache-storage', f'the page came as {delivered!r}, not from the store')
+        s.started()
+        check(s.files == {'kept.pat': kept}, f'with the server silent, the files: {list(s.files)}')
+        s.type(['Down', 'Enter'])
+        s.compare(what='the stored build, the server silent')
+    finally:
+        silent.close()
+    s.server = cdp.Server(site, port)
+
+    # Online, a deeper path and a link's fragment there: the page at the site's root.
+    s.browser.navigate(f'http://127.0.0.1:{port}/a/b#p1nothing')
+    where = page_up(s)
+    check(where == '/#p1nothing', f'online, /a/b#p1nothing ended at {where}')
+    check('link' in s.text('files-message'), f'the link was not read: {s.text("files-message")}')
+
+    s.server.close()
+    # No server at all: a deeper path gets the page, whose scripts load from the store.
+    s.browser.navigate(f'http://127.0.0.1:{port}/a/b')
+    where = page_up(s)
+    check(where == '/', f'offline, /a/b ended at {where}')
+    check(s.browser.evaluate("typeof Module.pageFormats === 'object'"), 'offline at /a/b: no scripts')
+    s.started()
+    check(s.files == {'kept.pat': kept}, f'offline at /a/b, the files: {list(s.files)}')
+    s.server = cdp.Server(site, port)  # for main() to close
+
+
+def link_of(s, name):
+    """The link fragment (with its '#') of the stored file `name`, as "Copy a link" makes it."""
+    return '#' + s.browser.evaluate(
+        f"(() => {{ const at = Module.page.callC('patedit_link', [{name!r}]);"
+        " const t = UTF8ToString(at); Module._free(at); return t; })()")
+
+
+def open_link(s, fragment, said):
+    """Opens the link `fragment` in the open page, as a click on a link to it does, and
+    waits until the page says `said` (or, for None, an editor waits for keys anew)."""
+    s.browser.evaluate("document.getElementById('files-message').textContent = 'waiting'")
+    before = s.browser.evaluate('Module.page.keysTaken')
+    s.browser.evaluate(f'location.hash = {fragment!r}')
+    if said is None:
+        s.browser.wait_for("document.getElementById('files-message').textContent === '' && "
+                           "Module.page.running() && Module.page.idle()")
+        s.started()
+    else:
+        s.browser.wait_for(f"document.getElementById('files-message').textContent.includes({said!r})")
+    check(s.browser.evaluate('Module.page.keysTaken') == before, 'opening a link took a key')
+
+
+def test_links(s):
+    s.open()
+    s.type(['Right', '4', 'z', 'Enter'] + save_keys('a.pat') + ['Down', '6', 'Enter'] +
+           save_keys('b.pat'))
+    a, b = s.stored()['a.pat'], s.stored()['b.pat']
+    link_a, link_b = link_of(s, 'a.pat'), link_of(s, 'b.pat')
+    asked = []
+
+    def answer(yes):
+        def on_dialog(params):
+            asked.append(params['type'])
+            return yes
+        s.browser.on_dialog = on_dialog
+    # Unsaved changes: the page asks; "no" keeps the editor and its pattern as they were.
+    s.type(['Left', 'Enter'])
+    check(web_test.title(s) == 'patedit \u2014 *b.pat', f'unsaved: {web_test.title(s)}')
+    answer(False)
+    open_link(s, link_a, 'with its changes stays')
+    check(asked == ['confirm'], f'the questions asked: {asked}')
+    check(web_test.title(s) == 'patedit \u2014 *b.pat', f'after "no": {web_test.title(s)}')
+    s.type(['Up', 'Enter'])
+    s.compare(what='the editor after "no" to a link')
+    # A damaged link says why and asks nothing.
+    open_link(s, '#hello', 'holds no pattern')
+    check(asked == ['confirm'], f'a damaged link asked: {asked}')
+    s.compare(what='the editor after a damaged link')
+    # "yes": an editor with the link's pattern, no file named, nothing stored.
+    answer(True)
+    stored = s.stored()
+    open_link(s, link_a, None)
+    check(asked == ['confirm'] * 2, f'the questions asked: {asked}')
+    check(web_test.title(s) == 'patedit', f'the link opened: {web_test.title(s)}')
+    check(s.stored() == stored, 'opening a link stored something')
+    s.type(save_keys('again.pat'))
+    check(s.stored()['again.pat'] == a, 'the link\'s pattern is not a.pat\'s')
+    # Nothing unsaved: no question.
+    open_link(s, link_b, None)
+    check(asked == ['confirm'] * 2, f'a saved pattern asked: {asked}')
+    s.type(['Right'] + save_keys('again.pat') + ['y'])
+    check(s.stored()['again.pat'] == b, 'the second link\'s pattern is not b.pat\'s')
+    # After Esc the link starts an editor of its own.
+    s.type(['Escape'])
+    s.browser.wait_for("!document.getElementById('ended').hidden")
+    open_link(s, link_a, None)
+    check(s.browser.evaluate("document.getElementById('ended').hidden"), 'the end is still shown')
+    s.type(save_keys('third.pat'))
+    check(s.stored()['third.pat'] == a, 'after Esc, the link\'s pattern is not a.pat\'s')
+
+
+if __name__ == '__main__':
+    web_test.MODE = MODE
+    web_test.__dict__.update({'test_' + m.replace('-', '_'): globals()['test_' + m.replace('-', '_')]
+                              for m in MODES})
+    sys.exit(web_test.main())
