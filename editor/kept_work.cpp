@@ -45,7 +45,7 @@ void Editor::bringBack() {
   if (k->name.size() < sizeof filename) std::memcpy(filename, k->name.c_str(), k->name.size() + 1);
   onDisk.reset();
   if (k->stamp) onDisk = FileOnDisk{k->file, *k->stamp, true};
-  fileShown = {k->file, pattern != saved, false};
+  fileShown = {k->file, pattern != saved, modes()};
   fileStatus.showFileStatus(fileShown);
   kept->remove();
 }

@@ -202,7 +202,9 @@ TEST_F(KeptWork, CtrlRBringsItBackAsOneStep) {
   EXPECT_EQ(run.editor.pattern, kept.pattern);
   EXPECT_EQ(run.display.frame(), load.display.frame());
   EXPECT_EQ(std::string(run.editor.filename), "half");
-  EXPECT_EQ(run.display.told, (std::vector<FileStatus>{{"", false, true}, {"t.pat", true, false}}));
+  FileStatus keptAtStart;
+  keptAtStart.kept = true;
+  EXPECT_EQ(run.display.told, (std::vector<FileStatus>{keptAtStart, {"t.pat", true}}));
   // Brought back and still unsaved at the end: kept again, as the newer end.
   ASSERT_TRUE(store.bytes);
   EXPECT_EQ(readKept(*store.bytes), kept);

@@ -66,15 +66,15 @@ TEST(WindowTitle, NamesTheFileAndANoteInItsPlace) {
 TEST(WindowTitle, SaysWhenAnUnsavedPatternIsKept) {
   WindowTitle t;
   const std::string kept = " \u2014 an unsaved pattern was kept: Ctrl+R brings it back";
-  t.setFile("", false, true);
+  t.setKept(true);
   EXPECT_EQ(t.text(), "patedit" + kept);
-  t.setFile("tiles.pat", true, true);
-  EXPECT_EQ(t.text(), "patedit \u2014 *tiles.pat" + kept);
+  t.setFile("tiles.pat", true, DrawingModes{false, true, Mirror::Off});
+  EXPECT_EQ(t.text(), "patedit \u2014 *tiles.pat (wrap)" + kept);
   t.setNote("note");
   EXPECT_EQ(t.text(), "patedit \u2014 note");
   t.clearNote();
-  t.setFile("tiles.pat", true, false);
-  EXPECT_EQ(t.text(), "patedit \u2014 *tiles.pat");
+  t.setKept(false);
+  EXPECT_EQ(t.text(), "patedit \u2014 *tiles.pat (wrap)");
 }
 
 TEST(WindowTitle, LeadsTheNameWithAStarWhileUnsaved) {

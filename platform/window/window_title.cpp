@@ -101,13 +101,9 @@ std::string WindowTitle::text() const {
   } else if (!file_.empty()) {
     title += kDash + file_;
   }
+  title += modesText(modes_);
   if (kept_) title += kDash + std::string(kKept);
   return title;
-    title += kDash + std::string("*") + file_;
-  } else if (!file_.empty()) {
-    title += kDash + file_;
-  }
-  return title + modesText(modes_);
 }
 
 std::string WindowTitle::modesText(const DrawingModes& modes) {
