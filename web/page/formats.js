@@ -162,7 +162,7 @@ Module.pageFormats = (() => {
       return null;
     }
     if (notes) said.push(notes);
-    return new File([out], outputName(file.name, '.pat'));
+    return new File([out], take(callC('patedit_import_name', [file.name])) || file.name + '.pat');
   }
 
   async function takePalette(file, said) {
