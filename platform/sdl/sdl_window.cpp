@@ -474,21 +474,6 @@ void SdlWindow::State::handle(const SDL_Event& e) {
       }
       extras.refresh(canvas());
       return;
-    case SDL_KEYDOWN: {
-      const bool press = keys.isPress(e.key);  // it must see every key-down, F11 or not
-      if (keys.takenByInputMethod(e)) break;  // the key map decides what it gives
-      bool used = extras.keyDown(e.key, press, canvas());  // F1, F12, the card's end
-      if (!used && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-        if (press) toggleFullscreen();
-        used = true;
-      }
-      if (used) {
-        keys.ignorePress();
-        afterKeyEvent();
-        return;
-      }
-      break;
-    }
     case SDL_TEXTEDITING:
       extras.composing(e.edit.text, canvas());
       return;
@@ -502,7 +487,13 @@ void SdlWindow::State::handle(const SDL_Event& e) {
     default:
       break;
   }
-  for (const Key& k : keys.feed(e)) ready.push_back(k);
+  const KeyEvents got = keys.feed(e, extras.cardShown());
+  if (got.windowKey == WindowKey::FullScreen) {
+    toggleFullscreen();
+  } else if (got.windowKey != WindowKey::Nothing) {
+    extras.windowKey(got.windowKey, canvas());
+  }
+  ready.insert(ready.end(), got.keys.begin(), got.keys.end());
   if (e.type == SDL_KEYDOWN) afterKeyEvent();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "key_map.h"
 #include "window_overlay.h"
 #include "window_title.h"
 
@@ -25,9 +26,11 @@ class WindowExtras {
   // Shows `note` in the title for a few seconds.
   void note(const std::string& note);
 
-  // A key-down event (`press` false when it is the key repeating). True when the
-  // window used it: the key that closes the card, F1 and F12.
-  bool keyDown(const SDL_KeyboardEvent& key, bool press, const Canvas& canvas);
+  // A key of the window's own, as the key map found it: F1's card, the key that closes
+  // it, F12's screenshot (F11 is the window's).
+  void windowKey(WindowKey key, const Canvas& canvas);
+  // Whether the key card is over the window: the next key only closes it.
+  bool cardShown() const { return card_; }
   // The input method's composing text (UTF-8; empty when it ends).
   void composing(const std::string& text, const Canvas& canvas);
   // Where the text cursor now is (column and row from 1): the composing text and the
