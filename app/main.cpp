@@ -6,6 +6,7 @@
 #include "palette.h"
 #include "disk.h"
 #include "editor.h"
+#include "grid_geometry.h"
 #include "screen.h"
 #include "sdl_window.h"
 #include "window_icon.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   }
   patedit::SdlWindow window;
   window.setIcon(patedit::windowIcon());
+  window.setGrid({patedit::kGridLeft, patedit::kGridTop, patedit::kGridWidth, patedit::kGridHeight});
   if (args.palette) {
     patedit::Palette palette;
     std::string error;

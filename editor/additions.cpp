@@ -38,6 +38,21 @@ CellSpan changedCells(const CellLook before[16][16], const CellLook after[16][16
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
+// The cell under pixel (x, y) of `view`, none when no cell is there. On the tiles view
+// it is the cell of the repeat of the tile it lies in, counted on past column and row
+// 15 in the repeats right of and below the first, so that a stroke there goes on
+// across a seam instead of back over the pattern.
+std::optional<GridCell> viewCellAt(Pointer::View view, int x, int y) {
+  if (view == Pointer::View::Screen) return cellAt(x, y);
+  if (x < 0 || y < 0) return std::nullopt;
+  return GridCell{x / kTileCell, y / kTileCell};
+}
+
+// The pattern's cell that a cell of a view shows.
+GridCell patternCell(GridCell viewCell) {
+  return {viewCell.col % kGridCells, viewCell.row % kGridCells};
+}
+
 }  // namespace
 
 void Editor::addition(const Key& key) {
@@ -115,26 +130,27 @@ void Editor::pointer(const Pointer& p) {
   const GridPoint at{p.x, p.y};
   switch (p.kind) {
     case K::Press: {
-      const std::optional<GridCell> cell = cellAt(p.x, p.y);
+      const std::optional<GridCell> cell = viewCellAt(p.view, p.x, p.y);
       if (!cell) return;
       if (p.button == Pointer::Button::Secondary) {
-        moveTo(*cell);
+        moveTo(patternCell(*cell));
         style = pattern.placestyle[sx][sy];  // as d picks it up
         color = pattern.place[sx][sy];
         return;
       }
       endStroke();
       stroke = true;
+      strokeView = p.view;
       strokeAt = at;
       strokeCell = cell;
-      paintAt(*cell);
+      paintAt(patternCell(*cell));
       return;
     }
     case K::Drag:
-      if (stroke) paintAlong(at);
+      if (stroke && p.view == strokeView) paintAlong(at);
       return;
     case K::Release:
-      if (stroke) paintAlong(at);
+      if (stroke && p.view == strokeView) paintAlong(at);
       endStroke();
       return;
     case K::Nothing:
@@ -177,8 +193,8 @@ void Editor::paintAlong(GridPoint to) {
       error += dx;
       y += stepY;
     }
-    const std::optional<GridCell> cell = cellAt(x, y);
-    if (cell != strokeCell && cell) paintAt(*cell);
+    const std::optional<GridCell> cell = viewCellAt(strokeView, x, y);
+    if (cell != strokeCell && cell) paintAt(patternCell(*cell));
     strokeCell = cell;
   }
   strokeAt = to;

@@ -104,8 +104,9 @@ class Editor {
   Pattern saved;         // the pattern as last saved or loaded
   FileStatus fileShown;  // what the frontend was last told of the file
   bool stroke = false;   // the primary button is down since it was pressed on a cell
-  GridPoint strokeAt{};  // where the pointer was last seen in the stroke
-  std::optional<GridCell> strokeCell;  // the cell it was in, none when off the grid
+  Pointer::View strokeView{};  // where the stroke was pressed: the screen or the tiles
+  GridPoint strokeAt{};  // where the pointer was last seen in the stroke, in that view
+  std::optional<GridCell> strokeCell;  // the cell it was in there, none when off the grid
   std::optional<Pattern> tileShown;    // the pattern the tiles view was last given
   IndexedImage tile;                   // its tile, as the PNG export draws it
   CellLook tileLooks[16][16]{};        // how its cells look there

@@ -78,12 +78,14 @@ EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, in
   return patedit::pageInputOfKey(*k);
 }
 
-// A pointer event at screen pixel (x, y) as the page queues it: kind 1 a press, 2 a
-// drag, 3 a release; button 0 the primary, 1 the secondary.
-EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y) {
+// A pointer event at pixel (x, y) of the screen (view 0) or of the tiles panel (view
+// 1, 128 a tile) as the page queues it: kind 1 a press, 2 a drag, 3 a release; button
+// 0 the primary, 1 the secondary.
+EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int view) {
   using patedit::Pointer;
-  return patedit::pageInputOfPointer(
-      {static_cast<Pointer::Kind>(kind), static_cast<Pointer::Button>(button), x, y});
+  return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind),
+                                      static_cast<Pointer::Button>(button), x, y,
+                                      view != 0 ? Pointer::View::Tiles : Pointer::View::Screen});
 }
 
 // Why a file may not be copied into the storage under `name`, or null when it may: a
