@@ -4,7 +4,7 @@
 
 #include "arguments.h"
 #include "palette.h"
-#include "disk.h"
+#include "preserving_write.h"
 #include "editor.h"
 #include "grid_geometry.h"
 #include "screen.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
 #include "pattern_file.h"
+#include "preserving_write.h"
 #include "screen.h"
 
 namespace patedit {

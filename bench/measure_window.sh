@@ -42,7 +42,7 @@ done
 
 # Each screen, its scratch home and the files of the run live in the build tree.
 export PATEDIT_SCRATCH=${PATEDIT_SCRATCH:-$build/scratch}
-. tests/xvfb.sh
+. tests/window/xvfb.sh
 app_pid=""
 cleanup() {
   set +e

@@ -34,6 +34,7 @@ int Editor::main() {
     }
     history.restart(pattern);  // the pattern at the start is where undoing stops
     for (;;) {
+      showMark();
       statusPanel();
       swatch();
       showTiles();
@@ -48,6 +49,8 @@ int Editor::main() {
         addition(key);
       } else if (!dispatch()) {
         break;
+      } else {
+        toolKey();  // what the described keys leave without effect, and Enter's images
       }
       if (!stroke) endStep();
     }

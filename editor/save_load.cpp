@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "editor.h"
+#include "file_stamp.h"
 #include "pattern_file.h"
+#include "preserving_write.h"
 #include "texts.h"
 
 namespace patedit {
@@ -16,6 +18,22 @@ void showFailure(Console& con, int16_t& notice, const char* message) {
   con.gotoxy(67, 6);
   con.printf(message);
   notice = 1;
+}
+
+// Whether the regular file `name` holds bytes that a load refuses (FILE missmach):
+// such a file is not a pattern, and no save may take its place.
+bool holdsNonPattern(const char* name) {
+  std::FILE* f = openRegular(name);
+  if (!f) return false;
+  const int first = std::fgetc(f);
+  bool refused = false;
+  if (first != EOF) {
+    std::ungetc(first, f);
+    PatternReader reader([f](char* buffer, size_t size) { return std::fread(buffer, 1, size, f); });
+    refused = readHeader(reader) == ReadResult::kRefused;
+  }
+  std::fclose(f);
+  return refused;
 }
 
 }  // namespace
@@ -33,12 +51,36 @@ void Editor::save() {
   con.gotoxy(67, 4);
   con.printf(texts::kFilename);
   con.gotoxy(67, 5);
-  con.gets(filename, sizeof filename);  // at the end of input the last name is used
+  con.gets(filename, kNameLine);  // at the end of input the last name is used
+  if (const char* why = saveRefusal()) {
+    showFailure(con, notice, texts::kSaveError);
+    fileStatus.showNote(why);
+    return;
+  }
   if (!replaceFile(disk, filename, writePattern(pattern))) {
     showFailure(con, notice, texts::kSaveError);
     return;
   }
+  if (const std::optional<FileStamp> written = stampOf(filename)) {
+    onDisk = FileOnDisk{filename, *written, false};
+  }
   showFile();
+}
+
+// Why the file `filename` must not be replaced, or null when it may: a file that is
+// not a pattern, or the file last loaded or saved when another program has changed it
+// since. That change is told once: the next save of it replaces it.
+const char* Editor::saveRefusal() {
+  const std::optional<FileStamp> now = stampOf(filename);
+  if (!now) return nullptr;  // a new file, or one the save itself refuses
+  if (holdsNonPattern(filename)) return texts::kNotAPattern;
+  if (onDisk && (onDisk->name == filename || onDisk->stamp.sameFile(*now)) &&
+      onDisk->stamp != *now) {
+    const bool loaded = onDisk->loaded;
+    onDisk = FileOnDisk{filename, *now, loaded};
+    return loaded ? texts::kChangedSinceLoad : texts::kChangedSinceSave;
+  }
+  return nullptr;
 }
 
 void Editor::loadCommand() {
@@ -61,7 +103,7 @@ void Editor::load() {
   con.gotoxy(67, 4);
   con.printf(texts::kFilename);
   con.gotoxy(67, 5);
-  con.gets(filename, sizeof filename);
+  con.gets(filename, kNameLine);
   loadNamed();
 }
 
@@ -92,13 +134,14 @@ void Editor::loadNamed() {
     }
   }
   allfill = 0;
+  if (const std::optional<FileStamp> read = stampOf(fp)) onDisk = FileOnDisk{filename, *read, true};
   showFile();
 }
 
 // The frontend shows the file just loaded or saved, which the pattern now matches.
 void Editor::showFile() {
   saved = pattern;
-  fileShown = {filename, false};
+  fileShown = {filename, false, modes()};
   fileStatus.showFileStatus(fileShown);
 }
 

@@ -42,4 +42,12 @@ inline constexpr const char* kNoFile = "NO FILE";
 inline constexpr const char* kMismatch = "FILE missmach";
 inline constexpr const char* kSaveError = "SAVE ERROR";
 
+// Why SAVE ERROR, in words beside the screen (UTF-8): the file named is kept as it is.
+inline constexpr const char* kNotAPattern =
+    "SAVE ERROR: the file is not a pattern file (FILE missmach), so it is not saved over";
+inline constexpr const char* kChangedSinceLoad =
+    "SAVE ERROR: changed since it was loaded: save again to replace it";
+inline constexpr const char* kChangedSinceSave =
+    "SAVE ERROR: changed since it was saved: save again to replace it";
+
 }  // namespace patedit::texts

@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "disk.h"
 #include "editor.h"
 #include "graphics.h"
 #include "grid_geometry.h"
 #include "headless.h"
 #include "pattern_file.h"
+#include "preserving_write.h"
 #include "screen.h"
 
 namespace patedit::fuzz {

@@ -1,6 +1,6 @@
 #pragma once
 // A display without a window, for tests and tools: keys come from a script, and the
-// screen of the last wait is kept to be read back (screen_png.h writes it as a picture).
+// screen of the last wait is kept to be read back (screen_png.h encodes it as a picture).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,7 +35,14 @@ class Headless : public Display {
   bool tilesShown() const override { return tilesShown_; }
   void showTile(const IndexedImage& tile, const Area& changed) override;
   const IndexedImage& tile() const { return tile_; }
+  // The pictures the editor asked to be written (Shift+F12), in order.
+  void savePicture(const IndexedImage& picture) override { pictures_.push_back(picture); }
+  const std::vector<IndexedImage>& pictures() const { return pictures_; }
   int tilesDrawn() const { return tilesDrawn_; }
+
+  // The notes the editor gave, in order.
+  void showNote(const std::string& note) override { notes_.push_back(note); }
+  const std::vector<std::string>& notes() const { return notes_; }
 
   // Called at every wait, before the key is handed out (the fuzzer checks there).
   std::function<void(const Graphics&, const TextLayer&)> onWait;
@@ -57,7 +64,9 @@ class Headless : public Display {
   TextLayer lastText_;
   bool tilesShown_ = false;
   IndexedImage tile_;
+  std::vector<IndexedImage> pictures_;
   int tilesDrawn_ = 0;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace patedit

@@ -194,15 +194,16 @@ Addition additionOf(const Press& press) {
   if (press.ctrl) {
     const std::optional<int> code = commandCode(press);
     if (isCursorKey(press)) {
+      // With Shift too, half a tile.
       switch (code.value_or(kRight)) {
         case kUp:
-          return A::ShiftUp;
+          return press.shift ? A::HalfShiftUp : A::ShiftUp;
         case kDown:
-          return A::ShiftDown;
+          return press.shift ? A::HalfShiftDown : A::ShiftDown;
         case kLeft:
-          return A::ShiftLeft;
+          return press.shift ? A::HalfShiftLeft : A::ShiftLeft;
         default:
-          return A::ShiftRight;
+          return press.shift ? A::HalfShiftRight : A::ShiftRight;
       }
     }
     if (code == ctrlOf('z')) return press.shift ? A::Redo : A::Undo;
@@ -218,6 +219,12 @@ Addition additionOf(const Press& press) {
       return A::FlipTopBottom;
     case P::F5:
       return press.shift ? A::RotateAnticlockwise : A::RotateClockwise;
+    case P::F6:
+      return A::MirrorMode;
+    case P::F7:
+      return A::WrapMode;
+    case P::F12:  // F12 alone is the window's screenshot
+      return press.shift ? A::PatternPicture : A::Nothing;
     default:
       return A::Nothing;
   }

@@ -65,8 +65,10 @@ std::optional<int> commandCode(const Press& press);
 
 // What a press does beyond its code, for the editor's additions: Ctrl+Z undo, Ctrl+Y
 // and Ctrl+Shift+Z redo (by the letter, as the codes go), Ctrl with a cursor key a
-// shift of the pattern, F2 the tiles view, F3 and F4 the flips, F5 and Shift+F5 the
-// rotations. Nothing for every other press, Ctrl+H/J/K/L included.
+// shift of the pattern by a cell and Ctrl+Shift with one by half a tile, F2 the tiles
+// view, F3 and F4 the flips, F5 and Shift+F5 the rotations, F6 mirror drawing's next
+// setting, F7 wrap mode, Shift+F12 the pattern as a picture. Nothing for every other
+// press, Ctrl+H/J/K/L and F12 alone (the window's screenshot) included.
 Addition additionOf(const Press& press);
 
 // The Key of a press that acts whatever it types: its command code (0 for the function

@@ -1,5 +1,5 @@
 #pragma once
-// The headless screen as a picture file, for tests and for looking.
+// The screen as PNG bytes: F12's pictures, and the docs' (tools/docs/).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +11,5 @@ namespace patedit {
 // The PNG bytes of 640x400 colour numbers, indexed colour in `palette`; empty when
 // `frame` is not that size or the encoder fails.
 std::string encodeScreenPng(const std::vector<uint8_t>& frame, const Palette& palette);
-
-// Writes 640x400 colour numbers as an indexed-colour PNG in `palette`; false on failure.
-bool writeScreenPng(const std::string& path, const std::vector<uint8_t>& frame,
-                    const Palette& palette = defaultPalette());
 
 }  // namespace patedit

@@ -39,6 +39,11 @@ class SdlWindow : public Display {
   void setPalette(const Palette& palette);
   // Shows the file in the title: "patedit — NAME".
   void showFileStatus(const FileStatus& status) override;
+  // Shows the note in the title for a few seconds.
+  void showNote(const std::string& note) override;
+  // Shift+F12: the pattern's picture written as F12 writes the screen, in the window's
+  // colours.
+  void savePicture(const IndexedImage& picture) override;
 
  private:
   struct State;

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
 #include "key_codes.h"
+#include "preserving_write.h"
 #include "screen.h"
 
 namespace patedit::test {

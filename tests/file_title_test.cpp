@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
+#include "preserving_write.h"
 #include "scratch_test.h"
 #include "screen.h"
 #include "test_files.h"

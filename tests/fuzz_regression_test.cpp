@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "disk.h"
 #include "editor.h"
 #include "fuzz_checks.h"
 #include "headless.h"
+#include "preserving_write.h"
 #include "screen.h"
 #include "test_files.h"
 

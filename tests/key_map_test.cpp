@@ -315,8 +315,20 @@ TEST(KeyMap, WindowKeysActOncePerPress) {
   EXPECT_EQ(map.feed(kA).windowKey, WindowKey::Nothing);
   EXPECT_EQ(map.feed(f11(true)).windowKey, WindowKey::FullScreen);
   EXPECT_EQ(map.feed(down(SDL_SCANCODE_F1, SDLK_F1, KMOD_LCTRL)).windowKey, WindowKey::KeyCard);
-  EXPECT_EQ(map.feed(down(SDL_SCANCODE_F12, SDLK_F12, KMOD_LSHIFT)).windowKey,
+  EXPECT_EQ(map.feed(down(SDL_SCANCODE_F12, SDLK_F12, KMOD_LCTRL)).windowKey,
             WindowKey::Screenshot);
+}
+
+// Shift+F12 is the editor's (the pattern as a picture), once a press: a held key writes
+// one picture.
+TEST(KeyMap, ShiftF12IsTheEditorsOncePerPress) {
+  KeyMap map;
+  KeyEvents got = map.feed(down(SDL_SCANCODE_F12, SDLK_F12, KMOD_RSHIFT));
+  EXPECT_EQ(got.windowKey, WindowKey::Nothing);
+  EXPECT_EQ(got.keys, (std::vector<Key>{{0, 0, Addition::PatternPicture}}));
+  got = map.feed(down(SDL_SCANCODE_F12, SDLK_F12, KMOD_RSHIFT, true));
+  EXPECT_EQ(got.windowKey, WindowKey::Nothing);
+  EXPECT_TRUE(got.keys.empty());
 }
 
 // SDL queues a key's text right behind its key event or not at all, so a text after a

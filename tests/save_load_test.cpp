@@ -103,7 +103,7 @@ TEST_F(SaveLoad, NoAndUpperCaseTouchNoFile) {
 }
 
 TEST_F(SaveLoad, SaveReplacesAnExistingFileKeepingItsMode) {
-  writeFile(path("d.pat"), "old contents");
+  writeFile(path("d.pat"), "16 7 7 ");  // a pattern: no save replaces a file that is not one
   ASSERT_EQ(::chmod(path("d.pat").c_str(), 0640), 0);
   EditorRun r(paintAndSave(path("d.pat")));
   EXPECT_EQ(readFile(path("d.pat")), examplePattern());
@@ -114,7 +114,7 @@ TEST_F(SaveLoad, SaveReplacesAnExistingFileKeepingItsMode) {
 
 TEST_F(SaveLoad, SaveFollowsASymbolicLink) {
   ASSERT_EQ(::mkdir(path("real").c_str(), 0755), 0);
-  writeFile(path("real/t.pat"), "old");
+  writeFile(path("real/t.pat"), "16 7 7 ");
   ASSERT_EQ(::symlink("real/t.pat", path("link").c_str()), 0);
   EditorRun r(paintAndSave(path("link")));
   EXPECT_EQ(readFile(path("real/t.pat")), examplePattern());

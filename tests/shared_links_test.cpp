@@ -28,7 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kOld[] = "the old bytes";
+// A pattern file's bytes: the editor never saves over a file that is not one.
+constexpr char kOld[] = "16 3 3 ";
 
 // The whole of what the command wrote on standard error.
 std::string errorsOf(const std::vector<std::string>& args, int& status) {

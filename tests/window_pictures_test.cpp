@@ -77,6 +77,35 @@ TEST(WindowTitle, LeadsTheNameWithAStarWhileUnsaved) {
   EXPECT_EQ(t.text(), "patedit");
 }
 
+TEST(WindowTitle, NamesTheDrawingModesAfterTheName) {
+  const struct {
+    const char* name;
+    bool unsaved;
+    DrawingModes modes;
+    const char* want;
+  } cases[] = {
+      {"", false, {}, "patedit"},
+      {"", false, {false, true, Mirror::Off}, "patedit (wrap)"},
+      {"", true, {true, false, Mirror::Off}, "patedit \u2014 * (mark)"},
+      {"tiles.pat", false, {false, false, Mirror::LeftRight},
+       "patedit \u2014 tiles.pat (mirror left-right)"},
+      {"tiles.pat", true, {true, true, Mirror::TopBottom},
+       "patedit \u2014 *tiles.pat (mark, wrap, mirror top-bottom)"},
+      {"tiles.pat", false, {false, true, Mirror::Both},
+       "patedit \u2014 tiles.pat (wrap, mirror both ways)"},
+  };
+  for (const auto& c : cases) {
+    WindowTitle t;
+    t.setFile(c.name, c.unsaved, c.modes);
+    EXPECT_EQ(t.text(), c.want);
+  }
+  // A note stands alone, as before.
+  WindowTitle t;
+  t.setFile("tiles.pat", false, {true, true, Mirror::Both});
+  t.setNote("note");
+  EXPECT_EQ(t.text(), "patedit \u2014 note");
+}
+
 // A file name is bytes; the title is UTF-8 text on one line. A name that is not
 // UTF-8 is read as Shift-JIS, as the editor's screen shows it; a byte that is neither,
 // and a control character, shows as \xNN: never nothing.

@@ -28,6 +28,8 @@ class CanvasDisplay : public Display {
   void showTile(const IndexedImage& tile, const Area& changed) override;
   // The page's title names the file, with a '*' while the pattern differs from it.
   void showFileStatus(const FileStatus& status) override;
+  // The note stands beside the list of stored files, where the page's own messages do.
+  void showNote(const std::string& note) override;
 
  private:
   void present(const Graphics& graphics, const TextLayer& text);

@@ -14,6 +14,7 @@
 #include "font/font.h"
 #include "page_input.h"
 #include "page_keys.h"
+#include "pointer_tool.h"
 #include "pattern_file.h"
 #include "screen.h"
 #include "storage_disk.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* kStorage = "/patterns";
 
 // The longest name the editor's file-name line takes, in bytes of UTF-8.
-constexpr size_t kMaxNameBytes = sizeof(patedit::Editor::filename) - 1;
+constexpr size_t kMaxNameBytes = patedit::Editor::kNameLine - 1;
 
 // The pattern a pattern file's text holds; empty cells where it holds none.
 patedit::Pattern patternOf(const char* text) {
@@ -80,11 +81,20 @@ EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, in
 
 // A pointer event at pixel (x, y) of the screen (view 0) or of the tiles panel (view
 // 1, 128 a tile) as the page queues it: kind 1 a press, 2 a drag, 3 a release; button
-// 0 the primary, 1 the secondary.
-EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int view) {
+// 0 the primary, 1 the secondary, 2 the middle one; `shift` and `ctrl` the event's own
+// modifiers and `chosen` the tool row's choice by its name (pencil for a name the tool
+// row does not have).
+EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int shift, int ctrl,
+                                         const char* chosen, int view) {
   using patedit::Pointer;
-  return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind),
-                                      static_cast<Pointer::Button>(button), x, y,
+  using patedit::PointerButton;
+  const PointerButton b = button == 1   ? PointerButton::Secondary
+                          : button == 2 ? PointerButton::Middle
+                                        : PointerButton::Primary;
+  const patedit::PointerTool tool = patedit::pointerTool(
+      b, shift != 0, ctrl != 0,
+      patedit::pointerToolNamed(chosen ? chosen : "").value_or(patedit::PointerTool::Pencil));
+  return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind), tool, x, y,
                                       view != 0 ? Pointer::View::Tiles : Pointer::View::Screen});
 }
 

@@ -18,10 +18,10 @@
 
 #include "base64.h"
 #include "canvas_colour.h"
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
 #include "palette.h"
+#include "preserving_write.h"
 #include "screen.h"
 
 namespace {

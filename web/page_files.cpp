@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "disk.h"
+#include "preserving_write.h"
 
 namespace patedit {
 

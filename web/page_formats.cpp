@@ -87,12 +87,14 @@ EMSCRIPTEN_KEEPALIVE char* patedit_palette(const char* name, const char* text, i
   return nullptr;
 }
 
-// Why the bytes of the picture `name` are no PNG to import, as patedit-png says it, from
-// malloc; null when they may be one (the browser decodes them).
+// Why the bytes of the picture `name` are no whole PNG to import, as patedit-png says it
+// (its header, its chunks and their CRCs, image data and an end), from malloc; null
+// when they are one, for the browser to decode. Every browser thus refuses the same
+// files, whatever its decoder makes of a damaged one.
 EMSCRIPTEN_KEEPALIVE char* patedit_png_refusal(const char* name, const char* bytes, int size) {
   std::string error;
-  if (patedit::checkPngHeader(std::string_view(bytes, static_cast<size_t>(size)),
-                              patedit::kMaxImageSide, error))
+  if (patedit::checkPngFile(std::string_view(bytes, static_cast<size_t>(size)),
+                            patedit::kMaxImageSide, error))
     return nullptr;
   return patedit::mallocCopy(std::string(name) + ": " + error);
 }

@@ -9,7 +9,6 @@
 #include "page_files.h"
 #include "png_encode.h"
 #include "png_export.h"
-#include "png_options.h"
 #include "tool_io.h"
 
 extern "C" {
@@ -22,7 +21,7 @@ EMSCRIPTEN_KEEPALIVE char* patedit_png(const char* name, const uint32_t* palette
   patedit::Pattern pattern;
   if (!patedit::readStoredPattern(name, pattern)) return nullptr;
   const std::string png = patedit::encodeIndexedPng(
-      patedit::renderCells(pattern, patedit::Options{}.cell), patedit::pagePaletteOf(palette));
+      patedit::renderCells(pattern, patedit::kDefaultCell), patedit::pagePaletteOf(palette));
   if (png.empty()) return nullptr;
   return patedit::mallocCopy(png, size);
 }

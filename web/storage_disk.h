@@ -3,7 +3,7 @@
 // with every saved file stored in the browser's IndexedDB before the save counts as done.
 #include <string>
 
-#include "disk.h"
+#include "preserving_write.h"
 
 namespace patedit {
 

@@ -27,15 +27,16 @@ char32_t charOfKeycode(SDL_Keycode sym) {
   return 0;
 }
 
-// The keys the window keeps, whatever the modifiers.
-WindowKey windowKeyOf(PhysicalKey key) {
-  switch (key) {
+// The keys the window keeps, whatever the other modifiers: Shift+F12 is the editor's
+// (the pattern as a picture).
+WindowKey windowKeyOf(const Press& press) {
+  switch (press.key) {
     case PhysicalKey::F1:
       return WindowKey::KeyCard;
     case PhysicalKey::F11:
       return WindowKey::FullScreen;
     case PhysicalKey::F12:
-      return WindowKey::Screenshot;
+      return press.shift ? WindowKey::Nothing : WindowKey::Screenshot;
     default:
       return WindowKey::Nothing;
   }
@@ -117,9 +118,10 @@ void KeyMap::keyDown(const SDL_KeyboardEvent& down, bool cardShown, KeyEvents& o
     if (rule.givesWithoutText()) out.keys.push_back(rule.typed(0));
     return;
   }
-  const WindowKey own = cardShown ? WindowKey::CloseCard : windowKeyOf(key);
-  if (own != WindowKey::Nothing) {
-    if (press) out.windowKey = own;  // a key held down acts once
+  const WindowKey own = cardShown ? WindowKey::CloseCard : windowKeyOf(p);
+  // A key held down acts once: the window's own, and the picture Shift+F12 writes.
+  if (own != WindowKey::Nothing || (!press && p.key == PhysicalKey::F12)) {
+    if (press) out.windowKey = own;
     dropText_ = true;
     return;
   }

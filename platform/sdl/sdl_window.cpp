@@ -24,7 +24,9 @@
 #include "graphics.h"
 #include "icon_surface.h"
 #include "key_map.h"
+#include "pixel_scale.h"
 #include "pointer_mapping.h"
+#include "pointer_tool.h"
 #include "session_bus.h"
 #include "text_layer.h"
 #include "tiles_window.h"
@@ -107,38 +109,6 @@ void quitSdl() {
 #endif
 }
 
-// The largest scale drawn through the table of colour pairs: beyond it a pair of
-// scaled pixels is long enough for a plain fill to cost as little.
-constexpr int kPairScales = 4;
-
-// Writes `n` pixels of the screen from `src`, each `Scale` times over, to `d`: two at a
-// time, each pair of colour numbers copied whole from `pairs` (2 x Scale pixels a pair),
-// and eight of one colour, as most of a filled cell is, in one fill.
-template <int Scale>
-void scaleRowByPairs(const uint8_t* src, int n, uint32_t* d, const uint32_t* pairs,
-                     const std::array<uint32_t, 16>& colours) {
-  constexpr size_t kPair = 2 * Scale;
-  constexpr uint64_t kEachByte = 0x0101010101010101ULL;
-  int x = 0;
-  for (; x + 8 <= n; x += 8, d += 4 * kPair) {
-    uint64_t eight = 0;
-    std::memcpy(&eight, src + x, 8);
-    if (eight == (eight & 0xFF) * kEachByte) {
-      std::fill_n(d, 8 * Scale, colours[src[x] & 15]);
-      continue;
-    }
-    for (int i = 0; i < 8; i += 2) {
-      const size_t pair = static_cast<size_t>((src[x + i] & 15) << 4 | (src[x + i + 1] & 15));
-      std::memcpy(d + static_cast<size_t>(i) * Scale, pairs + pair * kPair, kPair * sizeof(uint32_t));
-    }
-  }
-  for (; x + 2 <= n; x += 2, d += kPair) {
-    const size_t pair = static_cast<size_t>((src[x] & 15) << 4 | (src[x + 1] & 15));
-    std::memcpy(d, pairs + pair * kPair, kPair * sizeof(uint32_t));
-  }
-  if (x < n) std::fill_n(d, Scale, colours[src[x] & 15]);
-}
-
 }  // namespace
 
 struct SdlWindow::State {
@@ -150,9 +120,7 @@ struct SdlWindow::State {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   std::array<uint32_t, 16> colours{};  // the palette as pixels of the surface or texture
-  // Two neighbouring screen pixels as they stand on a 32-bit surface at scales up to
-  // kPairScales: 2 x scale pixels for each pair of colour numbers; empty otherwise.
-  std::vector<uint32_t> pairs;
+  PixelScaler scaler;  // the frame onto the surface at its scale, or into the texture
   int workingWidth = 0;  // the last window size that had a surface, to go back to
   int workingHeight = 0;
   int xConnection = -1;  // the X connection, which the wait for keys sleeps on; -1 off X
@@ -184,7 +152,7 @@ struct SdlWindow::State {
 
   void layout();
   void mapColours();
-  void mapPairs();
+  void mapScaler();
   bool resurface();
   Area visible(const Area& a) const;
   void draw(const Area& a);
@@ -194,7 +162,7 @@ struct SdlWindow::State {
   void present(const Graphics& graphics, const TextLayer& text);
   void handle(const SDL_Event& e);
   void pointer(const SDL_Event& e);
-  Pointer pointerAt(Pointer::Kind kind, Pointer::Button button, int x, int y) const;
+  Pointer pointerAt(Pointer::Kind kind, PointerTool tool, int x, int y) const;
   PictureInWindow placement() const;
   Area gridOnDesk() const;
   bool nextOnX(SDL_Event& e);
@@ -224,7 +192,7 @@ void SdlWindow::State::layout() {
   top = std::max(0, (h - kScreenHeight * scale) / 2);
   visibleWidth = std::min(kScreenWidth, w / scale);
   visibleHeight = std::min(kScreenHeight, h / scale);
-  mapPairs();
+  mapScaler();
 }
 
 void SdlWindow::State::mapColours() {
@@ -232,18 +200,15 @@ void SdlWindow::State::mapColours() {
     const Rgb c = palette[i];
     colours[i] = surface ? SDL_MapRGB(surface->format, c.r, c.g, c.b) : 0xFF000000U | c.packed();
   }
-  mapPairs();  // the pairs are made of these colours
+  mapScaler();  // it draws with these colours
 }
 
-void SdlWindow::State::mapPairs() {
-  pairs.clear();
-  if (!surface || surface->format->BytesPerPixel != 4 || scale > kPairScales) return;
-  const auto n = static_cast<size_t>(scale);
-  pairs.resize(256 * 2 * n);
-  for (size_t pair = 0; pair < 256; ++pair) {
-    uint32_t* p = &pairs[pair * 2 * n];
-    std::fill_n(p, n, colours[pair >> 4]);
-    std::fill_n(p + n, n, colours[pair & 15]);
+// The texture holds the screen at its own size; the surface at the window's scale.
+void SdlWindow::State::mapScaler() {
+  if (surface) {
+    scaler.set(colours, surface->format->BytesPerPixel, scale);
+  } else {
+    scaler.set(colours, 4, 1);
   }
 }
 
@@ -278,53 +243,23 @@ void SdlWindow::State::draw(const Area& area) {
     drawScaled(area);
     return;
   }
-  const uint8_t* frame = shown.frame();
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const size_t row = static_cast<size_t>(y * kScreenWidth);
-    for (size_t x = static_cast<size_t>(area.x); x < static_cast<size_t>(area.x + area.w); ++x) {
-      texturePixels[row + x] = colours[frame[row + x] & 15];
-    }
-  }
+  const size_t at = static_cast<size_t>(area.y * kScreenWidth + area.x);
+  scaler.rows(shown.frame() + at, kScreenWidth, area.w, area.h,
+              reinterpret_cast<uint8_t*>(&texturePixels[at]), kScreenWidth * 4);
   const SDL_Rect r{area.x, area.y, area.w, area.h};
   SDL_UpdateTexture(texture, &r,
                     &texturePixels[static_cast<size_t>(area.y * kScreenWidth + area.x)],
                     kScreenWidth * 4);
 }
 
-// Scales `area` of the frame shown onto the surface: each row once, then copied to the
-// scale's other rows.
+// Scales `area` of the frame shown onto the surface.
 void SdlWindow::State::drawScaled(const Area& area) {
   const int bpp = surface->format->BytesPerPixel;
-  const int pitch = surface->pitch;
-  const size_t scaledBytes = static_cast<size_t>(area.w * scale * bpp);
-  auto* base = static_cast<uint8_t*>(surface->pixels);
-  const uint8_t* frame = shown.frame();
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const uint8_t* src = frame + static_cast<size_t>(y * kScreenWidth + area.x);
-    uint8_t* dst = base + static_cast<ptrdiff_t>(top + y * scale) * pitch +
-                   static_cast<ptrdiff_t>(left + area.x * scale) * bpp;
-    auto* d = reinterpret_cast<uint32_t*>(dst);
-    if (!pairs.empty()) {
-      switch (scale) {
-        case 1: scaleRowByPairs<1>(src, area.w, d, pairs.data(), colours); break;
-        case 2: scaleRowByPairs<2>(src, area.w, d, pairs.data(), colours); break;
-        case 3: scaleRowByPairs<3>(src, area.w, d, pairs.data(), colours); break;
-        default: scaleRowByPairs<4>(src, area.w, d, pairs.data(), colours); break;
-      }
-    } else if (bpp == 4) {
-      for (int x = 0; x < area.w; ++x, d += scale) std::fill_n(d, scale, colours[src[x] & 15]);
-    } else {
-      // Other depths: the low bytes of the mapped pixel, as SDL stores them.
-      uint8_t* p = dst;
-      for (int x = 0; x < area.w; ++x) {
-        const uint32_t c = colours[src[x] & 15];
-        for (int k = 0; k < scale; ++k, p += bpp) std::memcpy(p, &c, static_cast<size_t>(bpp));
-      }
-    }
-    for (int k = 1; k < scale; ++k) {
-      std::memcpy(dst + static_cast<ptrdiff_t>(k) * pitch, dst, scaledBytes);
-    }
-  }
+  uint8_t* dst = static_cast<uint8_t*>(surface->pixels) +
+                 static_cast<ptrdiff_t>(top + area.y * scale) * surface->pitch +
+                 static_cast<ptrdiff_t>(left + area.x * scale) * bpp;
+  scaler.rows(shown.frame() + static_cast<size_t>(area.y * kScreenWidth + area.x), kScreenWidth,
+              area.w, area.h, dst, surface->pitch);
 }
 
 // Shows the rectangles in `changed`.
@@ -514,9 +449,9 @@ Key pointerKey(const Pointer& p) {
 
 // The screen pixel under window point (x, y): through the window's pixels per point,
 // its scale and the bars around the screen.
-Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, Pointer::Button button, int x, int y) const {
+Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, PointerTool tool, int x, int y) const {
   const PicturePixel p = picturePixelAt(placement(), x, y);
-  return {kind, button, p.x, p.y};
+  return {kind, tool, p.x, p.y};
 }
 
 // Where the screen sits in the window.
@@ -538,11 +473,12 @@ PictureInWindow SdlWindow::State::placement() const {
 }
 
 // The mouse over the screen or the tiles window, and a touch as SDL makes it a mouse:
-// the primary and secondary buttons' presses, the primary's drags and release. Other
-// buttons, the wheel and other windows give nothing.
+// presses of the three buttons, the primary's drags and release, each with the tool its
+// button and the modifiers held name (pointer_tool.h). Other buttons, the wheel and
+// other windows give nothing.
 void SdlWindow::State::pointer(const SDL_Event& e) {
   using K = Pointer::Kind;
-  using B = Pointer::Button;
+  using B = PointerButton;
   K kind = K::Drag;
   B button = B::Primary;
   Uint32 id = 0;
@@ -554,9 +490,9 @@ void SdlWindow::State::pointer(const SDL_Event& e) {
     x = e.motion.x;
     y = e.motion.y;
   } else {
-    if (e.button.button == SDL_BUTTON_RIGHT) {
+    if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
       if (e.type != SDL_MOUSEBUTTONDOWN) return;
-      button = B::Secondary;
+      button = e.button.button == SDL_BUTTON_RIGHT ? B::Secondary : B::Middle;
     } else if (e.button.button != SDL_BUTTON_LEFT) {
       return;
     }
@@ -565,11 +501,14 @@ void SdlWindow::State::pointer(const SDL_Event& e) {
     x = e.button.x;
     y = e.button.y;
   }
+  const SDL_Keymod mods = SDL_GetModState();
+  const PointerTool tool =
+      pointerTool(button, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, PointerTool::Pencil);
   if (id == SDL_GetWindowID(window)) {
-    ready.push_back(pointerKey(pointerAt(kind, button, x, y)));
+    ready.push_back(pointerKey(pointerAt(kind, tool, x, y)));
   } else if (tiles.owns(id)) {
     const PicturePixel p = tiles.pixelAt(x, y);
-    ready.push_back(pointerKey({kind, button, p.x, p.y, Pointer::View::Tiles}));
+    ready.push_back(pointerKey({kind, tool, p.x, p.y, Pointer::View::Tiles}));
   }
 }
 
@@ -598,7 +537,6 @@ void SdlWindow::State::destroy() {
   surface = nullptr;
   window = nullptr;
   xConnection = -1;
-  pairs.clear();
   quitSdl();
 }
 
@@ -757,7 +695,13 @@ void SdlWindow::setPalette(const Palette& palette) {
 }
 
 void SdlWindow::showFileStatus(const FileStatus& status) {
-  state_->extras.setFile(status.name, status.unsaved);
+  state_->extras.setFile(status.name, status.unsaved, status.modes);
+}
+
+void SdlWindow::showNote(const std::string& note) { state_->extras.note(note); }
+
+void SdlWindow::savePicture(const IndexedImage& picture) {
+  state_->extras.patternPicture(picture, state_->palette);
 }
 
 }  // namespace patedit

@@ -88,30 +88,25 @@ void TilesWindow::mapColours() {
   for (size_t i = 0; i < colours_.size(); ++i) {
     colours_[i] = SDL_MapRGB(surface_->format, palette_[i].r, palette_[i].g, palette_[i].b);
   }
+  scaler_.set(colours_, surface_->format->BytesPerPixel, scale_);
 }
 
 // Draws the tile's pixels [x, x + w) x [y, y + h) in every repeat the window shows:
 // each row of them scaled once, then copied to every repeat and to the scale's lines.
 void TilesWindow::drawTileArea(int x, int y, int w, int h) {
   const int bpp = surface_->format->BytesPerPixel;
-  const auto bytes = static_cast<size_t>(bpp);
   auto* base = static_cast<uint8_t*>(surface_->pixels);
   const int period = kTileSide * scale_;
-  row_.resize(static_cast<size_t>(w * scale_) * bytes);
+  row_.resize(static_cast<size_t>(w * scale_ * bpp));
   for (int r = y; r < y + h; ++r) {
-    const uint8_t* src = &tile_.pixels[static_cast<size_t>(r * kTileSide + x)];
-    uint8_t* out = row_.data();
-    for (int i = 0; i < w; ++i) {
-      const uint32_t c = colours_[src[i] & 15];
-      for (int k = 0; k < scale_; ++k, out += bpp) std::memcpy(out, &c, bytes);  // low bytes
-    }
+    scaler_.line(&tile_.pixels[static_cast<size_t>(r * kTileSide + x)], w, row_.data());
     for (int top = r * scale_; top < surface_->h; top += period) {
       for (int line = top; line < std::min(top + scale_, surface_->h); ++line) {
         uint8_t* dst = base + static_cast<ptrdiff_t>(line) * surface_->pitch;
         for (int left = x * scale_; left < surface_->w; left += period) {
           const int n = std::min(w * scale_, surface_->w - left);
           std::memcpy(dst + static_cast<ptrdiff_t>(left) * bpp, row_.data(),
-                      static_cast<size_t>(n) * bytes);
+                      static_cast<size_t>(n * bpp));
         }
       }
     }

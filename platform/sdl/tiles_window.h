@@ -13,6 +13,7 @@
 
 #include "indexed_image.h"
 #include "palette.h"
+#include "pixel_scale.h"
 #include "pointer_mapping.h"
 
 namespace patedit {
@@ -61,6 +62,7 @@ class TilesWindow {
   std::array<uint32_t, 16> colours_{};
   int scale_ = 1;
   int count_ = 3;  // the tiles across and down that the window opened with
+  PixelScaler scaler_;        // a row of the tile at scale_, in the surface's pixels
   std::vector<uint8_t> row_;  // a row of the tiles, scaled, in the surface's pixels
 };
 

@@ -8,6 +8,7 @@
 
 #include "graphics.h"
 #include "key_card.h"
+#include "png_encode.h"
 #include "preedit.h"
 #include "screenshot.h"
 #include "window_name.h"
@@ -27,6 +28,17 @@ Uint32 endNote(Uint32 /*interval*/, void* /*param*/) {
   e.user.code = kNoteEnds;
   SDL_PushEvent(&e);
   return 0;  // once
+}
+
+// Where F12 and Shift+F12 write: the pictures folder, else the working directory
+// named in full for the title.
+std::string picturesFolderInFull() {
+  std::string folder = picturesFolder([](const char* name) { return std::getenv(name); });
+  if (folder.empty()) {
+    std::vector<char> cwd(4096);
+    if (getcwd(cwd.data(), cwd.size())) folder = cwd.data();
+  }
+  return folder;
 }
 
 }  // namespace
@@ -51,8 +63,8 @@ void WindowExtras::showTitle() {
   if (window_) setWindowName(window_, title_.text());
 }
 
-void WindowExtras::setFile(const std::string& name, bool unsaved) {
-  title_.setFile(name, unsaved);
+void WindowExtras::setFile(const std::string& name, bool unsaved, const DrawingModes& modes) {
+  title_.setFile(name, unsaved, modes);
   showTitle();
 }
 
@@ -141,15 +153,20 @@ void WindowExtras::showOverlays(const Canvas& canvas) {
 
 void WindowExtras::screenshot(const Canvas& canvas) {
   const std::vector<uint8_t> frame(canvas.frame, canvas.frame + kScreenWidth * kScreenHeight);
-  std::string folder = picturesFolder([](const char* name) { return std::getenv(name); });
-  if (folder.empty()) {
-    // The working directory, named in full for the title.
-    std::vector<char> cwd(4096);
-    if (getcwd(cwd.data(), cwd.size())) folder = cwd.data();
-  }
-  const ScreenshotResult r = saveScreenshot(folder, screenshotName(std::time(nullptr)), frame,
-                                             *canvas.palette);
+  const ScreenshotResult r = saveScreenshot(picturesFolderInFull(), screenshotName(std::time(nullptr)),
+                                            frame, *canvas.palette);
   note(r.ok ? "screenshot saved to " + r.path : "screenshot not saved: " + r.error);
+}
+
+void WindowExtras::patternPicture(const IndexedImage& picture, const Palette& palette) {
+  const std::string png = encodeIndexedPng(picture, palette);
+  ScreenshotResult r;
+  if (png.empty()) {
+    r.error = "cannot encode the picture";
+  } else {
+    r = savePicture(picturesFolderInFull(), screenshotName(std::time(nullptr)), png);
+  }
+  note(r.ok ? "pattern picture saved to " + r.path : "pattern picture not saved: " + r.error);
 }
 
 }  // namespace patedit

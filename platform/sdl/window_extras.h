@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "indexed_image.h"
 #include "key_map.h"
+#include "palette.h"
 #include "window_overlay.h"
 #include "window_title.h"
 
@@ -22,9 +24,12 @@ class WindowExtras {
 
   // The file last loaded or saved, and whether the pattern differs from it, for the
   // title.
-  void setFile(const std::string& name, bool unsaved);
+  void setFile(const std::string& name, bool unsaved, const DrawingModes& modes);
   // Shows `note` in the title for a few seconds.
   void note(const std::string& note);
+  // Shift+F12: writes the pattern's picture (colour numbers, in `palette`) as F12 writes
+  // the screen, and says in the title where it went, or why not.
+  void patternPicture(const IndexedImage& picture, const Palette& palette);
 
   // A key of the window's own, as the key map found it: F1's card, the key that closes
   // it, F12's screenshot (F11 is the window's).

@@ -37,7 +37,10 @@ set_tests_properties(web.build PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
 set(PATEDIT_WEB_MODES_web_test keys start layout files upload random idle browser-keys
     startup-failure formats offline additions tabs storage-full save-reload storage-faults storage-start)
 set(PATEDIT_WEB_MODES_devices_test phone ratio focus access ime)
-foreach(script web_test devices_test)
+# edges_test.py: a stalled network, links opened later, names refused, damaged pictures,
+# the PNG download's sizes, the accessibility audit.
+set(PATEDIT_WEB_MODES_edges_test stalled)
+foreach(script web_test devices_test edges_test)
   foreach(mode ${PATEDIT_WEB_MODES_${script}})
     add_test(NAME web.${mode}
       COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/${script}.py ${mode}

@@ -23,10 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
 #include "pattern_file.h"
+#include "pointer_tool.h"
+#include "preserving_write.h"
 #include "screen.h"
 
 namespace {
@@ -124,10 +125,15 @@ int main(int argc, char** argv) {
     long b = 0;
     long c = 0;
     long d = 0;
-    if (line.rfind("p ", 0) == 0) {  // p KIND BUTTON X Y: a pointer event
-      if (std::sscanf(line.c_str(), "p %ld %ld %ld %ld", &a, &b, &c, &d) != 4) continue;
-      key.pointer = {static_cast<patedit::Pointer::Kind>(a),
-                     static_cast<patedit::Pointer::Button>(b), static_cast<int>(c),
+    if (line.rfind("p ", 0) == 0) {  // p KIND TOOL X Y: a pointer event, its tool by name
+      char tool[32] = "";
+      if (std::sscanf(line.c_str(), "p %ld %31s %ld %ld", &a, tool, &c, &d) != 4) continue;
+      const std::optional<patedit::PointerTool> named = patedit::pointerToolNamed(tool);
+      if (!named) {
+        std::fprintf(stderr, "web_compare: no pointer tool %s\n", tool);
+        return 2;
+      }
+      key.pointer = {static_cast<patedit::Pointer::Kind>(a), *named, static_cast<int>(c),
                      static_cast<int>(d)};
     } else {  // CODE CH [ADDITION]
       const int n = std::sscanf(line.c_str(), "%ld %ld %ld", &a, &b, &c);

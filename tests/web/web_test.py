@@ -1186,21 +1186,21 @@ def pointer(s, events):
         cx, cy = canvas_point(s, x, y)
         if what == 'press':
             s.browser.mouse('mousePressed', cx, cy, 'left', 1)
-            s.keys.append(('p', POINTER_PRESS, 0, x, y))
+            s.keys.append(('p', POINTER_PRESS, 'pencil', x, y))
         elif what == 'drag':
             s.browser.mouse('mouseMoved', cx, cy, 'left', 1)
-            s.keys.append(('p', POINTER_DRAG, 0, x, y))
+            s.keys.append(('p', POINTER_DRAG, 'pencil', x, y))
         elif what == 'release':
             s.browser.mouse('mouseReleased', cx, cy, 'left', 0)
-            s.keys.append(('p', POINTER_RELEASE, 0, x, y))
+            s.keys.append(('p', POINTER_RELEASE, 'pencil', x, y))
         elif what == 'right':
             s.browser.mouse('mousePressed', cx, cy, 'right', 2)
             s.browser.mouse('mouseReleased', cx, cy, 'right', 0)
-            s.keys.append(('p', POINTER_PRESS, 1, x, y))
+            s.keys.append(('p', POINTER_PRESS, 'pick', x, y))
         elif what == 'middle':
             s.browser.mouse('mousePressed', cx, cy, 'middle', 4)
             s.browser.mouse('mouseReleased', cx, cy, 'middle', 0)
-            given -= 1
+            s.keys.append(('p', POINTER_PRESS, 'bucket', x, y))
         elif what == 'wheel':
             s.browser.wheel(cx, cy, 120)
             given -= 1
@@ -1246,7 +1246,7 @@ def test_additions(s):
     s.type(['5', 'Enter'])
     check(title(s) == 'patedit \u2014 *', 'the title after a change: ' + title(s))
     # A press on (3,2), a drag to (6,2) and down to (6,5): one stroke. A right click
-    # picks up; the middle button, the wheel and a press beside the grid do nothing.
+    # picks up, the middle button fills; the wheel and a press beside the grid do nothing.
     pointer(s, [('press',) + cell_middle(3, 2), ('drag',) + cell_middle(6, 2),
                 ('drag',) + cell_middle(6, 5), ('release',) + cell_middle(6, 5),
                 ('right',) + cell_middle(0, 0), ('middle',) + cell_middle(8, 8),
@@ -1263,8 +1263,8 @@ def test_additions(s):
     s.browser.touch('touchStart', [(x, y)])
     s.browser.touch('touchEnd', [])
     s.browser.wait_for(f'Module.page.pointersTaken === {taken + 2} && Module.page.idle()')
-    s.keys += [('p', POINTER_PRESS, 0) + cell_middle(9, 9),
-               ('p', POINTER_RELEASE, 0) + cell_middle(9, 9)]
+    s.keys += [('p', POINTER_PRESS, 'pencil') + cell_middle(9, 9),
+               ('p', POINTER_RELEASE, 'pencil') + cell_middle(9, 9)]
     s.compare(what='after a tap')
     # The tiles panel, shown from the start, as patedit-png draws the pattern, at two
     # device pixel ratios; F2 hides it and shows it again.
@@ -1407,7 +1407,17 @@ def test_formats(s):
         f.write(square_png(16, 8, 6, b''.join(
             b'\0' + b''.join(bytes([255, 255, 85, 0 if (x + y) % 3 else 255]) for x in range(16))
             for y in range(16))))
-    names = ['art.png', 'small.png', 'tinted.png', 'grid.png', 'fake.png', 'clear.png']
+    # Damaged pictures, refused before the browser decodes them, as patedit-png refuses
+    # them: cut short inside the image data, and a CRC wrong.
+    with open(os.path.join(folder, 'art.png'), 'rb') as f:
+        art = f.read()
+    with open(os.path.join(folder, 'cut.png'), 'wb') as f:
+        f.write(art[:len(art) // 2])
+    with open(os.path.join(folder, 'crc.png'), 'wb') as f:
+        at = art.index(b'IDAT') + 14
+        f.write(art[:at] + bytes([art[at] ^ 1]) + art[at + 1:])
+    names = ['art.png', 'small.png', 'tinted.png', 'grid.png', 'fake.png', 'clear.png',
+             'cut.png', 'crc.png']
     message = copy_in(s, [os.path.join(folder, n) for n in names], 'fake.png')
     for name in names:
         status, said = desktop(['--import', name, 'desktop-' + name + '.pat'], folder)
@@ -1419,6 +1429,9 @@ def test_formats(s):
                 check(stored == f.read(), f'{name}: the stored pattern is not patedit-png\'s')
         else:
             check(stored is None and said, f'{name}: refused by patedit-png, stored by the page')
+    check('cut.png: not a readable PNG file (it ends inside its IDAT chunk).' in message and
+          'crc.png: not a readable PNG file (its IDAT chunk is damaged: its CRC is wrong).' in message,
+          message)
     check('approximated' in message, 'no approximated cells for tinted.png: ' + message)
     check('transparent pixels' in message, 'no transparent pixels for clear.png: ' + message)
     # The largest picture the import takes is more than the page's memory holds: refused
@@ -1468,6 +1481,21 @@ def test_formats(s):
           f'patedit-png says {said}; the page: {message}')
     s.browser.wait_for('Module.page.idle()')
     check(canvas_colours(s) <= want, 'the longer palette\'s first 16 colours are not on the canvas')
+    # A short palette (4 colours): the rest keep the editor's own, and the page says so.
+    with open(os.path.join(folder, 'four.gpl'), 'w') as f:
+        f.write('GIMP Palette\nName: greens\n15 56 15\n48 98 48\n139 172 15\n155 188 15\n')
+    message = copy_in(s, [os.path.join(folder, 'four.gpl')], 'colours of four.gpl')
+    _, said = desktop(['--palette', 'four.gpl', '--write-palette', 'x.gpl'], folder)
+    check(said and said[0].endswith("colour numbers 4-15 keep the editor's own colours") and
+          said[0] + '.' in message, f'patedit-png says {said}; the page: {message}')
+    s.browser.wait_for('Module.page.idle()')
+    four = {0x0F380F, 0x306230, 0x8BAC0F, 0x9BBC0F}
+    own = subprocess.run([PATEDIT_PNG, '--write-palette', '-'], capture_output=True,
+                         check=True).stdout.decode().splitlines()[4:]
+    editors = [int(a) << 16 | int(b) << 8 | int(c) for a, b, c in (line.split()[:3] for line in own)]
+    got = canvas_colours(s)
+    check(len(editors) == 16 and got <= four | set(editors[4:]) and got & four,
+          f'the canvas in the short palette\'s colours and the editor\'s own: {sorted(got)}')
     s.browser.evaluate("document.getElementById('default-colours').click()")
     s.browser.wait_for("document.getElementById('default-colours').hidden && Module.page.idle()")
     s.compare(what='the editor\'s colours again')

@@ -123,8 +123,18 @@ Module.pageFormats = (() => {
       return null;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const refusal = take(withBytes(bytes.subarray(0, 24),
-      (at) => callC('patedit_png_refusal', [file.name, at, Math.min(bytes.length, 24)])));
+    // The file's structure is checked whole before the browser decodes it.
+    let refusal = null;
+    const fits = withBytes(bytes, (at) => {
+      if (!at) return false;
+      refusal = take(callC('patedit_png_refusal', [file.name, at, bytes.length]));
+      return true;
+    });
+    if (!fits) {
+      said.push(file.name + ': the file is ' + bytes.length +
+                ' bytes, more than the page has memory for.');
+      return null;
+    }
     if (refusal) {
       said.push(refusal + '.');
       return null;

@@ -24,6 +24,7 @@ Module.page = (() => {
     keysTaken: 0,
     readyAt: 0,           // when the first editor first waited for a key, for the benchmark
     pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
+    pointerTool: 'pencil',  // the tool a press without Shift or Ctrl is meant for, by name
     callC,                // for the page's other scripts
     downloadLink,
 

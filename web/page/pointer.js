@@ -1,8 +1,10 @@
 // The mouse and touch on the editor's screen and on the tiles panel, as pixels of the
 // 640 x 400 screen or of the tiles (128 a tile) at whatever scale and device pixel
 // ratio each canvas has: a press of the primary button (a tap is one), the moves while
-// it is held, its release, and a press of the secondary button. Other buttons and the
-// wheel are the browser's. Emscripten puts this after page.js.
+// it is held, its release, and a press of the secondary or the middle button. Each
+// goes with the event's own Shift and Ctrl and the tool chosen (Module.page.pointerTool),
+// from which the editor's pointer tool rule makes the tool. The wheel is the browser's.
+// Emscripten puts this after page.js.
 'use strict';
 
 (() => {
@@ -11,6 +13,7 @@
   const RELEASE = 3;
   const PRIMARY = 0;
   const SECONDARY = 1;
+  const MIDDLE = 2;
   const SCREEN = 0;
   const TILES = 1;
 
@@ -24,7 +27,8 @@
       const x = Math.floor((e.clientX - r.left) * width / r.width);
       const y = Math.floor((e.clientY - r.top) * height / r.height);
       ++Module.page.pointersTaken;
-      Module.page.give(Module._patedit_pointer(kind, button, x, y, view));
+      Module.page.give(Module.page.callC('patedit_pointer', [kind, button, x, y,
+        e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, Module.page.pointerTool, view]));
     }
 
     canvas.addEventListener('pointerdown', (e) => {
@@ -36,6 +40,9 @@
       } else if (e.button === 2) {
         e.preventDefault();
         give(PRESS, SECONDARY, e);
+      } else if (e.button === 1) {
+        e.preventDefault();  // no scrolling by the middle button over the picture
+        give(PRESS, MIDDLE, e);
       }
     });
     canvas.addEventListener('pointermove', (e) => {

@@ -1,8 +1,8 @@
-# Sourced (not run), after tests/xvfb.sh, by the window tests: how they report a
+# Sourced (not run), after tests/window/xvfb.sh, by the window tests: how they report a
 # failure, wait for something, and compare the window with the headless render.
 #
-#   . tests/xvfb.sh
-#   . tests/window_lib.sh
+#   . tests/window/xvfb.sh
+#   . tests/window/window_lib.sh
 #   fail MESSAGE...         says "FAIL (window_label): MESSAGE" and what patedit wrote to
 #                           $work/out, if anything; exits 1
 #   within COMMAND...       (xvfb.sh's) runs COMMAND every 0.1 s until it succeeds, at

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "png_export.h"
+
 namespace patedit {
 
 enum class Task { kExport, kImport, kWritePalette, kHelp, kVersion };
@@ -11,7 +13,7 @@ enum class Format { kPng, kC };
 struct Options {
   Task task = Task::kExport;
   Format format = Format::kPng;
-  int cell = 8;
+  int cell = kDefaultCell;
   int tile = 1;
   bool grid = false;
   std::string palette;       // the --palette file; empty for the editor's own colours

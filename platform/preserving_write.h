@@ -1,8 +1,9 @@
 #pragma once
-// The file-system calls behind saving and loading. A save keeps everything the file
-// was (owner, group, mode, ACLs, extended attributes, hard links) and never writes a
-// file the user could not open for writing; tests put a Disk that fails on purpose in
-// place of the real one.
+// The file writes that preserve what a file was: a save through replaceFile keeps its
+// owner, group, mode, ACLs, extended attributes and hard links, and never writes a file
+// the user could not open for writing. The editor's save and load, patedit-png's
+// outputs and the page's storage all write through it; tests put a Disk that fails on
+// purpose in place of the real one.
 #include <sys/types.h>
 
 #include <cstdio>
@@ -43,7 +44,11 @@ inline constexpr const char* kBackupSuffix = ".patedit-backup";
 // mount point) is written in place: its old bytes are first copied to NAME plus
 // kBackupSuffix where the directory allows (else kept in memory), then the new bytes
 // written over the file and synced; on any failure the old bytes are written back.
-bool replaceFile(Disk& disk, const char* name, const std::string& bytes);
+//
+// `why`, when given, gets the reason in words where errno alone would not say it (a
+// file that must be written in place but may not be read, a backup already there,
+// another save writing the same file); it is left empty otherwise.
+bool replaceFile(Disk& disk, const char* name, const std::string& bytes, std::string* why = nullptr);
 
 // Opens `name` for reading when it is a regular file (after links); null otherwise,
 // without blocking on a pipe or opening a device.

@@ -2,7 +2,7 @@
 # window benchmark. It gives the caller an Xvfb screen of its own, a scratch home, and
 # keys that are never left held down.
 #
-#   . tests/xvfb.sh
+#   . tests/window/xvfb.sh
 #   xvfb_start NAME [SCREEN]   SCREEN defaults to 1920x1080x24
 #   xvfb_key [XDOTOOL-KEY-ARGS...]   xdotool key, remembering the keys it typed
 #   xvfb_keymap WANT SETXKBMAP-ARGS...   sets the keymap and keeps it (below)

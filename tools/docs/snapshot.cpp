@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
+#include "preserving_write.h"
 #include "screen.h"
-#include "screen_png.h"
+#include "screen_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "disk.h"
 #include "editor.h"
 #include "graphics.h"
 #include "headless.h"
+#include "preserving_write.h"
 #include "screen.h"
 
 namespace patedit {

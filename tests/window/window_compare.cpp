@@ -35,7 +35,6 @@
 #include <string>
 #include <vector>
 
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
 #include "indexed_png_read.h"
@@ -43,8 +42,9 @@
 #include "key_table.h"
 #include "palette.h"
 #include "preedit.h"
+#include "preserving_write.h"
 #include "screen.h"
-#include "screen_png.h"
+#include "screen_file.h"
 #include "utf8.h"
 #include "xdotool_keys.h"
 
@@ -153,11 +153,12 @@ std::optional<patedit::Key> pointerOfName(const std::string& name) {
   const struct {
     const char* prefix;
     Pointer::Kind kind;
-    Pointer::Button button;
-  } kinds[] = {{"press:", Pointer::Kind::Press, Pointer::Button::Primary},
-               {"drag:", Pointer::Kind::Drag, Pointer::Button::Primary},
-               {"release:", Pointer::Kind::Release, Pointer::Button::Primary},
-               {"rpress:", Pointer::Kind::Press, Pointer::Button::Secondary}};
+    patedit::PointerTool tool;
+  } kinds[] = {{"press:", Pointer::Kind::Press, patedit::PointerTool::Pencil},
+               {"drag:", Pointer::Kind::Drag, patedit::PointerTool::Pencil},
+               {"release:", Pointer::Kind::Release, patedit::PointerTool::Pencil},
+               {"rpress:", Pointer::Kind::Press, patedit::PointerTool::Pick},
+               {"mpress:", Pointer::Kind::Press, patedit::PointerTool::Bucket}};
   const bool onTiles = name.rfind("t", 0) == 0;
   const std::string rest = onTiles ? name.substr(1) : name;
   for (const auto& k : kinds) {
@@ -167,7 +168,7 @@ std::optional<patedit::Key> pointerOfName(const std::string& name) {
     int y = 0;
     if (std::sscanf(rest.c_str() + prefix.size(), "%d,%d", &x, &y) != 2) return std::nullopt;
     patedit::Key key;
-    key.pointer = {k.kind, k.button, x, y, onTiles ? Pointer::View::Tiles : Pointer::View::Screen};
+    key.pointer = {k.kind, k.tool, x, y, onTiles ? Pointer::View::Tiles : Pointer::View::Screen};
     return key;
   }
   return std::nullopt;

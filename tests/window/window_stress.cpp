@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "disk.h"
 #include "editor.h"
 #include "headless.h"
 #include "pattern_file.h"
+#include "preserving_write.h"
 #include "screen.h"
 #include "xdotool_keys.h"
 

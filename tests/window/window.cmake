@@ -1,4 +1,4 @@
-# The program in a real window under Xvfb, and without any display at all. The window
+# The program in a real window under Xvfb: the X harness. The window
 # tests come on when Xlib and the X tools they drive are found; the configure output
 # names what is missing.
 
@@ -51,7 +51,7 @@ patedit_extra("window tiles tests" ${window_missing} ${tiles_missing})
 patedit_extra("window late wake-up test" ${xlib_missing} ${xvfb_missing} ${xtst_missing})
 
 if(X11_FOUND)
-  add_executable(x_keys_down x_keys_down.cpp)
+  add_executable(x_keys_down ${CMAKE_CURRENT_LIST_DIR}/x_keys_down.cpp)
   target_link_libraries(x_keys_down PRIVATE X11::X11)
   # Every test on an X screen: its scratch directories in the build tree (tests/xvfb.sh),
   # and the check that it leaves no key held down.
@@ -61,10 +61,12 @@ if(X11_FOUND)
 endif()
 
 if(NOT window_missing)
-  add_executable(window_compare window_compare.cpp xdotool_keys.cpp indexed_png_read.cpp)
-  target_link_libraries(window_compare PRIVATE patedit_editor patedit_headless
+  add_executable(window_compare ${CMAKE_CURRENT_LIST_DIR}/window_compare.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/xdotool_keys.cpp ${CMAKE_CURRENT_SOURCE_DIR}/indexed_png_read.cpp)
+  target_include_directories(window_compare PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(window_compare PRIVATE patedit_editor patedit_headless patedit_screen_file
     patedit_window_pictures)
-  add_executable(x_close x_close.cpp)
+  add_executable(x_close ${CMAKE_CURRENT_LIST_DIR}/x_close.cpp)
   target_link_libraries(x_close PRIVATE X11::X11)
   set(modes keys resize close close-at-file-name files additions tiles)
   # The number row under other keyboard layouts, set with setxkbmap.
@@ -92,9 +94,11 @@ if(NOT window_missing)
   # without a window manager, and (with setxkbmap) compose sequences.
   patedit_missing_tools(desktop_missing xprop:x11-utils)
   if(NOT desktop_missing)
-    add_executable(x_window_icon x_window_icon.cpp indexed_png_read.cpp)
+    add_executable(x_window_icon ${CMAKE_CURRENT_LIST_DIR}/x_window_icon.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/indexed_png_read.cpp)
+    target_include_directories(x_window_icon PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(x_window_icon PRIVATE X11::X11 patedit_png)
-    set(desktop_modes title title-start key-card screenshot screenshot-fails fullscreen-bare icon palette ibus)
+    set(desktop_modes title title-start key-card screenshot screenshot-fails pattern-picture fullscreen-bare icon palette ibus)
     if(NOT layout_missing)
       list(APPEND desktop_modes compose)
     endif()
@@ -124,7 +128,8 @@ if(NOT window_missing)
   # Thousands of keys typed as fast as xdotool goes while the window is resized,
   # minimised, unfocused and made full screen, under openbox.
   if(NOT stress_missing)
-    add_executable(window_stress window_stress.cpp xdotool_keys.cpp)
+    add_executable(window_stress ${CMAKE_CURRENT_LIST_DIR}/window_stress.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/xdotool_keys.cpp)
     target_link_libraries(window_stress PRIVATE patedit_editor patedit_headless)
     add_test(NAME window.stress
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_stress.sh
@@ -136,16 +141,10 @@ endif()
 
 # Closing the window while SDL's last wake-up message to it is still on its way.
 if(NOT xlib_missing AND NOT xvfb_missing AND NOT xtst_missing)
-  add_executable(x_late_wakeup x_late_wakeup.cpp)
+  add_executable(x_late_wakeup ${CMAKE_CURRENT_LIST_DIR}/x_late_wakeup.cpp)
   target_link_libraries(x_late_wakeup PRIVATE patedit_sdl_inside X11::X11 X11::Xtst)
   add_test(NAME window.late-wakeup
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/on_xvfb.sh $<TARGET_FILE:x_late_wakeup>)
   set_tests_properties(window.late-wakeup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
     ENVIRONMENT "${xvfb_environment}")
 endif()
-
-patedit_test(no_display_test SOURCES no_display_test.cpp LIBS patedit_platform)
-target_compile_definitions(no_display_test PRIVATE PATEDIT_PROGRAM="$<TARGET_FILE:patedit>")
-add_dependencies(no_display_test patedit)
-
-patedit_test(session_bus_test SOURCES session_bus_test.cpp LIBS patedit_sdl_inside)
