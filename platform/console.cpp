@@ -81,10 +81,11 @@ bool Console::gets(char* buffer, size_t size) {
       echo.clear();
       lengths.clear();
     } else if (key.ch >= 0x20 && key.ch != 0x7F) {
+      if (!lineTakes(key.ch)) continue;
       const int sjis = font::sjisOf(key.ch);
       std::string utf8;
       appendUtf8(utf8, key.ch);
-      if (sjis < 0 || line.size() + utf8.size() > size - 1) continue;
+      if (line.size() + utf8.size() > size - 1) continue;
       line += utf8;
       if (sjis > 0xFF) echo += static_cast<char>(sjis >> 8);
       echo += static_cast<char>(sjis & 0xFF);
@@ -104,5 +105,7 @@ bool Console::gets(char* buffer, size_t size) {
   std::memcpy(buffer, line.c_str(), line.size() + 1);
   return true;
 }
+
+bool lineTakes(char32_t ch) { return ch >= 0x20 && ch != 0x7F && font::sjisOf(ch) >= 0; }
 
 }  // namespace patedit

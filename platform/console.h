@@ -41,4 +41,8 @@ class Console {
   Display& display_;
 };
 
+// Whether gets takes the typed character `ch` into its line: a printable one with a
+// Shift-JIS form for the echo.
+bool lineTakes(char32_t ch);
+
 }  // namespace patedit

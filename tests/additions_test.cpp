@@ -217,6 +217,13 @@ TEST(Mouse, ADragPaintsEachCellEnteredAndIsOneStep) {
       .point(K::Release, cellRect(0, 3).left + 5, c.top + 5);
   EditorRun back(out.keys);
   EXPECT_EQ(back.editor.pattern, with({{1, 1}, {0, 1}, {0, 3}}, 5, 0));
+  // A release on another cell with no drag before it: the stroke still goes there.
+  Script released = keys("6");
+  released.point(K::Press, a.left + 5, a.top + 5)
+      .point(K::Release, cellRect(3, 1).left + 5, a.top + 5);
+  EditorRun across(released.keys);
+  EXPECT_EQ(across.editor.pattern, with({{1, 1}, {2, 1}, {3, 1}}, 5, 0));
+  EXPECT_EQ(across.editor.sx, 3);
 }
 
 TEST(Mouse, TheSecondaryButtonPicksUpAndTheRestDoesNothing) {

@@ -7,26 +7,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "canvas_display.h"
 #include "editor.h"
-#include "font/font.h"
 #include "page_input.h"
 #include "page_keys.h"
 #include "pointer_tool.h"
 #include "pattern_file.h"
 #include "screen.h"
 #include "storage_disk.h"
-#include "utf8.h"
 
 namespace {
 
 // Where the page's storage (IndexedDB) is mounted; the editor's names are relative to it.
 constexpr const char* kStorage = "/patterns";
-
-// The longest name the editor's file-name line takes, in bytes of UTF-8.
-constexpr size_t kMaxNameBytes = patedit::Editor::kNameLine - 1;
 
 // The pattern a pattern file's text holds; empty cells where it holds none.
 patedit::Pattern patternOf(const char* text) {
@@ -96,24 +90,6 @@ EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int
       patedit::pointerToolNamed(chosen ? chosen : "").value_or(patedit::PointerTool::Pencil));
   return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind), tool, x, y,
                                       view != 0 ? Pointer::View::Tiles : Pointer::View::Screen});
-}
-
-// Why a file may not be copied into the storage under `name`, or null when it may: a
-// stored name must be one the editor's file-name line can take.
-EMSCRIPTEN_KEEPALIVE const char* patedit_name_refusal(const char* name) {
-  const std::string n = name;
-  if (n.empty() || n == "." || n == "..") return "is not a file name";
-  if (n.size() > kMaxNameBytes) return "is longer than the editor's 199 bytes";
-  const std::vector<char32_t> chars = patedit::decodeUtf8(name);
-  std::string again;
-  for (const char32_t ch : chars) patedit::appendUtf8(again, ch);
-  if (again != n) return "is not valid UTF-8";
-  for (const char32_t ch : chars) {
-    if (ch == U'/') return "has a slash, which the storage has no folders for";
-    if (ch < 0x20 || ch == 0x7F || patedit::font::sjisOf(ch) < 0)
-      return "has a character the editor cannot type";
-  }
-  return nullptr;
 }
 
 }  // extern "C"

@@ -9,10 +9,18 @@ sessions, presses and comparison with the headless render this uses).
 MODE  stalled  after one visit, a server that takes the connection and never answers
                still gets the stored build's page (the worker waits 3 s for it); a
                deeper path (/a/b) gets the page with its scripts, online and offline
+      links    a link opened while the page is open (hashchange) loads its pattern as
+               at the start, after asking when the pattern is unsaved; a damaged one
+               says why and changes nothing; after Esc it starts an editor
+      names    names with characters the editor cannot store, typed (keys, an input
+               method's or a paste's text) or copied in, are refused in a sentence
+               naming them and nothing is changed; a picture named x.pat is stored as
+               x.pat, asking before it replaces one
 """
 import os
 import shutil
 import socket
+import subprocess
 import sys
 import threading
 
@@ -22,7 +30,7 @@ import web_test  # noqa: E402
 from web_test import check, save_keys, within  # noqa: E402
 
 MODE, SITE = sys.argv[1:3]
-MODES = ('stalled',)
+MODES = ('stalled', 'links', 'names')
 
 
 class Silent:
@@ -131,6 +139,169 @@ def test_stalled(s):
     s.started()
     check(s.files == {'kept.pat': kept}, f'offline at /a/b, the files: {list(s.files)}')
     s.server = cdp.Server(site, port)  # for main() to close
+
+
+def link_of(s, name):
+    """The link fragment (with its '#') of the stored file `name`, as "Copy a link" makes it."""
+    return '#' + s.browser.evaluate(
+        f"(() => {{ const at = Module.page.callC('patedit_link', [{name!r}]);"
+        " const t = UTF8ToString(at); Module._free(at); return t; })()")
+
+
+def open_link(s, fragment, said):
+    """Opens the link `fragment` in the open page, as a click on a link to it does, and
+    waits until the page says `said` (or, for None, an editor waits for keys anew)."""
+    s.browser.evaluate("document.getElementById('files-message').textContent = 'waiting'")
+    before = s.browser.evaluate('Module.page.keysTaken')
+    s.browser.evaluate(f'location.hash = {fragment!r}')
+    if said is None:
+        s.browser.wait_for("document.getElementById('files-message').textContent === '' && "
+                           "Module.page.running() && Module.page.idle()")
+        s.started()
+    else:
+        s.browser.wait_for(f"document.getElementById('files-message').textContent.includes({said!r})")
+    check(s.browser.evaluate('Module.page.keysTaken') == before, 'opening a link took a key')
+
+
+def test_links(s):
+    s.open()
+    s.type(['Right', '4', 'z', 'Enter'] + save_keys('a.pat') + ['Down', '6', 'Enter'] +
+           save_keys('b.pat'))
+    a, b = s.stored()['a.pat'], s.stored()['b.pat']
+    link_a, link_b = link_of(s, 'a.pat'), link_of(s, 'b.pat')
+    asked = []
+
+    def answer(yes):
+        def on_dialog(params):
+            asked.append(params['type'])
+            return yes
+        s.browser.on_dialog = on_dialog
+    # Unsaved changes: the page asks; "no" keeps the editor and its pattern as they were.
+    s.type(['Left', 'Enter'])
+    check(web_test.title(s) == 'patedit \u2014 *b.pat', f'unsaved: {web_test.title(s)}')
+    answer(False)
+    open_link(s, link_a, 'with its changes stays')
+    check(asked == ['confirm'], f'the questions asked: {asked}')
+    check(web_test.title(s) == 'patedit \u2014 *b.pat', f'after "no": {web_test.title(s)}')
+    s.type(['Up', 'Enter'])
+    s.compare(what='the editor after "no" to a link')
+    # A damaged link says why and asks nothing.
+    open_link(s, '#hello', 'holds no pattern')
+    check(asked == ['confirm'], f'a damaged link asked: {asked}')
+    s.compare(what='the editor after a damaged link')
+    # "yes": an editor with the link's pattern, no file named, nothing stored.
+    answer(True)
+    stored = s.stored()
+    open_link(s, link_a, None)
+    check(asked == ['confirm'] * 2, f'the questions asked: {asked}')
+    check(web_test.title(s) == 'patedit', f'the link opened: {web_test.title(s)}')
+    check(s.stored() == stored, 'opening a link stored something')
+    s.type(save_keys('again.pat'))
+    check(s.stored()['again.pat'] == a, 'the link\'s pattern is not a.pat\'s')
+    # Nothing unsaved: no question.
+    open_link(s, link_b, None)
+    check(asked == ['confirm'] * 2, f'a saved pattern asked: {asked}')
+    s.type(['Right'] + save_keys('again.pat') + ['y'])
+    check(s.stored()['again.pat'] == b, 'the second link\'s pattern is not b.pat\'s')
+    # After Esc the link starts an editor of its own.
+    s.type(['Escape'])
+    s.browser.wait_for("!document.getElementById('ended').hidden")
+    open_link(s, link_a, None)
+    check(s.browser.evaluate("document.getElementById('ended').hidden"), 'the end is still shown')
+    s.type(save_keys('third.pat'))
+    check(s.stored()['third.pat'] == a, 'after Esc, the link\'s pattern is not a.pat\'s')
+
+
+def message(s):
+    return s.text('files-message')
+
+
+def copy_in(s, name, data):
+    """The page's message after `data` is copied in as the file `name`, as a drop gives
+    it (a File of any name, a NUL in it too, which no real file system gives)."""
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+    s.browser.evaluate(f"(Module.page.copyIn([new File([new Uint8Array({list(data)})], "
+                       f"{name!r})]), 0)")
+    s.browser.wait_for("document.getElementById('files-message').textContent !== ''")
+    return message(s)
+
+
+def test_names(s):
+    s.open()
+    pattern = b'16 ' + b'3 1 ' * 256
+    # Names copied in: the sentence names what the editor cannot store; nothing stored.
+    cut = "its name has characters the editor cannot store in a name: "
+    for name, said in [
+            ('x\U0001F600y.pat', cut + '\U0001F600 (U+1F600).'),
+            ('a\u200fb\u202e.pat', cut + 'U+200F, U+202E.'),
+            ('a\0b.pat', cut + 'U+0000.'),
+            ('\U0001F600\u00e9\U0001F600.pat', cut + '\U0001F600 (U+1F600), \u00e9 (U+00E9).'),
+            ('q' * 10000, 'its name is longer than the editor\'s 199 bytes (it has 10000).'),
+    ]:
+        got = copy_in(s, name, pattern)
+        check(got == name + ' was not copied: ' + said, f'{name[:20]!r}: {got[:300]}')
+        check(s.stored() == {}, f'{name[:20]!r} was stored: {list(s.stored())}')
+
+    # Text the name line cannot store, as an input method, a soft keyboard or a paste
+    # commits it: refused whole, the line as it was.
+    s.type(['Right', 'Enter', 's', 'y', 'a'])
+    s.browser.wait_for("document.activeElement === document.getElementById('name-field')")
+    for text, said in [
+            ('x\U0001F600y', 'the editor cannot store \U0001F600 (U+1F600) in a name.'),
+            ('\u200f', 'the editor cannot store U+200F in a name.'),
+            ('b\u200eb', 'the editor cannot store U+200E in a name.'),
+            ('q' * 10000, 'it is 10000 bytes long, and a name holds 199.'),
+    ]:
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        taken = s.browser.evaluate('Module.page.keysTaken')
+        s.browser.call('Input.insertText', text=text)
+        s.browser.wait_for("document.getElementById('files-message').textContent !== ''")
+        got = message(s)
+        check(got == 'The text typed was not taken: ' + said, f'{text[:20]!r}: {got[:300]}')
+        check(s.browser.evaluate('Module.page.keysTaken') == taken, f'{text[:20]!r}: a key was taken')
+    # A NUL, which no input method gives, through the page's own way in.
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+    s.browser.evaluate("Module.page.typed('b\\0b')")
+    check(message(s) == 'The text typed was not taken: the editor cannot store U+0000 in a name.',
+          message(s))
+    # Key presses: the key it cannot store is said so; the others go to the line.
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+    emoji = {'key': '\U0001F600', 'code': '', 'text': '\U0001F600'}
+    s.browser.key(emoji)
+    s.browser.wait_for("document.getElementById('files-message').textContent !== ''")
+    check(message(s) == 'The key typed was not taken: the editor cannot store \U0001F600 (U+1F600) '
+          'in a name.', message(s))
+    s.type(['.', 'p', 'a', 't'])
+    s.compare(what='the name line after the refusals')
+    s.type(['Enter'])
+    check(list(s.stored()) == ['a.pat'], f'stored: {list(s.stored())}')
+
+    # A picture named x.pat: stored as x.pat, replacing one only after a yes.
+    with open(web_test.ICON, 'rb') as f:
+        icon = f.read()
+    folder = os.path.join(s.work, 'pictures')
+    os.mkdir(folder)
+    with open(os.path.join(folder, 'icon.pat'), 'wb') as f:
+        f.write(icon)
+    subprocess.run([web_test.PATEDIT_PNG, 'icon.pat', 'icon.png'], cwd=folder, check=True)
+    with open(os.path.join(folder, 'icon.png'), 'rb') as f:
+        picture = f.read()
+    asked = []
+    for answer, want in [(None, icon), (False, icon), (True, b'16 ' + b'3 1 ' * 256)]:
+        if answer is not None:
+            s.browser.on_dialog = lambda params, yes=answer: asked.append(params['message']) or yes
+        got = copy_in(s, 'x.pat', picture if answer is None else pattern)
+        stored = s.stored()
+        check(sorted(stored) == ['a.pat', 'x.pat'], f'after {answer}: {list(stored)}; {got}')
+        check(web_test.writer_bytes(stored['x.pat']) == web_test.writer_bytes(want),
+              f'after {answer}: x.pat holds {stored["x.pat"][:40]!r}; {got}')
+    check(len(asked) == 2 and all('x.pat is stored already' in a for a in asked), f'{asked}')
+    # A picture over a stored pattern of its name is asked about too.
+    asked.clear()
+    s.browser.on_dialog = lambda params: asked.append(params['message']) or True
+    got = copy_in(s, 'x.pat', picture)
+    check(len(asked) == 1 and web_test.writer_bytes(s.stored()['x.pat']) == web_test.writer_bytes(icon),
+          f'the picture over x.pat: {asked}; {got}')
 
 
 if __name__ == '__main__':

@@ -39,7 +39,7 @@ set(PATEDIT_WEB_MODES_web_test keys start layout files upload random idle browse
 set(PATEDIT_WEB_MODES_devices_test phone ratio focus access ime)
 # edges_test.py: a stalled network, links opened later, names refused, damaged pictures,
 # the PNG download's sizes, the accessibility audit.
-set(PATEDIT_WEB_MODES_edges_test stalled)
+set(PATEDIT_WEB_MODES_edges_test stalled links names)
 foreach(script web_test devices_test edges_test)
   foreach(mode ${PATEDIT_WEB_MODES_${script}})
     add_test(NAME web.${mode}
@@ -56,6 +56,12 @@ add_test(NAME web.firefox
     $<TARGET_FILE:web_compare>)
 set_tests_properties(web.firefox PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
   FIXTURES_REQUIRED web_site ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
+
+# The browsers leave nothing running and nothing outside their folders, with DISPLAY
+# set and no session bus (as over ssh -X); skipped without Xvfb or a browser.
+add_test(NAME web.leftovers COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/leftovers_test.py)
+set_tests_properties(web.leftovers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
 
 # The words the page's live region says for the text layer, built for this machine.
 patedit_test(spoken_status_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/spoken_status_test.cpp

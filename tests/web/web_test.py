@@ -15,7 +15,7 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
                        refuses and for a name outside the storage; a kana name
       upload           the file picker and drag-and-drop copy files in, a load of one;
                        a stored name is replaced only when the user says yes; names the
-                       editor cannot type and files over 1 MB are refused
+                       editor cannot store and files over 1 MB are refused
       random           1000 seeded random keys against the headless replay, and the
                        stored files against the replay's, byte for byte
       idle             nothing drawn and no timer fired in 5 s without keys
@@ -616,7 +616,8 @@ def test_upload(s):
     pick(s, refused)
     s.browser.wait_for("document.getElementById('files-message').textContent.includes('big.pat')")
     message = s.text('files-message')
-    check('cannot type' in message and 'larger than 1 MB' in message, 'the refusals: ' + message)
+    check('cannot store in a name: \U0001F600 (U+1F600)' in message and 'U+0001' in message and
+          'larger than 1 MB' in message, 'the refusals: ' + message)
     check(message.count('was not copied') == 3, 'the refusals: ' + message)
     check(len(s.listed()) == 3, f'a refused file was stored: {s.listed()}')
 

@@ -26,6 +26,7 @@ Module.pageFile = (() => {
       unsaved = isUnsaved;
     },
     kept() { return kept; },
+    unsaved() { return unsaved; },
     // What the next editor starts with: the pattern kept, or (null) an empty one.
     start(withKept) {
       if (withKept && kept) return kept;

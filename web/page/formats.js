@@ -162,7 +162,7 @@ Module.pageFormats = (() => {
       return null;
     }
     if (notes) said.push(notes);
-    return new File([out], outputName(file.name, '.pat'));
+    return new File([out], take(callC('patedit_import_name', [file.name])) || file.name + '.pat');
   }
 
   async function takePalette(file, said) {
@@ -248,9 +248,16 @@ Module.pageFormats = (() => {
     // The pattern of the page's link as a pattern file's text, once; null without a
     // link or for a damaged one, which the page says.
     linkPattern() {
-      const fragment = window.location.hash.slice(1);
-      if (linkTaken || !fragment) return null;
+      if (linkTaken) return null;
       linkTaken = true;
+      return this.patternOfLink();
+    },
+
+    // The pattern of the page's link as it is now (one opened while the page is open),
+    // as linkPattern gives it, but every time.
+    patternOfLink() {
+      const fragment = window.location.hash.slice(1);
+      if (!fragment) return null;
       const error = take(callC('patedit_link_file', [fragment, LINK_FILE]));
       if (error) {
         Module.page.say('The link\u2019s pattern was not loaded: ' + error + '.');
