@@ -126,6 +126,7 @@ struct SdlWindow::State {
   int xConnection = -1;  // the X connection, which the wait for keys sleeps on; -1 off X
 
   // Where the screen sits in the window, in the window's pixels.
+  uint16_t modifiers = 0;  // the SDL_Keymod of the last key event handled
   int scale = 1;
   int left = 0;
   int top = 0;
@@ -378,6 +379,9 @@ bool SdlWindow::State::nextOnX(SDL_Event& e) {
 // One event while waiting for a key: window changes are dealt with here, keys go to
 // `ready`.
 void SdlWindow::State::handle(const SDL_Event& e) {
+  // The modifiers as of this event, in the order the events come: SDL's own state is
+  // already that of every event it has queued, a Shift released after a click among them.
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) modifiers = e.key.keysym.mod;
   if (extras.ownEvent(e) || tiles.handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
@@ -474,8 +478,8 @@ PictureInWindow SdlWindow::State::placement() const {
 
 // The mouse over the screen or the tiles window, and a touch as SDL makes it a mouse:
 // presses of the three buttons, the primary's drags and release, each with the tool its
-// button and the modifiers held name (pointer_tool.h). Other buttons, the wheel and
-// other windows give nothing.
+// button and the modifiers held at it name (pointer_tool.h). Other buttons, the wheel
+// and other windows give nothing.
 void SdlWindow::State::pointer(const SDL_Event& e) {
   using K = Pointer::Kind;
   using B = PointerButton;
@@ -501,7 +505,7 @@ void SdlWindow::State::pointer(const SDL_Event& e) {
     x = e.button.x;
     y = e.button.y;
   }
-  const SDL_Keymod mods = SDL_GetModState();
+  const uint16_t mods = modifiers;
   const PointerTool tool =
       pointerTool(button, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, PointerTool::Pencil);
   if (id == SDL_GetWindowID(window)) {

@@ -68,7 +68,7 @@ if(NOT window_missing)
     patedit_window_pictures)
   add_executable(x_close ${CMAKE_CURRENT_LIST_DIR}/x_close.cpp)
   target_link_libraries(x_close PRIVATE X11::X11)
-  set(modes keys resize close close-at-file-name files additions tiles)
+  set(modes keys resize close close-at-file-name files additions drawing tiles)
   # The number row under other keyboard layouts, set with setxkbmap.
   if(NOT layout_missing)
     list(APPEND modes layout-us layout-jp layout-fr layout-de)

@@ -43,6 +43,7 @@
 #include "palette.h"
 #include "preedit.h"
 #include "preserving_write.h"
+#include "pointer_tool.h"
 #include "screen.h"
 #include "screen_file.h"
 #include "utf8.h"
@@ -146,29 +147,40 @@ std::optional<Capture> readScreenshot(const std::string& path, const std::vector
   return c;
 }
 
-// A pointer event named as the window test gives it (press:X,Y ...); nullopt for
-// another name.
+// A pointer event named as the window test gives it (press:X,Y, or press/line:X,Y
+// with the tool its modifiers make, by the tool's name); nullopt for another name.
 std::optional<patedit::Key> pointerOfName(const std::string& name) {
   using patedit::Pointer;
+  using patedit::PointerTool;
   const struct {
     const char* prefix;
     Pointer::Kind kind;
-    patedit::PointerTool tool;
-  } kinds[] = {{"press:", Pointer::Kind::Press, patedit::PointerTool::Pencil},
-               {"drag:", Pointer::Kind::Drag, patedit::PointerTool::Pencil},
-               {"release:", Pointer::Kind::Release, patedit::PointerTool::Pencil},
-               {"rpress:", Pointer::Kind::Press, patedit::PointerTool::Pick},
-               {"mpress:", Pointer::Kind::Press, patedit::PointerTool::Bucket}};
+    PointerTool tool;
+  } kinds[] = {{"press", Pointer::Kind::Press, PointerTool::Pencil},
+               {"drag", Pointer::Kind::Drag, PointerTool::Pencil},
+               {"release", Pointer::Kind::Release, PointerTool::Pencil},
+               {"rpress", Pointer::Kind::Press, PointerTool::Pick},
+               {"mpress", Pointer::Kind::Press, PointerTool::Bucket}};
   const bool onTiles = name.rfind("t", 0) == 0;
   const std::string rest = onTiles ? name.substr(1) : name;
+  const size_t colon = rest.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const std::string head = rest.substr(0, colon);
+  const size_t slash = head.find('/');
+  const std::string kindName = head.substr(0, slash);
   for (const auto& k : kinds) {
-    const std::string prefix = k.prefix;
-    if (rest.compare(0, prefix.size(), prefix) != 0) continue;
+    if (kindName != k.prefix) continue;
+    PointerTool tool = k.tool;
+    if (slash != std::string::npos) {
+      const std::optional<PointerTool> named = patedit::pointerToolNamed(head.substr(slash + 1));
+      if (!named) return std::nullopt;
+      tool = *named;
+    }
     int x = 0;
     int y = 0;
-    if (std::sscanf(rest.c_str() + prefix.size(), "%d,%d", &x, &y) != 2) return std::nullopt;
+    if (std::sscanf(rest.c_str() + colon + 1, "%d,%d", &x, &y) != 2) return std::nullopt;
     patedit::Key key;
-    key.pointer = {k.kind, k.tool, x, y, onTiles ? Pointer::View::Tiles : Pointer::View::Screen};
+    key.pointer = {k.kind, tool, x, y, onTiles ? Pointer::View::Tiles : Pointer::View::Screen};
     return key;
   }
   return std::nullopt;
