@@ -57,8 +57,10 @@ void Editor::save() {
     fileStatus.showNote(why);
     return;
   }
-  if (!replaceFile(disk, filename, writePattern(pattern))) {
+  std::string why;
+  if (!replaceFile(disk, filename, writePattern(pattern), &why)) {
     showFailure(con, notice, texts::kSaveError);
+    if (!why.empty()) fileStatus.showNote(why);  // a backup in the way, another save at work
     return;
   }
   if (const std::optional<FileStamp> written = stampOf(filename)) {
