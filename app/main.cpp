@@ -1,11 +1,13 @@
 // patedit: the pattern editor in an SDL2 window, `patedit [OPTION]... [FILE]`.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "arguments.h"
 #include "palette.h"
 #include "preserving_write.h"
 #include "editor.h"
+#include "kept_file.h"
 #include "screen.h"
 #include "sdl_window.h"
 #include "window_icon.h"
@@ -41,6 +43,9 @@ int main(int argc, char** argv) {
   patedit::Screen screen(window);
   patedit::Disk disk;
   patedit::Editor editor(screen, disk);
+  patedit::KeptFile kept(
+      patedit::KeptFile::pathFor(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+  editor.keepUnsavedIn(kept);
   if (args.file) editor.loadAfterStart(args.file->c_str());
   return editor.main();
 }

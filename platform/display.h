@@ -14,7 +14,8 @@ class Graphics;
 class TextLayer;
 
 // What the editor does beyond its byte codes, for a key that the byte codes leave
-// without effect in the main loop (F2-F7, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
+// without effect in the main loop (F2-F7, Ctrl with the cursor keys, Ctrl+R, Ctrl+Y,
+// Ctrl+Z).
 enum class Addition : uint8_t {
   Nothing,  // not None, which Xlib defines as a macro
   Undo,
@@ -35,6 +36,7 @@ enum class Addition : uint8_t {
   WrapMode,    // the tools going on across the edges, on or off
   MirrorMode,  // mirror drawing's next setting: off, left-right, top-bottom, both
   PatternPicture,  // the pattern written as a picture file, as patedit-png draws it
+  BringBack,  // the unsaved pattern an earlier run kept
 };
 
 // What a press of the pointer and the drag after it do: paint cell by cell, draw a

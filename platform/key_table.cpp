@@ -208,6 +208,7 @@ Addition additionOf(const Press& press) {
     }
     if (code == ctrlOf('z')) return press.shift ? A::Redo : A::Undo;
     if (code == ctrlOf('y')) return A::Redo;
+    if (code == ctrlOf('r') && !press.shift) return A::BringBack;  // Ctrl+Shift+R: none
     return A::Nothing;  // Ctrl with a function key stays the browser's (Ctrl+F5)
   }
   switch (press.key) {

@@ -67,7 +67,8 @@ std::optional<int> commandCode(const Press& press);
 // and Ctrl+Shift+Z redo (by the letter, as the codes go), Ctrl with a cursor key a
 // shift of the pattern by a cell and Ctrl+Shift with one by half a tile, F2 the tiles
 // view, F3 and F4 the flips, F5 and Shift+F5 the rotations, F6 mirror drawing's next
-// setting, F7 wrap mode, Shift+F12 the pattern as a picture. Nothing for every other
+// setting, F7 wrap mode, Shift+F12 the pattern as a picture,
+// Ctrl+R the kept pattern back. Nothing for every other
 // press, Ctrl+H/J/K/L and F12 alone (the window's screenshot) included.
 Addition additionOf(const Press& press);
 

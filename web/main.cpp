@@ -69,7 +69,8 @@ EMSCRIPTEN_KEEPALIVE int patedit_run(const char* pattern, const char* saved, con
 EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, int shift,
                                      const char* key) {
   const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, shift != 0, key);
-  if (!k) return -1;
+  // Ctrl+R stays the browser's reload: the page keeps nothing for it to bring back yet.
+  if (!k || k->addition == patedit::Addition::BringBack) return -1;
   return patedit::pageInputOfKey(*k);
 }
 

@@ -56,7 +56,62 @@ int ignoreLateWakeup(::Display* display, XErrorEvent* e) {
     return 0;
   return previousXErrorHandler ? previousXErrorHandler(display, e) : 0;
 }
+
+// When the X server goes (the session ends), Xlib calls its I/O error handler and then
+// the display's exit handler, and either default ends the program there and then,
+// unsaved work and all. For the window's display both return instead, and SDL ends its
+// wait as the close button ends it, so the editor ends as usual and keeps what is
+// unsaved; Xlib leaves the display unusable, and each later call on it returns at once.
+XIOErrorHandler previousIOErrorHandler = nullptr;
+::Display* windowDisplay = nullptr;  // the window's X connection, while it is open
+bool serverLost = false;             // it was lost: nothing may talk to that server
+
+int onLostServer(::Display* display) {
+  if (display != windowDisplay) return previousIOErrorHandler ? previousIOErrorHandler(display) : 0;
+  serverLost = true;
+  return 0;
+}
+
+void endOnLostServer(::Display* /*display*/, void* /*data*/) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+void watchServer(SDL_Window* window) {
+  const auto x11 = x11WindowOf(window);
+  if (!x11) return;
+  windowDisplay = x11->display;
+  previousIOErrorHandler = XSetIOErrorHandler(onLostServer);
+  XSetIOErrorExitHandler(x11->display, endOnLostServer, nullptr);
+}
 #endif
+
+// SDL ends its wait for SIGINT and SIGTERM with SDL_QUIT, by a flag its handler sets
+// and its next pump reads. A hang-up (the terminal or the session gone) goes to that
+// same handler, so it too ends the editor as the close button does. A signal handler
+// has no user data: SDL's handler is kept here.
+void (*sdlTerminateHandler)(int) = nullptr;
+
+void onHangup(int /*signal*/) {
+  if (sdlTerminateHandler) sdlTerminateHandler(SIGTERM);
+}
+
+// After SDL_Init, which set its handlers where the program had none; SIGHUP stays
+// ignored where it was (nohup).
+void endOnHangup() {
+  struct sigaction term {};
+  struct sigaction hup {};
+  if (sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO) != 0 ||
+      term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN ||
+      sigaction(SIGHUP, nullptr, &hup) != 0 || hup.sa_handler == SIG_IGN)
+    return;
+  sdlTerminateHandler = term.sa_handler;
+  struct sigaction on {};
+  on.sa_handler = onHangup;
+  sigemptyset(&on.sa_mask);
+  sigaction(SIGHUP, &on, nullptr);
+}
 
 // The descriptor of the window's X connection; -1 when the window is not on X.
 int xConnectionOf(SDL_Window* window) {
@@ -105,6 +160,8 @@ void quitSdl() {
 #ifdef SDL_VIDEO_DRIVER_X11
   XSetErrorHandler(previousXErrorHandler);
   closedXWindow = 0;
+  if (windowDisplay) XSetIOErrorHandler(previousIOErrorHandler);
+  windowDisplay = nullptr;
 #endif
 }
 
@@ -346,7 +403,7 @@ void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) 
 // after sleeping until the X connection has something to read or a timer of the
 // window's own is due. It sleeps only right
 // after a pump found nothing: Xlib may hold events it has read already, which poll()
-// would not see. SIGINT and SIGTERM wait for the sleep itself (ppoll): SDL turns them
+// would not see. SIGINT, SIGTERM and SIGHUP wait for the sleep itself (ppoll): SDL turns them
 // into SDL_QUIT at its pump, and one that came between the pump and the sleep would
 // otherwise wait for the next X event.
 bool SdlWindow::State::nextOnX(SDL_Event& e) {
@@ -356,6 +413,7 @@ bool SdlWindow::State::nextOnX(SDL_Event& e) {
   sigemptyset(&quit);
   sigaddset(&quit, SIGINT);
   sigaddset(&quit, SIGTERM);
+  sigaddset(&quit, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &quit, &before);
   SDL_PumpEvents();
   const bool got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
@@ -523,6 +581,14 @@ void SdlWindow::State::destroy() {
   if (const auto x11 = x11WindowOf(window)) closedXWindow = x11->window;
 #endif
   extras.detach();
+#ifdef SDL_VIDEO_DRIVER_X11
+  if (serverLost) {
+    // SDL's closing would talk to the server that went, on a connection of its own
+    // whose I/O error ends the program; the program ends next, and takes it all.
+    window = nullptr;
+    return;
+  }
+#endif
   tiles.close();
   SDL_StopTextInput();
   if (texture) SDL_DestroyTexture(texture);
@@ -594,6 +660,10 @@ bool SdlWindow::open() {
     SDL_GetWindowSize(s.window, &s.workingWidth, &s.workingHeight);
   }
   s.xConnection = sessionBus ? -1 : xConnectionOf(s.window);
+#ifdef SDL_VIDEO_DRIVER_X11
+  watchServer(s.window);
+#endif
+  endOnHangup();
   s.mapColours();
   s.layout();
   s.ended = false;
@@ -665,7 +735,7 @@ void SdlWindow::setPalette(const Palette& palette) {
 }
 
 void SdlWindow::showFileStatus(const FileStatus& status) {
-  state_->extras.setFile(status.name, status.unsaved, status.modes);
+  state_->extras.setFile(status.name, status.unsaved, status.modes, status.kept);
 }
 
 void SdlWindow::showNote(const std::string& note) { state_->extras.note(note); }

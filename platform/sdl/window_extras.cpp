@@ -63,8 +63,10 @@ void WindowExtras::showTitle() {
   if (window_) setWindowName(window_, title_.text());
 }
 
-void WindowExtras::setFile(const std::string& name, bool unsaved, const DrawingModes& modes) {
+void WindowExtras::setFile(const std::string& name, bool unsaved, const DrawingModes& modes,
+                           bool kept) {
   title_.setFile(name, unsaved, modes);
+  title_.setKept(kept);
   showTitle();
 }
 

@@ -21,9 +21,9 @@ class WindowExtras {
   // Before the window is destroyed: no note timer may fire any more.
   void detach();
 
-  // The file last loaded or saved, and whether the pattern differs from it, for the
-  // title.
-  void setFile(const std::string& name, bool unsaved, const DrawingModes& modes);
+  // The file last loaded or saved, whether the pattern differs from it, the drawing
+  // modes, and whether an earlier run's unsaved pattern is kept, for the title.
+  void setFile(const std::string& name, bool unsaved, const DrawingModes& modes, bool kept);
   // Shows `note` in the title for a few seconds.
   void note(const std::string& note);
   // Shift+F12: writes the pattern's picture (colour numbers, in `palette`) as F12 writes

@@ -79,6 +79,15 @@ if(NOT window_missing)
       ENVIRONMENT "${xvfb_environment}")
   endforeach()
 
+  # Unsaved work kept on every way out and brought back by Ctrl+R; a deep path at start.
+  foreach(mode esc close sigterm sighup sigint x-ends deep-path)
+    add_test(NAME window.kept-${mode}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_kept_test.sh ${mode}
+        $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:x_close>)
+    set_tests_properties(window.kept-${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+      ENVIRONMENT "${xvfb_environment}")
+  endforeach()
+
   # A size the window cannot draw at, and a desktop without a session bus.
   foreach(mode huge memory-limit no-session-bus)
     add_test(NAME window.edges.${mode}
