@@ -152,10 +152,11 @@ class Editor {
   };
   std::optional<FileOnDisk> onDisk;
   bool stroke = false;   // the primary button is down since it was pressed on a cell
-  GridPoint strokeAt{};  // where the pointer was last seen in the stroke
-  std::optional<GridCell> strokeCell;  // the cell it was in, none when off the grid
+  Pointer::View strokeView{};  // where the stroke was pressed: the screen or the tiles
+  GridPoint strokeAt{};  // where the pointer was last seen in the stroke, in that view
+  std::optional<GridCell> strokeCell;  // the view's cell it was in, none when off the grid
   PointerTool strokeTool = PointerTool::Pencil;  // the tool it was pressed with
-  GridCell shapeFrom{};  // where a line's or a rectangle's stroke was pressed
+  GridCell shapeFrom{};  // the view's cell where a line's or a rectangle's was pressed
   bool shapeShown = false;  // the grid shows a shape not yet painted
 
   std::optional<GridCell> mark;  // the marked corner of a rectangle
