@@ -31,5 +31,6 @@ test_packages+=(emscripten nodejs chromium python3-websocket)
 # page's benchmark (bench/web/measure_web.py) there too.
 test_packages+=(firefox-esr)
 # npm, which installs the page's audit tools at pinned versions into the build folder
-# (scripts/npm_tools.sh: axe-core for web.axe, Lighthouse for bench/web/lighthouse.py).
-test_packages+=(npm)
+# (scripts/npm_tools.sh: axe-core for web.axe, Lighthouse for bench/web/lighthouse.py);
+# a Node.js from elsewhere (NodeSource's) brings its own, and conflicts with Debian's.
+command -v npm >/dev/null || test_packages+=(npm)
