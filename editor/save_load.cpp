@@ -143,7 +143,9 @@ void Editor::loadNamed() {
 // The frontend shows the file just loaded or saved, which the pattern now matches.
 void Editor::showFile() {
   saved = pattern;
+  const bool keptShown = fileShown.kept;  // an earlier run's pattern is still kept
   fileShown = {filename, false, modes()};
+  fileShown.kept = keptShown;
   fileStatus.showFileStatus(fileShown);
 }
 

@@ -61,7 +61,8 @@ bool Console::gets(char* buffer, size_t size) {
   CursorShown cursor(text_);
   const int startCol = text_.wherex();
   const int startRow = text_.wherey();
-  std::string line;                 // the name as typed, UTF-8
+  std::string& line = line_;        // the name as typed, UTF-8
+  line.clear();
   std::string echo;                 // its Shift-JIS form on the text layer
   std::string lengths;              // bytes of each character in line, then in echo
   size_t shown = 0;                 // cells the echo took when last written; more than
@@ -103,6 +104,7 @@ bool Console::gets(char* buffer, size_t size) {
                                 (text_.wherex() - startCol));
   }
   std::memcpy(buffer, line.c_str(), line.size() + 1);
+  line.clear();
   return true;
 }
 

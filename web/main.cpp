@@ -69,16 +69,18 @@ EMSCRIPTEN_KEEPALIVE int patedit_run(const char* pattern, const char* saved, con
 EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, int shift,
                                      const char* key) {
   const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, shift != 0, key);
-  if (!k) return -1;
+  // Ctrl+R stays the browser's reload: the page keeps nothing for it to bring back yet.
+  if (!k || k->addition == patedit::Addition::BringBack) return -1;
   return patedit::pageInputOfKey(*k);
 }
 
-// A pointer event at screen pixel (x, y) as the page queues it: kind 1 a press, 2 a
-// drag, 3 a release; button 0 the primary, 1 the secondary, 2 the middle one; `shift`
-// and `ctrl` the event's own modifiers and `chosen` the tool row's choice by its name
-// (pencil for a name the tool row does not have).
+// A pointer event at pixel (x, y) of the screen (view 0) or of the tiles panel (view
+// 1, 128 a tile) as the page queues it: kind 1 a press, 2 a drag, 3 a release; button
+// 0 the primary, 1 the secondary, 2 the middle one; `shift` and `ctrl` the event's own
+// modifiers and `chosen` the tool row's choice by its name (pencil for a name the tool
+// row does not have).
 EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int shift, int ctrl,
-                                         const char* chosen) {
+                                         const char* chosen, int view) {
   using patedit::Pointer;
   using patedit::PointerButton;
   const PointerButton b = button == 1   ? PointerButton::Secondary
@@ -87,7 +89,8 @@ EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int
   const patedit::PointerTool tool = patedit::pointerTool(
       b, shift != 0, ctrl != 0,
       patedit::pointerToolNamed(chosen ? chosen : "").value_or(patedit::PointerTool::Pencil));
-  return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind), tool, x, y});
+  return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind), tool, x, y,
+                                      view != 0 ? Pointer::View::Tiles : Pointer::View::Screen});
 }
 
 }  // extern "C"

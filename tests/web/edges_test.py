@@ -16,6 +16,8 @@ MODE  stalled  after one visit, a server that takes the connection and never ans
                method's or a paste's text) or copied in, are refused in a sentence
                naming them and nothing is changed; a picture named x.pat is stored as
                x.pat, asking before it replaces one
+      png-sizes  the PNG download at each cell size (1, 4, 8, 16 px) and tiling (1 x 1,
+               3 x 3) the page offers: the image patedit-png --cell and --tile make
 """
 import os
 import shutil
@@ -30,7 +32,7 @@ import web_test  # noqa: E402
 from web_test import check, save_keys, within  # noqa: E402
 
 MODE, SITE = sys.argv[1:3]
-MODES = ('stalled', 'links', 'names')
+MODES = ('stalled', 'links', 'names', 'png-sizes')
 
 
 class Silent:
@@ -302,6 +304,35 @@ def test_names(s):
     got = copy_in(s, 'x.pat', picture)
     check(len(asked) == 1 and web_test.writer_bytes(s.stored()['x.pat']) == web_test.writer_bytes(icon),
           f'the picture over x.pat: {asked}; {got}')
+
+
+def test_png_sizes(s):
+    s.open()
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    # Every colour and style, so that each cell size draws the styles' bitmaps apart.
+    pattern = b'16 ' + b''.join(b'%d %d ' % ((i * 7) % 16, (i * 5) % 13) for i in range(256))
+    with open(os.path.join(folder, 'art.pat'), 'wb') as f:
+        f.write(pattern)
+    copy_in(s, 'art.pat', pattern)
+    offered = s.browser.evaluate("[...document.querySelectorAll('#png-cell option, #png-tile option')]"
+                                 ".map(o => o.value)")
+    check(offered == ['1', '4', '8', '16', '1', '3'], f'the sizes offered: {offered}')
+    for cell in (1, 4, 8, 16):
+        for tiles in (1, 3):
+            s.browser.evaluate(f"document.getElementById('png-cell').value = '{cell}';"
+                               f"document.getElementById('png-tile').value = '{tiles}'")
+            name, png = web_test.download(s, 'art.pat', 'png')
+            made = f'art-{cell}-{tiles}.png'
+            subprocess.run([web_test.PATEDIT_PNG, '--cell', str(cell), '--tile', str(tiles),
+                            'art.pat', made], cwd=folder, check=True)
+            with open(os.path.join(folder, made), 'rb') as f:
+                want = web_test.decode_indexed(f.read())
+            got = web_test.decode_indexed(png)
+            check(name == 'art.png', f'the download is named {name}')
+            check(got[:2] == (16 * cell * tiles,) * 2 and got == want,
+                  f'--cell {cell} --tile {tiles}: the download is {got[:2]}, not patedit-png\'s '
+                  f'{want[:2]}' + ('' if got[:2] != want[:2] else ' (its pixels differ)'))
 
 
 if __name__ == '__main__':

@@ -39,7 +39,7 @@ set(PATEDIT_WEB_MODES_web_test keys start layout files upload random idle browse
 set(PATEDIT_WEB_MODES_devices_test phone ratio focus access ime)
 # edges_test.py: a stalled network, links opened later, names refused, damaged pictures,
 # the PNG download's sizes, the accessibility audit.
-set(PATEDIT_WEB_MODES_edges_test stalled links names)
+set(PATEDIT_WEB_MODES_edges_test stalled links names png-sizes)
 foreach(script web_test devices_test edges_test)
   foreach(mode ${PATEDIT_WEB_MODES_${script}})
     add_test(NAME web.${mode}
