@@ -1235,6 +1235,68 @@ def test_start_race(s):
           'the list of 3,000 stored files and mine.pat')
 
 
+# Each text the files' message showed, with the keys taken by then.
+MESSAGES = '''(() => {
+  window.pateditSaid = [];
+  const m = document.getElementById('files-message');
+  new MutationObserver(() => pateditSaid.push([m.textContent, Module.page.keysTaken]))
+    .observe(m, { childList: true, subtree: true, characterData: true });
+})()'''
+
+
+def test_many_files(s):
+    s.open()
+    s.browser.evaluate(MANY_RECORDS.replace('COUNT', '2000').replace('MINE', repr('16 1 1 ')), True)
+    s.browser.reload()
+    wait_open(s)
+    s.started()
+    names = sorted([f'f{i:04}.pat' for i in range(2000)] + ['mine.pat'])
+    s.browser.wait_for(f"document.querySelectorAll('#files li').length === {len(names)}")
+    check(s.listed() == names, 'the list of 2,001 stored files')
+    # A save adds its one row: every other row stays the element it was.
+    s.browser.evaluate("document.querySelectorAll('#files li').forEach(li => { li.pateditKept = true; })")
+    s.type(['3', 'Enter'] + save_keys('g.pat'))
+    names = sorted(names + ['g.pat'])
+    check(s.listed() == names, 'the list after a save')
+    fresh = s.browser.evaluate("Array.from(document.querySelectorAll('#files li'))"
+                               ".filter(li => !li.pateditKept).map(li => li.querySelector('span').textContent)")
+    check(fresh == ['g.pat'], f'rows made anew by a save: {fresh[:5]} ({len(fresh)})')
+
+    # A copy-in of 300 files goes in batches, saying how far it is, and the editor takes
+    # keys meanwhile.
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    paths = []
+    for i in range(300):
+        paths.append(os.path.join(folder, f'c{i:03}.pat'))
+        with open(paths[-1], 'wb') as f:
+            f.write(b'16 ' + b'%d 2 ' % (i % 16) * 256)
+    s.browser.evaluate(MESSAGES)
+    pick(s, paths)
+    s.browser.evaluate("document.getElementById('screen').focus()")
+    moves = ['Right', 'Down', 'Left', 'Up']
+    pressed = 0
+    while not s.browser.evaluate("document.getElementById('files-message').textContent"
+                                 ".includes('300 files were copied in')"):
+        check(pressed < 20000, 'the copy-in of 300 files did not end')
+        s.browser.key(PRESSES[moves[pressed % 4]][0])
+        s.keys.append(PRESSES[moves[pressed % 4]][1])
+        pressed += 1
+    said = s.browser.evaluate('pateditSaid')
+    progress = [(text, keys) for text, keys in said if re.fullmatch(r'copied \d+ of 300', text)]
+    check(progress and progress[0][0] != 'copied 300 of 300',
+          f'no progress line before the end: {[t for t, _ in said]}')
+    check(said[-1][1] > progress[0][1],
+          f'no key taken between the first progress line and the end: {said}')
+    print(f'{pressed} keys pressed during the copy-in of 300 files; its messages: '
+          f'{[t for t, _ in said]}')
+    s.browser.wait_for(f'Module.page.keysTaken === {len(s.keys)} && Module.page.idle()')
+    names = sorted(names + [os.path.basename(p) for p in paths])
+    check(s.listed() == names, 'the list after the copy-in')
+    check(len(idb_files(s)) == len(names), 'IndexedDB after the copy-in')
+    s.compare(what='keys taken during a copy-in of 300 files')
+
+
 def test_random(s):
     s.open()
     rng = random.Random(20261220)
