@@ -978,6 +978,44 @@ IDBDatabase.prototype.transaction = function () {
 };'''
 
 
+# The page's connection closed under it before its next transaction.
+CLOSE_ONCE = '''(() => {
+  const real = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (...a) {
+    IDBDatabase.prototype.transaction = real;
+    this.close();
+    return real.apply(this, a);
+  };
+})()'''
+
+# Holds the page's next connection to its database open but unseen (its success not
+# given to the page) until pateditHeldOpen.release(), if ever. Its close then lets a
+# transaction made before it in the same task write, as the standard has it (chromium
+# aborts that one).
+HOLD_OPEN = '''(() => {
+  const open = IDBFactory.prototype.open;
+  window.pateditHeldOpen = null;
+  IDBFactory.prototype.open = function (name, ...rest) {
+    const req = open.call(this, name, ...rest);
+    if (name !== 'patedit' || window.pateditHeldOpen) return req;
+    let release = null;
+    const gate = new Promise((r) => { release = r; });
+    const held = window.pateditHeldOpen = { release: () => release(), opened: false };
+    Object.defineProperty(req, 'onsuccess', {
+      set(f) {
+        req.addEventListener('success', (e) => gate.then(() => {
+          const db = req.result;
+          const close = db.close.bind(db);
+          db.close = () => { setTimeout(close); };
+          f.call(req, e);
+          held.opened = true;
+        }));
+      } });
+    return req;
+  };
+})()'''
+
+
 def test_storage_faults(s):
     s.open()
     s.type(['3', 'Enter'] + save_keys('tile.pat'))
@@ -1024,12 +1062,56 @@ def test_storage_faults(s):
     check('next.pat' in idb_files(s) and s.listed() == ['next.pat', 'tile.pat'],
           'the save after the faults: ' + message(s))
 
+    # The connection's own faults. Closed under the page (the browser's InvalidStateError
+    # at the next transaction): opened again, and the save is stored. Opened again only
+    # after the write's time limit: the write is given up and that late connection
+    # writes nothing. The page's first connection stalled: the start gives it up, and
+    # the first save opens one that works.
+    known = idb_files(s)
+    for what, faults, stored, colour in [
+            ('a connection closed under the page', [CLOSE_ONCE], True, '9'),
+            ('a connection opened again after the time limit', [CLOSE_ONCE, HOLD_OPEN], False, 'q')]:
+        restart_editor(s)
+        for fault in faults:
+            s.browser.evaluate(fault)
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        s.type(['Down', colour, 'Enter'] + save_keys('next.pat'))
+        if not stored:
+            check('next.pat was not saved' in message(s) and 'within 4 seconds' in message(s),
+                  f'the message for {what}: {message(s)}')
+            s.browser.evaluate('pateditHeldOpen.release()')
+            s.browser.wait_for('pateditHeldOpen.opened')
+        now = idb_files(s)  # a transaction after any that the late connection made
+        check((now['next.pat'] != known['next.pat']) == stored and
+              ('was not saved' in message(s)) != stored and
+              s.stored()['next.pat'] == now['next.pat'],
+              f'after a save with {what}: {message(s)!r}, IndexedDB {"changed" if stored else "kept"}?')
+        known = now
+    ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=HOLD_OPEN)['identifier']
+    try:
+        s.browser.reload()
+        wait_open(s)
+        s.started()
+        check(re.search('could not be read.*within 4 seconds|have been read', message(s)),
+              'the start with its connection stalled: ' + message(s))
+        s.type(['Up', '1', 'Enter'] + save_keys('first.pat'))
+        check('was not saved' not in message(s) and 'first.pat' in idb_files(s),
+              'the first save after a stalled first connection: ' + message(s))
+        s.browser.wait_for("document.querySelectorAll('#files li').length === 3")
+        check(s.listed() == ['first.pat', 'next.pat', 'tile.pat'],
+              f'the files after a stalled first connection: {s.listed()}')
+    finally:
+        s.browser.call('Page.removeScriptToEvaluateOnNewDocument', identifier=ident)
+    s.browser.reload()
+    wait_open(s)
+    s.started()
+
     # Site data cleared mid-session, during a save: SAVE ERROR, every tab sees the files
     # go, and saves go on.
     t = s.tab()
     try:
         t.open()
-        check(t.listed() == ['next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
+        check(t.listed() == ['first.pat', 'next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
         restart_editor(s)
         s.type(['Down', '8', 'Enter'] + save_keys('tile.pat')[:-1])
         # The save's transaction is kept open until the clearing ends it.
