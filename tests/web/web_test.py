@@ -20,6 +20,9 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
                        stored files against the replay's, byte for byte
       idle             nothing drawn and no timer fired in 5 s without keys
       browser-keys     keys the editor does not use go on to the browser; its own do not
+      tiles-panel      clicks, a drag across a seam, a pick-up, a tap and a line on the
+                       tiles panel paint the cells it shows, against the headless render;
+                       its colours after a palette is copied in, as patedit-png draws them
       additions        undo and redo, the moves, the mouse and a tap against the headless
                        render; the tiles panel against patedit-png --tile 3 at two device
                        pixel ratios, F2; the title's '*', the question before leaving
@@ -1220,15 +1223,17 @@ def pointer(s, events):
     s.browser.wait_for(f'Module.page.pointersTaken === {taken + given} && Module.page.idle()')
 
 
-def tiles_match(s, name):
+def tiles_match(s, name, palette=None):
     """Whether the tiles panel shows what patedit-png --tile 3 makes of the pattern,
-    saved for that as `name`, every pixel of it one device pixel."""
+    saved for that as `name`, every pixel of it one device pixel; in the colours of the
+    palette file `palette` when given."""
     s.type(save_keys(name))
     path = os.path.join(s.work, 'tiles.pat')
     with open(path, 'wb') as f:
         f.write(s.stored()[name])
     png = os.path.join(s.work, 'tiles.png')
-    subprocess.run([PATEDIT_PNG, '--tile', '3', path, png], check=True)
+    colours = ['--palette', palette] if palette else []
+    subprocess.run([PATEDIT_PNG, '--tile', '3'] + colours + [path, png], check=True)
     with open(png, 'rb') as f:
         width, height, palette, pixels = decode_indexed(f.read())
     check((width, height) == (384, 384), f'patedit-png made {width}x{height}')
@@ -1251,6 +1256,78 @@ def tiles_match(s, name):
 
 def title(s):
     return s.browser.evaluate('document.title')
+
+
+def tiles_point(s, x, y):
+    """The CSS pixel of the page over pixel (x, y) of the tiles panel (128 a tile)."""
+    left, top, side = s.browser.evaluate('''(() => {
+        const r = document.getElementById('tiles').getBoundingClientRect();
+        return [r.left, r.top, r.width]; })()''')
+    return left + (x + 0.5) * side / 384, top + (y + 0.5) * side / 384
+
+
+def tiles_pointer(s, events, tool='pencil'):
+    """Mouse events at pixels of the tiles panel, as pointer() gives them on the screen:
+    (what, x, y), what press, drag, release or right."""
+    taken = s.browser.evaluate('Module.page.pointersTaken')
+    kinds = {'press': ('mousePressed', 1, POINTER_PRESS), 'drag': ('mouseMoved', 1, POINTER_DRAG),
+             'release': ('mouseReleased', 0, POINTER_RELEASE)}
+    for what, x, y in events:
+        cx, cy = tiles_point(s, x, y)
+        if what == 'right':
+            s.browser.mouse('mousePressed', cx, cy, 'right', 2)
+            s.browser.mouse('mouseReleased', cx, cy, 'right', 0)
+            s.keys.append(('t', POINTER_PRESS, 'pick', x, y))
+            continue
+        event, buttons, kind = kinds[what]
+        s.browser.mouse(event, cx, cy, 'left', buttons)
+        s.keys.append(('t', kind, tool, x, y))
+    s.browser.wait_for(f'Module.page.pointersTaken === {taken + len(events)} && Module.page.idle()')
+
+
+def test_tiles_panel(s):
+    s.open()
+    s.type(['5', 'Enter'])
+    # A click on cell (3,2) of the middle tile; in colour 8 a drag along row 5 from cell
+    # 14 of the first tile across the seam into cells 0 and 1 of the next: the cells
+    # they show are painted, the arrow ending on (1,5). The right button picks (3,2) up
+    # from the bottom-right tile, and its colour paints (3,3).
+    tiles_pointer(s, [('press', 156, 148), ('release', 156, 148)])
+    s.type(['9'])
+    tiles_pointer(s, [('press', 116, 44), ('drag', 124, 44), ('drag', 132, 44),
+                      ('release', 140, 44)])
+    s.compare(what='after clicks and a drag on the tiles')
+    tiles_pointer(s, [('right', 284, 276)])
+    s.type(['Down', 'Enter'])
+    s.compare(what='after a pick-up on the tiles')
+    # A tap on the tiles is the primary button too.
+    taken = s.browser.evaluate('Module.page.pointersTaken')
+    x, y = tiles_point(s, 300, 100)
+    s.browser.touch('touchStart', [(x, y)])
+    s.browser.touch('touchEnd', [])
+    s.browser.wait_for(f'Module.page.pointersTaken === {taken + 2} && Module.page.idle()')
+    s.keys += [('t', POINTER_PRESS, 'pencil', 300, 100), ('t', POINTER_RELEASE, 'pencil', 300, 100)]
+    # The line tool chosen: a drag from (12,10) of the first tile to (2,12) of the next
+    # draws the line across the seam; undone and done again, one step.
+    s.browser.evaluate("Module.page.pointerTool = 'line'")
+    tiles_pointer(s, [('press', 100, 84), ('drag', 130, 90), ('release', 148, 100)], 'line')
+    s.browser.evaluate("Module.page.pointerTool = 'pencil'")
+    s.type(['ctrl+z', 'ctrl+y'])
+    s.compare(what='after a tap and a line on the tiles')
+    check(tiles_match(s, 't.pat'), 'the tiles panel differs from patedit-png after the clicks')
+    # A palette copied in: every cell of the tiles in its colours, those painted since
+    # and those not alike, as patedit-png --palette draws them.
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    other = os.path.join(folder, 'other.gpl')
+    with open(other, 'w') as f:
+        f.write('GIMP Palette\nName: other\n' + ''.join(
+            f'{(i * 53 + 11) % 256} {(i * 97 + 5) % 256} {(i * 31 + 7) % 256}\n' for i in range(16)))
+    message = copy_in(s, [other], 'other.gpl')
+    check('in the colours of other.gpl' in message, message)
+    s.browser.wait_for('Module.page.idle()')
+    check(tiles_match(s, 't.pat', other), 'the tiles differ from patedit-png --palette after '
+          'a palette was copied in')
 
 
 def test_additions(s):
