@@ -244,7 +244,8 @@ Module.page = (() => {
   function downloadLink(name, file, text, bytes, type) {
     const a = document.createElement('a');
     a.textContent = text;
-    a.setAttribute('aria-label', 'Download ' + file);
+    // The name begins with what the link shows (".pat", "PNG").
+    a.setAttribute('aria-label', text + ', download ' + file);
     a.title = 'Download ' + file;
     a.download = file;
     a.href = '#';
