@@ -6,7 +6,7 @@
 //   web_compare [--failing-saves] SHOT.png KEYS LEFT TOP SCALE STAGE_WIDTH STAGE_HEIGHT
 //
 // KEYS has one key a line, its code and its character in decimal and perhaps the
-// addition it names, or a pointer event: p, its kind, tool and screen pixel (t instead
+// addition it names and what that chooses (a style), or a pointer event: p, its kind, tool and screen pixel (t instead
 // of p: its pixel of the tiles panel, 128 a tile); a first
 // line "from PATTERN SAVED NAME" starts the editor with the pattern files PATTERN and
 // SAVED (in the current directory) as the page's "Start again with the pattern" does. LEFT, TOP, SCALE and
@@ -139,12 +139,13 @@ int main(int argc, char** argv) {
       key.pointer = {static_cast<patedit::Pointer::Kind>(a), *named, static_cast<int>(c),
                      static_cast<int>(d),
                      line[0] == 't' ? patedit::Pointer::View::Tiles : patedit::Pointer::View::Screen};
-    } else {  // CODE CH [ADDITION]
-      const int n = std::sscanf(line.c_str(), "%ld %ld %ld", &a, &b, &c);
+    } else {  // CODE CH [ADDITION [VALUE]]
+      const int n = std::sscanf(line.c_str(), "%ld %ld %ld %ld", &a, &b, &c, &d);
       if (n < 2) continue;
       key.code = static_cast<int>(a);
       key.ch = static_cast<char32_t>(b);
-      if (n == 3) key.addition = static_cast<patedit::Addition>(c);
+      if (n >= 3) key.addition = static_cast<patedit::Addition>(c);
+      if (n == 4) key.value = static_cast<uint8_t>(d);
     }
     keys.push_back(key);
   }

@@ -89,6 +89,13 @@ Module.page = (() => {
       }
     },
 
+    // A choice of the page's own buttons that is no key (a style), given as a key is.
+    choose(input) {
+      if (!running) return;
+      ++page.keysTaken;
+      page.give(input);
+    },
+
     // Ends the editor's input, as closing the window does on the desktop.
     endInput() { if (running) page.give(-1); },
 
@@ -346,6 +353,7 @@ Module.page = (() => {
   Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
     window.pateditStart.reveal();
+    Module.keypad.drawStyles();
     page.listFiles();
     page.run(false);
   };
