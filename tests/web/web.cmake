@@ -40,7 +40,9 @@ set(PATEDIT_WEB_MODES_devices_test phone ratio focus access ime)
 # edges_test.py: a stalled network, links opened later, names refused, damaged pictures,
 # the PNG download's sizes, the accessibility audit.
 set(PATEDIT_WEB_MODES_edges_test stalled links names png-sizes)
-foreach(script web_test devices_test edges_test)
+# kept_test.py: a tab closed with unsaved work, and Ctrl+R or the button on the next visit.
+set(PATEDIT_WEB_MODES_kept_test kept)
+foreach(script web_test devices_test edges_test kept_test)
   foreach(mode ${PATEDIT_WEB_MODES_${script}})
     add_test(NAME web.${mode}
       COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/${script}.py ${mode}
