@@ -85,7 +85,7 @@ EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, in
 }
 
 // The tab is closing (or being left): the running editor's unsaved pattern, with the
-// name half typed at its name line, is kept as its end would keep it. Nothing is kept
+// name half typed at its name line, is kept (file_status.js writes it). Nothing is kept
 // when nothing is unsaved, and an earlier tab's kept pattern stays then.
 EMSCRIPTEN_KEEPALIVE void patedit_keep_unsaved() {
   if (!running) return;

@@ -12,8 +12,8 @@ EM_JS(int, pageKeptLength, (), {
 });
 EM_JS(void, pageKeptCopy, (char* to, int size),
       { stringToUTF8(Module.pageFile.keptRead() || '', to, size); });
-EM_JS(int, pageKeptWrite, (const char* bytes),
-      { return Module.pageFile.keptWrite(UTF8ToString(bytes)) ? 1 : 0; });
+EM_JS(void, pageKeepOnClose, (const char* bytes),
+      { Module.pageFile.keepOnClose(UTF8ToString(bytes)); });
 EM_JS(void, pageKeptRemove, (), { Module.pageFile.keptRemove(); });
 EM_JS(int, pageKeptAny, (), { return Module.pageFile.keptRead() === null ? 0 : 1; });
 
@@ -26,7 +26,10 @@ std::optional<std::string> PageKept::read() {
   return bytes;
 }
 
-bool PageKept::keep(const std::string& bytes) { return pageKeptWrite(bytes.c_str()) != 0; }
+bool PageKept::keep(const std::string& bytes) {
+  pageKeepOnClose(bytes.c_str());
+  return true;
+}
 
 void PageKept::remove() { pageKeptRemove(); }
 

@@ -8,8 +8,8 @@ chromium over the DevTools protocol, as web_test.py drives it.
 
 MODE  kept  a tab closed with a pattern painted and a name half typed; the next visit's
             title, Ctrl+R, one undo of it, the name line's Ctrl+Z taking the half-typed
-            name; then a tab closed after a save keeps nothing, and the button brings a
-            kept pattern back
+            name; then a tab closed after a save keeps nothing, one closed after Esc
+            with unsaved work keeps it, and the button brings it back
 """
 import os
 import sys
@@ -71,11 +71,11 @@ def test_kept(s):
     s.browser.wait_for("document.title === 'patedit \u2014 ab'")
     check(s.stored().get('ab', b'').startswith(pattern), 'ab does not hold the kept pattern')
 
-    # A tab closed with nothing unsaved keeps nothing; one with unsaved work does, and
-    # the button brings it back.
+    # A tab closed with nothing unsaved keeps nothing; one closed after its editor ended
+    # by Esc with unsaved work keeps it, and the button brings it back.
     closed_with(s, ['3', 'Enter'] + save_keys('x.pat'), unsaved=False)
     check(kept_bytes(s) is None, 'a tab closed after a save kept a pattern')
-    closed_with(s, ['7', 'Enter'])
+    closed_with(s, ['7', 'Enter', 'Escape'])
     web_test.within(lambda: kept_bytes(s), lambda k: k is not None)
     pattern = kept_bytes(s).encode().split(b'\n')[0]
     s.open()

@@ -27,8 +27,15 @@ Module.pageFile = (() => {
   });
   // The tab closes (or the page is left) with the editor still running: it keeps its
   // unsaved pattern as its end would.
+  // An editor's own end (Esc) leaves its pattern to "Start again with the pattern", and
+  // keeps it only should the tab then close.
+  let onClose = null;  // the kept pattern's bytes to write when the tab closes
   window.addEventListener('pagehide', () => {
     if (unsaved && Module._patedit_keep_unsaved) Module._patedit_keep_unsaved();
+    if (onClose === null) return;
+    try {
+      store().setItem(KEPT, onClose);
+    } catch (e) { /* full, or turned off: the browser's question before leaving warned */ }
   });
   // The button is Ctrl+R, sent through the key table as the keys on the page are.
   bringBack.addEventListener('mousedown', (e) => e.preventDefault());
@@ -47,14 +54,7 @@ Module.pageFile = (() => {
       const s = store();
       return s ? s.getItem(KEPT) : null;
     },
-    keptWrite(bytes) {
-      try {
-        store().setItem(KEPT, bytes);
-        return true;
-      } catch (e) {
-        return false;  // full, or turned off
-      }
-    },
+    keepOnClose(bytes) { onClose = bytes; },
     keptRemove() {
       const s = store();
       if (s) s.removeItem(KEPT);
@@ -67,6 +67,7 @@ Module.pageFile = (() => {
     unsaved() { return unsaved; },
     // What the next editor starts with: the pattern kept, or (null) an empty one.
     start(withKept) {
+      onClose = null;
       if (withKept && kept) return kept;
       this.status(untitled, false, false);
       return [null, null, null];
