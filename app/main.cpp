@@ -7,6 +7,7 @@
 #include "palette.h"
 #include "preserving_write.h"
 #include "editor.h"
+#include "grid_geometry.h"
 #include "kept_file.h"
 #include "screen.h"
 #include "sdl_window.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   }
   patedit::SdlWindow window;
   window.setIcon(patedit::windowIcon());
+  window.setGrid({patedit::kGridLeft, patedit::kGridTop, patedit::kGridWidth, patedit::kGridHeight});
   if (args.palette) {
     patedit::Palette palette;
     std::string error;

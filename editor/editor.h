@@ -54,8 +54,9 @@ class Editor {
   // out: Esc, the window closed, a signal), and where Ctrl+R takes an earlier run's back.
   void keepUnsavedIn(KeptStore& store) { kept = &store; }
   // What the store would be given if the editor ended now (a kept pattern's bytes, the
-  // name half typed at the name line among them); nullopt while nothing is unsaved.
-  std::optional<std::string> unsavedBytes() const;
+  // name half typed at the name line among them); nullopt while nothing is unsaved,
+  // unless `evenIfSaved` (the file it was saved to is gone: the page's other tab).
+  std::optional<std::string> unsavedBytes(bool evenIfSaved = false) const;
 
   // The pattern being edited: pattern.place[c][cc] and pattern.placestyle[c][cc].
   Pattern pattern;
@@ -152,10 +153,11 @@ class Editor {
   };
   std::optional<FileOnDisk> onDisk;
   bool stroke = false;   // the primary button is down since it was pressed on a cell
-  GridPoint strokeAt{};  // where the pointer was last seen in the stroke
-  std::optional<GridCell> strokeCell;  // the cell it was in, none when off the grid
+  Pointer::View strokeView{};  // where the stroke was pressed: the screen or the tiles
+  GridPoint strokeAt{};  // where the pointer was last seen in the stroke, in that view
+  std::optional<GridCell> strokeCell;  // the view's cell it was in, none when off the grid
   PointerTool strokeTool = PointerTool::Pencil;  // the tool it was pressed with
-  GridCell shapeFrom{};  // where a line's or a rectangle's stroke was pressed
+  GridCell shapeFrom{};  // the view's cell where a line's or a rectangle's was pressed
   bool shapeShown = false;  // the grid shows a shape not yet painted
 
   std::optional<GridCell> mark;  // the marked corner of a rectangle

@@ -86,6 +86,22 @@ bool givesByPlace(PhysicalKey key);
 // '\\'), every other key's by the character; the character stays what was typed.
 Key typedKey(PhysicalKey key, char32_t typed);
 
+// What a press gives, decided once at the press: a command at once, or a typing key
+// whose Key waits for the character it types.
+struct KeyRule {
+  std::optional<Key> command;    // acts whatever it types; any text it brings is dropped
+  std::optional<int> placeCode;  // the code a typing key gives by its place, if it does
+  // Whether a typing key gives the editor a key even when it types nothing.
+  bool givesWithoutText() const { return placeCode.has_value(); }
+  // The Key of the typing key once the character it types is known (0 for none): its
+  // code by its place, else by the character.
+  Key typed(char32_t ch) const;
+};
+
+// The rule of a press: one look-up in the table, for a frontend that learns the typed
+// character only later (SDL's text event).
+KeyRule ruleOf(const Press& press);
+
 // The whole rule at once, for a frontend that learns the typed character with the
 // press (a browser's keydown; `typed` 0 when the press types none): the command key,
 // else the typed key; nullopt when the press gives the editor nothing.

@@ -85,19 +85,23 @@ EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, in
 }
 
 // The tab is closing (or being left): the running editor's unsaved pattern, with the
-// name half typed at its name line, is kept (file_status.js writes it). Nothing is kept
-// when nothing is unsaved, and an earlier tab's kept pattern stays then.
-EMSCRIPTEN_KEEPALIVE void patedit_keep_unsaved() {
+// name half typed at its name line, is kept (file_status.js writes it); with
+// `storedNowhere`, also a pattern saved to a file that another tab has replaced since.
+// Nothing is kept when nothing is unsaved, and an earlier tab's kept pattern stays then.
+EMSCRIPTEN_KEEPALIVE void patedit_keep_unsaved(int storedNowhere) {
   if (!running) return;
-  if (const std::optional<std::string> bytes = running->unsavedBytes()) patedit::PageKept().keep(*bytes);
+  if (const std::optional<std::string> bytes = running->unsavedBytes(storedNowhere != 0)) {
+    patedit::PageKept().keep(*bytes);
+  }
 }
 
-// A pointer event at screen pixel (x, y) as the page queues it: kind 1 a press, 2 a
-// drag, 3 a release; button 0 the primary, 1 the secondary, 2 the middle one; `shift`
-// and `ctrl` the event's own modifiers and `chosen` the tool row's choice by its name
-// (pencil for a name the tool row does not have).
+// A pointer event at pixel (x, y) of the screen (view 0) or of the tiles panel (view
+// 1, 128 a tile) as the page queues it: kind 1 a press, 2 a drag, 3 a release; button
+// 0 the primary, 1 the secondary, 2 the middle one; `shift` and `ctrl` the event's own
+// modifiers and `chosen` the tool row's choice by its name (pencil for a name the tool
+// row does not have).
 EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int shift, int ctrl,
-                                         const char* chosen) {
+                                         const char* chosen, int view) {
   using patedit::Pointer;
   using patedit::PointerButton;
   const PointerButton b = button == 1   ? PointerButton::Secondary
@@ -106,7 +110,8 @@ EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int
   const patedit::PointerTool tool = patedit::pointerTool(
       b, shift != 0, ctrl != 0,
       patedit::pointerToolNamed(chosen ? chosen : "").value_or(patedit::PointerTool::Pencil));
-  return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind), tool, x, y});
+  return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind), tool, x, y,
+                                      view != 0 ? Pointer::View::Tiles : Pointer::View::Screen});
 }
 
 }  // extern "C"

@@ -25,6 +25,7 @@
 #include "icon_surface.h"
 #include "key_map.h"
 #include "pixel_scale.h"
+#include "pointer_mapping.h"
 #include "pointer_tool.h"
 #include "session_bus.h"
 #include "text_layer.h"
@@ -194,6 +195,7 @@ struct SdlWindow::State {
   KeyMap keys;
   std::deque<Key> ready;  // keys already read from SDL, not yet handed out
   TilesWindow tiles;
+  Area grid;  // the editor's grid on the screen, which the tiles window never covers
 
   FrameDiff shown;  // what the window shows, and where it changed at the last present
 
@@ -219,6 +221,8 @@ struct SdlWindow::State {
   void handle(const SDL_Event& e);
   void pointer(const SDL_Event& e);
   Pointer pointerAt(Pointer::Kind kind, PointerTool tool, int x, int y) const;
+  PictureInWindow placement() const;
+  Area gridOnDesk() const;
   bool nextOnX(SDL_Event& e);
   void afterKeyEvent();
   void toggleFullscreen();
@@ -471,21 +475,6 @@ void SdlWindow::State::handle(const SDL_Event& e) {
       }
       extras.refresh(canvas());
       return;
-    case SDL_KEYDOWN: {
-      const bool press = keys.isPress(e.key);  // it must see every key-down, F11 or not
-      if (keys.takenByInputMethod(e)) break;  // the key map decides what it gives
-      bool used = extras.keyDown(e.key, press, canvas());  // F1, F12, the card's end
-      if (!used && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-        if (press) toggleFullscreen();
-        used = true;
-      }
-      if (used) {
-        keys.ignorePress();
-        afterKeyEvent();
-        return;
-      }
-      break;
-    }
     case SDL_TEXTEDITING:
       extras.composing(e.edit.text, canvas());
       return;
@@ -499,7 +488,13 @@ void SdlWindow::State::handle(const SDL_Event& e) {
     default:
       break;
   }
-  for (const Key& k : keys.feed(e)) ready.push_back(k);
+  const KeyEvents got = keys.feed(e, extras.cardShown());
+  if (got.windowKey == WindowKey::FullScreen) {
+    toggleFullscreen();
+  } else if (got.windowKey != WindowKey::Nothing) {
+    extras.windowKey(got.windowKey, canvas());
+  }
+  ready.insert(ready.end(), got.keys.begin(), got.keys.end());
   if (e.type == SDL_KEYDOWN) afterKeyEvent();
 }
 
@@ -517,53 +512,66 @@ Key pointerKey(const Pointer& p) {
 // The screen pixel under window point (x, y): through the window's pixels per point,
 // its scale and the bars around the screen.
 Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, PointerTool tool, int x, int y) const {
-  int points = 0;
-  int pointsHigh = 0;
-  SDL_GetWindowSize(window, &points, &pointsHigh);
-  int pixels = points;
-  int pixelsHigh = pointsHigh;
-  if (renderer) {
-    SDL_GetRendererOutputSize(renderer, &pixels, &pixelsHigh);
-  } else if (surface) {
-    pixels = surface->w;
-    pixelsHigh = surface->h;
-  }
-  const auto toScreen = [this](int point, int pointSpan, int pixelSpan, int origin) {
-    const int pixel = pointSpan > 0 ? point * pixelSpan / pointSpan : point;
-    const int d = pixel - origin;
-    return (d >= 0 ? d : d - scale + 1) / scale;  // rounded down, beside the screen too
-  };
-  return {kind, tool, toScreen(x, points, pixels, left), toScreen(y, pointsHigh, pixelsHigh, top)};
+  const PicturePixel p = picturePixelAt(placement(), x, y);
+  return {kind, tool, p.x, p.y};
 }
 
-// The mouse over the screen, and a touch as SDL makes it a mouse: presses of the three
-// buttons, the primary's drags and release, each with the tool its button and the
-// modifiers held at it name (pointer_tool.h). Other buttons, the wheel and other windows
-// give nothing.
+// Where the screen sits in the window.
+PictureInWindow SdlWindow::State::placement() const {
+  PictureInWindow w;
+  SDL_GetWindowSize(window, &w.points, &w.pointsHigh);
+  w.pixels = w.points;
+  w.pixelsHigh = w.pointsHigh;
+  if (renderer) {
+    SDL_GetRendererOutputSize(renderer, &w.pixels, &w.pixelsHigh);
+  } else if (surface) {
+    w.pixels = surface->w;
+    w.pixelsHigh = surface->h;
+  }
+  w.left = left;
+  w.top = top;
+  w.scale = scale;
+  return w;
+}
+
+// The mouse over the screen or the tiles window, and a touch as SDL makes it a mouse:
+// presses of the three buttons, the primary's drags and release, each with the tool its
+// button and the modifiers held at it name (pointer_tool.h). Other buttons, the wheel
+// and other windows give nothing.
 void SdlWindow::State::pointer(const SDL_Event& e) {
   using K = Pointer::Kind;
   using B = PointerButton;
-  const uint16_t mods = modifiers;
-  const auto toolOf = [mods](B button) {
-    return pointerTool(button, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0,
-                       PointerTool::Pencil);
-  };
-  if (e.type == SDL_MOUSEMOTION) {
-    if (e.motion.windowID != SDL_GetWindowID(window) || !(e.motion.state & SDL_BUTTON_LMASK))
-      return;
-    ready.push_back(pointerKey(pointerAt(K::Drag, toolOf(B::Primary), e.motion.x, e.motion.y)));
-    return;
-  }
-  if (e.button.windowID != SDL_GetWindowID(window)) return;
+  K kind = K::Drag;
   B button = B::Primary;
-  if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
-    if (e.type != SDL_MOUSEBUTTONDOWN) return;
-    button = e.button.button == SDL_BUTTON_RIGHT ? B::Secondary : B::Middle;
-  } else if (e.button.button != SDL_BUTTON_LEFT) {
-    return;
+  Uint32 id = 0;
+  int x = 0;
+  int y = 0;
+  if (e.type == SDL_MOUSEMOTION) {
+    if (!(e.motion.state & SDL_BUTTON_LMASK)) return;
+    id = e.motion.windowID;
+    x = e.motion.x;
+    y = e.motion.y;
+  } else {
+    if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
+      if (e.type != SDL_MOUSEBUTTONDOWN) return;
+      button = e.button.button == SDL_BUTTON_RIGHT ? B::Secondary : B::Middle;
+    } else if (e.button.button != SDL_BUTTON_LEFT) {
+      return;
+    }
+    kind = e.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
+    id = e.button.windowID;
+    x = e.button.x;
+    y = e.button.y;
   }
-  const K kind = e.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
-  ready.push_back(pointerKey(pointerAt(kind, toolOf(button), e.button.x, e.button.y)));
+  const uint16_t mods = modifiers;
+  const PointerTool tool =
+      pointerTool(button, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, PointerTool::Pencil);
+  if (id == SDL_GetWindowID(window)) {
+    ready.push_back(pointerKey(pointerAt(kind, tool, x, y)));
+  } else if (tiles.owns(id)) {
+    const PicturePixel p = tiles.pixelAt(x, y);
+    ready.push_back(pointerKey({kind, tool, p.x, p.y, Pointer::View::Tiles}));
+  }
 }
 
 // A key's text event comes right behind its key event, queued with it, or never.
@@ -621,6 +629,13 @@ bool SdlWindow::open() {
   keepSessionBusFromStarting();
   // Composing text of any length, in one event.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // A drag stays with the window it was pressed in, as X's own grab of a pressed button
+  // keeps it: SDL would capture the mouse for the window with the keyboard's focus,
+  // which is the editor's even for a drag on the tiles.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  // A click that gives a window the focus acts too: on the tiles window, the window
+  // manager focuses it at every first click.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!initSdl()) return false;
   // X's own key presses, for the modifiers as they were at each press (KeyMap).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -708,11 +723,30 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
   }
 }
 
+// The grid where the desktop shows it: through the screen's place in the window, the
+// window's pixels per point and the window's place.
+Area SdlWindow::State::gridOnDesk() const {
+  const PictureInWindow w = placement();
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  const auto points = [](int pixel, int pixels, int points) {
+    return pixels > 0 ? static_cast<int>(static_cast<long long>(pixel) * points / pixels) : pixel;
+  };
+  const int left = points(w.left + grid.x * w.scale, w.pixels, w.points);
+  const int top = points(w.top + grid.y * w.scale, w.pixelsHigh, w.pointsHigh);
+  const int right = points(w.left + (grid.x + grid.w) * w.scale, w.pixels, w.points);
+  const int bottom = points(w.top + (grid.y + grid.h) * w.scale, w.pixelsHigh, w.pointsHigh);
+  return {x + left, y + top, right - left, bottom - top};
+}
+
+void SdlWindow::setGrid(const Area& grid) { state_->grid = grid; }
+
 void SdlWindow::toggleTiles() {
   State& s = *state_;
   if (s.tiles.isOpen()) {
     s.tiles.close();
-  } else if (s.window && !s.tiles.open(s.window)) {
+  } else if (s.window && !s.tiles.open(s.window, s.gridOnDesk())) {
     s.extras.note("the tiles window could not be opened");
   }
 }

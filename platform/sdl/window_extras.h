@@ -8,6 +8,7 @@
 #include <string>
 
 #include "indexed_image.h"
+#include "key_map.h"
 #include "palette.h"
 #include "window_overlay.h"
 #include "window_title.h"
@@ -30,10 +31,11 @@ class WindowExtras {
   // the screen, and says in the title where it went, or why not.
   void patternPicture(const IndexedImage& picture, const Palette& palette);
 
-  // A key-down event (`press` false when it is the key repeating). True when the
-  // window used it: the key that closes the card, F1, F12, and Shift+F12 repeating
-  // (its press is the editor's).
-  bool keyDown(const SDL_KeyboardEvent& key, bool press, const Canvas& canvas);
+  // A key of the window's own, as the key map found it: F1's card, the key that closes
+  // it, F12's screenshot (F11 is the window's).
+  void windowKey(WindowKey key, const Canvas& canvas);
+  // Whether the key card is over the window: the next key only closes it.
+  bool cardShown() const { return card_; }
   // The input method's composing text (UTF-8; empty when it ends).
   void composing(const std::string& text, const Canvas& canvas);
   // Where the text cursor now is (column and row from 1): the composing text and the

@@ -18,6 +18,9 @@ MODE  stalled  after one visit, a server that takes the connection and never ans
                x.pat, asking before it replaces one
       png-sizes  the PNG download at each cell size (1, 4, 8, 16 px) and tiling (1 x 1,
                3 x 3) the page offers: the image patedit-png --cell and --tile make
+      axe      axe-core (WCAG 2.2 A and AA, best practice) finds nothing at the start,
+               at the name line and with a stored file, on a desktop and on a phone;
+               skipped without axe-core in $PATEDIT_NPM_TOOLS (scripts/npm_tools.sh)
 """
 import os
 import shutil
@@ -32,7 +35,7 @@ import web_test  # noqa: E402
 from web_test import check, save_keys, within  # noqa: E402
 
 MODE, SITE = sys.argv[1:3]
-MODES = ('stalled', 'links', 'names', 'png-sizes')
+MODES = ('stalled', 'links', 'names', 'png-sizes', 'axe')
 
 
 class Silent:
@@ -333,6 +336,47 @@ def test_png_sizes(s):
             check(got[:2] == (16 * cell * tiles,) * 2 and got == want,
                   f'--cell {cell} --tile {tiles}: the download is {got[:2]}, not patedit-png\'s '
                   f'{want[:2]}' + ('' if got[:2] != want[:2] else ' (its pixels differ)'))
+
+
+# The rules axe-core runs: WCAG 2.0 to 2.2, levels A and AA, and its best practice.
+AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa', 'best-practice']
+
+
+def axe_violations(s, source):
+    """What axe-core finds on the page as it is now, in words, one line a rule."""
+    s.browser.evaluate(source)
+    found = s.browser.evaluate(f"""axe.run(document, {{runOnly: {{type: 'tag', values: {AXE_TAGS}}},
+        resultTypes: ['violations']}}).then(r => r.violations.map(v => v.id + ' (' + v.impact +
+        '): ' + v.help + ': ' + v.nodes.map(n => n.target.join(' ')).join(', ')))""", True)
+    return found
+
+
+def test_axe(s):
+    tools = os.environ.get('PATEDIT_NPM_TOOLS', '')
+    path = os.path.join(tools, 'node_modules', 'axe-core', 'axe.min.js')
+    if not os.path.exists(path):
+        raise web_test.Skip(f'axe-core is not installed in {tools or "$PATEDIT_NPM_TOOLS"} '
+                            '(scripts/npm_tools.sh FOLDER axe-core installs it)')
+    with open(path, encoding='utf-8') as f:
+        source = f.read()
+    version = s.browser.evaluate(source + '; axe.version')
+    for device, (width, height, dpr, mobile) in [('desktop', (1400, 900, 1, False)),
+                                                 ('phone', (390, 844, 3, True))]:
+        # A browser of its own each time, nothing stored, with the pointer of a finger
+        # from the start on a phone.
+        s.browser.close()
+        s.browser = cdp.Browser(s.chromium, s.work, width, height)
+        s.browser.call('Emulation.setTouchEmulationEnabled', enabled=mobile, maxTouchPoints=5)
+        s.browser.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                       deviceScaleFactor=dpr, mobile=mobile)
+        s.open()
+        check(s.browser.evaluate(f'innerWidth === {width}'), f'{device}: not {width} wide')
+        for state, keys in [('at the start', []), ('at the name line', ['s', 'y', 'a']),
+                            ('with a stored file', ['Enter'])]:
+            s.type(keys)
+            found = axe_violations(s, source)
+            check(not found, f'axe-core {version}, {device}, {state}:\n' + '\n'.join(found))
+        check(list(s.stored()) == ['a'], f'{device}: the file was not stored: {list(s.stored())}')
 
 
 if __name__ == '__main__':

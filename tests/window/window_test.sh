@@ -258,7 +258,9 @@ case "$mode" in
     tiles_show || fail "the empty pattern's tiles differ from patedit-png's"
     type_keys 5 Return Right z z Return Down e z Return 9 z z z z z z z Right Return F5
     tiles_show || fail "the tiles differ from patedit-png's after painting and a turn"
-    # A whole-number scale of the window, larger: 3 x 3 tiles at scale 2.
+    # A whole-number scale of the window, larger: 3 x 3 tiles at scale 2, in the
+    # screen's corner, where xwd sees it whole.
+    xdotool windowmove --sync "$tiles" 0 0 || fail "cannot move the tiles window"
     xdotool windowsize --sync "$tiles" 800 800 || fail "cannot resize the tiles window"
     tiles_show || fail "the tiles differ from patedit-png's at 800 x 800"
     type_keys F2
