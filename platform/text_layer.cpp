@@ -8,6 +8,7 @@
 namespace patedit {
 
 void TextLayer::clrscr() {
+  ++changes_;
   cells_.fill(' ');
   col_ = 0;
   row_ = 0;
@@ -33,6 +34,7 @@ void TextLayer::put(uint8_t b) {
 }
 
 void TextLayer::write(const char* bytes, size_t n) {
+  ++changes_;
   const auto* p = reinterpret_cast<const uint8_t*>(bytes);
   for (size_t i = 0; i < n; ++i) {
     if (p[i] == '\n') {

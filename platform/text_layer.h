@@ -27,6 +27,9 @@ class TextLayer {
   uint8_t at(int col, int row) const { return cells_[static_cast<size_t>((row - 1) * kCols + col - 1)]; }
   const uint8_t* cells() const { return cells_.data(); }
   bool cursorShown() const { return cursorShown_; }
+  // How often the cells have been written, cleared or scrolled: a writer that saw the
+  // same count after its own writes knows its text still stands where it put it.
+  uint32_t changes() const { return changes_; }
   void showCursor(bool shown) { cursorShown_ = shown; }
 
  private:
@@ -37,6 +40,7 @@ class TextLayer {
   int col_ = 0;
   int row_ = 0;
   bool cursorShown_ = false;
+  uint32_t changes_ = 0;
 
   static std::array<uint8_t, kCols * kRows> blank() {
     std::array<uint8_t, kCols * kRows> a{};

@@ -52,6 +52,59 @@ TEST(StartUp, ShowsEmptyGridArrowPanelAndSwatch) {
   EXPECT_EQ(r.text(1, 1, 66), std::string(66, ' '));
 }
 
+// The panel's numbers are written again only where they changed: at every wait of the
+// main loop, the panel must read as a whole write of the editor's state would, after
+// moves, paints, colours and styles, an all-fill, a name long enough to run over the
+// panel and the message its load leaves.
+TEST(StatusPanel, ReadsAsWrittenWholeAtEveryWait) {
+  std::string keys = "5\r";
+  keys += kRight;
+  keys += "z\rd";
+  keys += kDown;
+  keys += "3fy";
+  keys += kLeft;
+  keys += "rly" + std::string(180, 'n') + "\r";  // NO FILE, over the panel's rows
+  keys += kUp;
+  keys += "e\r";
+  keys += kRight;
+  Headless display(Headless::keysOf(keys));
+  Screen screen(display);
+  Disk disk;
+  Editor editor(screen, disk);
+  int checked = 0;
+  display.onWait = [&](const Graphics&, const TextLayer& text) {
+    const auto row = [&](int r, int from, int n) {
+      return std::string(reinterpret_cast<const char*>(text.cells()) + (r - 1) * 80 + from - 1,
+                         static_cast<size_t>(n));
+    };
+    for (int r = 2; r <= 6; ++r) {
+      if (row(r, 1, 80) != std::string(80, ' ') && row(r, 67, 7) != "NO FILE") return;  // a prompt
+    }
+    const struct {
+      int row;
+      const char* format;
+      int value;
+    } numbers[] = {{7, "  X   = %2d", editor.sx},
+                   {8, "  Y   = %2d", editor.sy},
+                   {9, "STYLE = %2d", editor.style},
+                   {10, "COLOR = %2d", editor.color},
+                   {12, "HereCOLOR=%2d", editor.pattern.place[editor.sx][editor.sy]},
+                   {13, "HereSTYLE=%2d", editor.pattern.placestyle[editor.sx][editor.sy]}};
+    for (const auto& n : numbers) {
+      char want[32];
+      std::snprintf(want, sizeof want, n.format, n.value);
+      EXPECT_EQ(row(n.row, 67, static_cast<int>(std::strlen(want))), want)
+          << "row " << n.row << " at wait " << display.waits();
+    }
+    EXPECT_EQ(row(23, 67, 8), "L = LOAD") << "at wait " << display.waits();
+    EXPECT_EQ(text.wherey(), 23) << "the cursor as the whole panel leaves it";
+    EXPECT_EQ(text.wherex(), 75);
+    ++checked;
+  };
+  EXPECT_EQ(editor.main(), 0);
+  EXPECT_GE(checked, 12);
+}
+
 TEST(StartUp, WithoutADisplayEndsWithStatus255) {
   Headless display({}, /*canOpen=*/false);
   std::FILE* out = std::tmpfile();
