@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "font/font.h"
+#include "row_masks.h"
 
 namespace patedit {
 
@@ -86,26 +87,60 @@ void Graphics::cleardevice() {
       std::memset(&pixels_[static_cast<size_t>(y * kScreenWidth + left)], 0,
                   static_cast<size_t>(right - left));
     }
-    wrote(top, top + kBandHeight - 1, left, right - 1);
+    wrote(top, top + kBandHeight - 1, left, right - 1, true);
   }
   ++clears_;
 }
 
-void Graphics::wrote(int top, int bottom, int left, int right) {
+void Graphics::wrote(int top, int bottom, int left, int right, bool fills) {
   top = std::max(top, 0);
   bottom = std::min(bottom, kScreenHeight - 1);
-  const Columns columns{static_cast<int16_t>(std::clamp(left, 0, kScreenWidth)),
-                        static_cast<int16_t>(std::clamp(right + 1, 0, kScreenWidth))};
+  Columns columns{static_cast<int16_t>(std::clamp(left, 0, kScreenWidth)),
+                  static_cast<int16_t>(std::clamp(right + 1, 0, kScreenWidth))};
   for (int band = top / kBandHeight; band <= bottom / kBandHeight && top <= bottom; ++band) {
     const uint32_t n = ++bandWrites_[static_cast<size_t>(band)];
+    if (fills) {
+      const int y0 = band * kBandHeight;
+      columns.top = static_cast<int8_t>(std::max(top - y0, 0));
+      columns.bottom = static_cast<int8_t>(std::min(bottom + 1 - y0, kBandHeight));
+    }
     columns_[static_cast<size_t>(band)][n % kColumnLog] = columns;
   }
+}
+
+bool Graphics::bandFilled(int band, uint32_t since, int left, int right) const {
+  const uint32_t now = bandWrites_[static_cast<size_t>(band)];
+  if (now - since > kColumnLog || left >= right) return false;
+  const auto& log = columns_[static_cast<size_t>(band)];
+  // First the cheap sign: the fills' pixels add up to the columns' at least.
+  int area = 0;
+  for (uint32_t n = since + 1; n != now + 1; ++n) {
+    const Columns& c = log[n % kColumnLog];
+    area += (c.bottom - c.top) * (std::min<int>(c.right, right) - std::max<int>(c.left, left));
+  }
+  if (area < (right - left) * kBandHeight) return false;
+  // Then each row: the fills across it, from the left, must leave no gap.
+  for (int y = 0; y < kBandHeight; ++y) {
+    int reach = left;
+    for (bool grew = true; grew && reach < right;) {
+      grew = false;
+      for (uint32_t n = since + 1; n != now + 1; ++n) {
+        const Columns& c = log[n % kColumnLog];
+        if (y >= c.top && y < c.bottom && c.left <= reach && c.right > reach) {
+          reach = c.right;
+          grew = true;
+        }
+      }
+    }
+    if (reach < right) return false;
+  }
+  return true;
 }
 
 void Graphics::wroteAll() {
   for (int band = 0; band < kBands; ++band) {
     const uint32_t n = ++bandWrites_[static_cast<size_t>(band)];
-    columns_[static_cast<size_t>(band)][n % kColumnLog] = Columns{};
+    columns_[static_cast<size_t>(band)][n % kColumnLog] = Columns{0, kScreenWidth, 0, kBandHeight};
   }
   ++clears_;
 }
@@ -151,19 +186,32 @@ void Graphics::bar(int left, int top, int right, int bottom) {
   right = std::min(right, kScreenWidth - 1);
   bottom = std::min(bottom, kScreenHeight - 1);
   if (left > right || top > bottom) return;  // wholly off the screen
-  wrote(top, bottom, left, right);
+  wrote(top, bottom, left, right, true);
   const auto& rows = kFillPatterns[static_cast<size_t>(fillPattern_)];
+  const auto width = static_cast<size_t>(right - left + 1);
   for (int y = top; y <= bottom; ++y) {
-    // Patterns are anchored to the screen, so neighbouring bars join without a seam.
+    // Patterns are anchored to the screen, so neighbouring bars join without a seam:
+    // the row's eight pixels from `left` on, then repeated eight at a time.
     const unsigned bits = rows[static_cast<size_t>(y & 7)];
-    uint8_t* row = &pixels_[static_cast<size_t>(y * kScreenWidth)];
-    if (bits == 0 || bits == 0xFF) {
-      std::memset(row + left, bits ? fillColour_ : 0, static_cast<size_t>(right - left + 1));
-      continue;
-    }
-    uint8_t period[8];
-    for (int i = 0; i < 8; ++i) period[i] = fillStyleSets(fillPattern_, i, y) ? fillColour_ : 0;
-    for (int x = left; x <= right; ++x) row[x] = period[x & 7];
+    uint8_t eight[8];
+    for (int i = 0; i < 8; ++i) eight[i] = (bits >> (7 - ((left + i) & 7))) & 1U ? fillColour_ : 0;
+    fillRow(&pixels_[static_cast<size_t>(y * kScreenWidth + left)], width, eight);
+  }
+}
+
+void Graphics::fillRow(uint8_t* row, size_t width, const uint8_t (&eight)[8]) {
+  if (width < 8) {
+    std::memcpy(row, eight, width);
+    return;
+  }
+  size_t x = 0;
+  for (; x + 8 <= width; x += 8) std::memcpy(row + x, eight, 8);
+  // The last eight end at the row's end, over some already written, as the period
+  // repeats every eight pixels.
+  if (x < width) {
+    uint8_t last[8];
+    for (size_t i = 0; i < 8; ++i) last[i] = eight[(width - 8 + i) & 7];
+    std::memcpy(row + width - 8, last, 8);
   }
 }
 
@@ -177,9 +225,10 @@ void Graphics::rectangle(int left, int top, int right, int bottom) {
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
   needGraphics();
-  wrote(std::min(y1, y2), std::max(y1, y2), std::min(x1, x2), std::max(x1, x2));
   // Level and upright lines, as the grid's are, without stepping: the same pixels.
-  if (y1 == y2 || x1 == x2) {
+  const bool straight = y1 == y2 || x1 == x2;
+  wrote(std::min(y1, y2), std::max(y1, y2), std::min(x1, x2), std::max(x1, x2), straight);
+  if (straight) {
     const int left = std::max(std::min(x1, x2), 0);
     const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
     const int top = std::max(std::min(y1, y2), 0);
@@ -212,7 +261,29 @@ void Graphics::line(int x1, int y1, int x2, int y2) {
 }
 
 void Graphics::glyph(int x, int y, const uint8_t* rows, int bytesPerRow) {
-  wrote(y, y + 15, x, x + 8 * bytesPerRow - 1);
+  // Only the rows that set pixels are noted: a band that the glyph's blank rows cross
+  // is left as it was.
+  int first = 0;
+  int last = 15;
+  const auto blank = [&](int r) {
+    for (int b = 0; b < bytesPerRow; ++b)
+      if (rows[r * bytesPerRow + b]) return false;
+    return true;
+  };
+  while (first <= last && blank(first)) ++first;
+  while (last >= first && blank(last)) --last;
+  if (first > last) return;  // a blank glyph draws nothing
+  wrote(y + first, y + last, x, x + 8 * bytesPerRow - 1);
+  if (x >= 0 && y >= 0 && x + 8 * bytesPerRow <= kScreenWidth && y + 16 <= kScreenHeight) {
+    // Wholly on the screen: eight pixels at a time.
+    for (int r = first; r <= last; ++r) {
+      uint8_t* row = &pixels_[static_cast<size_t>((y + r) * kScreenWidth + x)];
+      for (int b = 0; b < bytesPerRow; ++b) {
+        if (const unsigned bits = rows[r * bytesPerRow + b]) inkEight(row + 8 * b, bits, colour_);
+      }
+    }
+    return;
+  }
   for (int r = 0; r < 16; ++r) {
     for (int b = 0; b < bytesPerRow; ++b) {
       const unsigned bits = rows[r * bytesPerRow + b];
