@@ -1,6 +1,7 @@
 #include "frame_diff.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 #include "compose.h"
@@ -62,8 +63,8 @@ void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<A
 // cells the cursor left and reached.
 void FrameDiff::columnsToCompose(const Graphics& graphics, const TextLayer& text, int band,
                                  bool textChanged, int cursor, int* left, int* right,
-                                 bool* whole) const {
-  *whole = false;
+                                 int* wholeLeft, int* wholeRight) const {
+  *wholeLeft = *wholeRight = 0;
   int l = kScreenWidth;
   int r = 0;
   const auto widen = [&](int a, int b) {
@@ -95,9 +96,12 @@ void FrameDiff::columnsToCompose(const Graphics& graphics, const TextLayer& text
       widen(x, x + 8);
     }
   }
-  // Drawn whole by the graphics, and nothing wider to compose: every pixel there is
-  // new, and comparing would find them all changed.
-  *whole = gl < gr && l == gl && r == gr && graphics.bandFilled(band, seen, gl, gr);
+  // Where the graphics drew the band whole, every pixel is new: a compare would find
+  // them all changed.
+  if (gl < gr && graphics.bandFilled(band, seen, gl, gr)) {
+    *wholeLeft = gl / kDiffGroup * kDiffGroup;
+    *wholeRight = (gr + kDiffGroup - 1) / kDiffGroup * kDiffGroup;
+  }
   *left = l / kDiffGroup * kDiffGroup;
   *right = std::max(*left, (r + kDiffGroup - 1) / kDiffGroup * kDiffGroup);
 }
@@ -122,6 +126,7 @@ const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextL
   const auto cursorBand = [](int cell) { return cell < 0 ? -1 : cell / TextLayer::kCols; };
   const bool sameGraphics = known_ && graphicsSeen_ == &graphics;
   const bool sameText = textSeenIn_ == &text;
+  int wholeAbove = -1;  // the index in changed_ of the band above's whole rectangle
   for (int band = 0; band < kBands; ++band) {
     const size_t cells = static_cast<size_t>(band * TextLayer::kCols);
     const uint32_t writes = graphics.bandWrites(band);
@@ -138,34 +143,47 @@ const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextL
     if (!dirty) continue;
     int left = 0;
     int right = kScreenWidth;
-    bool whole = false;
-    if (sameGraphics)
-      columnsToCompose(graphics, text, band, textChanged, cursor, &left, &right, &whole);
+    int wholeLeft = 0;  // [wholeLeft, wholeRight): the columns drawn whole
+    int wholeRight = 0;
+    if (sameGraphics) {
+      columnsToCompose(graphics, text, band, textChanged, cursor, &left, &right, &wholeLeft,
+                       &wholeRight);
+    }
     bandWritesSeen_[static_cast<size_t>(band)] = writes;
     if (textChanged) std::memcpy(&textSeen_[cells], text.cells() + cells, TextLayer::kCols);
+    const int aboveWhole = wholeAbove;
+    wholeAbove = -1;
     if (left == right) continue;
-    if (whole) {
-      // Composed straight into the frame shown, and given as changed without a compare;
-      // below the band above's rectangle of the same columns, it makes that one taller.
-      composeColumns(graphics, text, shown_.data(), band, left, right);
-      const Area area{left, band * kBandHeight, right - left, kBandHeight};
-      Area* above = changed_.empty() ? nullptr : &changed_.back();
-      if (above && above->x == area.x && above->w == area.w && above->y + above->h == area.y) {
-        above->h += area.h;
-      } else {
-        changed_.push_back(area);
-      }
-      continue;
-    }
-    composeColumns(graphics, text, next_.data(), band, left, right);
     if (!known_) {
+      composeColumns(graphics, text, next_.data(), band, left, right);
       copy({left, band * kBandHeight, right - left, kBandHeight});
       continue;
     }
-    // Outside the rectangles found the frame shown is the frame composed already.
-    const size_t found = changed_.size();
-    diffBand(shown_.data(), next_.data(), band, changed_, left, right);
-    for (size_t i = found; i < changed_.size(); ++i) copy(changed_[i]);
+    if (wholeLeft < wholeRight) {
+      // Composed straight into the frame shown and given without a compare; below the
+      // band above's rectangle of the same columns, it makes that one taller.
+      composeColumns(graphics, text, shown_.data(), band, wholeLeft, wholeRight);
+      const Area area{wholeLeft, band * kBandHeight, wholeRight - wholeLeft, kBandHeight};
+      Area* above = aboveWhole >= 0 ? &changed_[static_cast<size_t>(aboveWhole)] : nullptr;
+      if (above && above->x == area.x && above->w == area.w && above->y + above->h == area.y) {
+        above->h += area.h;
+        wholeAbove = aboveWhole;
+      } else {
+        changed_.push_back(area);
+        wholeAbove = static_cast<int>(changed_.size()) - 1;
+      }
+    } else {
+      wholeLeft = wholeRight = right;
+    }
+    // The rest is compared: outside the rectangles found the frame shown is the frame
+    // composed already.
+    for (const auto& [from, to] : {std::pair{left, wholeLeft}, std::pair{wholeRight, right}}) {
+      if (from >= to) continue;
+      composeColumns(graphics, text, next_.data(), band, from, to);
+      const size_t found = changed_.size();
+      diffBand(shown_.data(), next_.data(), band, changed_, from, to);
+      for (size_t i = found; i < changed_.size(); ++i) copy(changed_[i]);
+    }
   }
   graphicsSeen_ = &graphics;
   textSeenIn_ = &text;

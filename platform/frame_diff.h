@@ -40,9 +40,9 @@ class FrameDiff {
  public:
   // Composes again the bands whose graphics were drawn on, or whose text or cursor
   // changed, since the last update (only the columns drawn on or changed), and gives the
-  // rectangles where the frame now differs from the one before. A band whose columns
-  // the graphics filled whole (an all-fill, a load, a clear) is not compared: it is given
-  // whole, joined to the band above's rectangle of the same columns.
+  // rectangles where the frame now differs from the one before. Where the graphics
+  // filled a band's columns whole (an all-fill, a load, a clear) they are not compared:
+  // they are given whole, joined to the band above's rectangle of the same columns.
   // The first update, and the first after forget(), composes every band and gives
   // the whole screen.
   const std::vector<Area>& update(const Graphics& graphics, const TextLayer& text);
@@ -66,7 +66,7 @@ class FrameDiff {
   void copy(const Area& area);
   void columnsToCompose(const Graphics& graphics, const TextLayer& text, int band,
                         bool textChanged, int cursor, int* left, int* right,
-                        bool* whole) const;
+                        int* wholeLeft, int* wholeRight) const;
 
   bool known_ = false;  // shown_ and the copies below hold the last update
   std::vector<uint8_t> shown_ = std::vector<uint8_t>(kPixels);

@@ -119,8 +119,15 @@ bool Graphics::bandFilled(int band, uint32_t since, int left, int right) const {
     area += (c.bottom - c.top) * (std::min<int>(c.right, right) - std::max<int>(c.left, left));
   }
   if (area < (right - left) * kBandHeight) return false;
-  // Then each row: the fills across it, from the left, must leave no gap.
+  // Then each row where a fill begins or ends (the rows between are alike): the fills
+  // across it, from the left, must leave no gap.
+  uint32_t edges = 1;  // bit y: a fill's first row or the row after its last
+  for (uint32_t n = since + 1; n != now + 1; ++n) {
+    const Columns& c = log[n % kColumnLog];
+    edges |= 1U << c.top | 1U << c.bottom;
+  }
   for (int y = 0; y < kBandHeight; ++y) {
+    if (!(edges >> y & 1U)) continue;
     int reach = left;
     for (bool grew = true; grew && reach < right;) {
       grew = false;
@@ -189,30 +196,33 @@ void Graphics::bar(int left, int top, int right, int bottom) {
   wrote(top, bottom, left, right, true);
   const auto& rows = kFillPatterns[static_cast<size_t>(fillPattern_)];
   const auto width = static_cast<size_t>(right - left + 1);
+  const uint64_t colour = fillColour_ * kEachByte;
+  // Patterns are anchored to the screen, so neighbouring bars join without a seam: each
+  // of the pattern's eight rows as the words a row of this bar begins and ends with.
+  uint64_t firsts[8];
+  uint64_t lasts[8];
+  for (size_t k = 0; k < 8; ++k) {
+    uint64_t eight = 0;  // byte i: the pixel of a column whose x & 7 is i
+    std::memcpy(&eight, kRowMasks[rows[k]].data(), 8);
+    eight &= colour;
+    firsts[k] = eightFrom(eight, left);
+    lasts[k] = eightFrom(eight, left + static_cast<int>(width) - 8);
+  }
   for (int y = top; y <= bottom; ++y) {
-    // Patterns are anchored to the screen, so neighbouring bars join without a seam:
-    // the row's eight pixels from `left` on, then repeated eight at a time.
-    const unsigned bits = rows[static_cast<size_t>(y & 7)];
-    uint8_t eight[8];
-    for (int i = 0; i < 8; ++i) eight[i] = (bits >> (7 - ((left + i) & 7))) & 1U ? fillColour_ : 0;
-    fillRow(&pixels_[static_cast<size_t>(y * kScreenWidth + left)], width, eight);
+    uint8_t* row = &pixels_[static_cast<size_t>(y * kScreenWidth + left)];
+    const uint64_t first = firsts[y & 7];
+    if (width < 8) {
+      std::memcpy(row, &first, width);
+      continue;
+    }
+    for (size_t x = 0; x + 8 <= width; x += 8) std::memcpy(row + x, &first, 8);
+    std::memcpy(row + width - 8, &lasts[y & 7], 8);  // over some already written
   }
 }
 
-void Graphics::fillRow(uint8_t* row, size_t width, const uint8_t (&eight)[8]) {
-  if (width < 8) {
-    std::memcpy(row, eight, width);
-    return;
-  }
-  size_t x = 0;
-  for (; x + 8 <= width; x += 8) std::memcpy(row + x, eight, 8);
-  // The last eight end at the row's end, over some already written, as the period
-  // repeats every eight pixels.
-  if (x < width) {
-    uint8_t last[8];
-    for (size_t i = 0; i < 8; ++i) last[i] = eight[(width - 8 + i) & 7];
-    std::memcpy(row + width - 8, last, 8);
-  }
+uint64_t Graphics::eightFrom(uint64_t eight, int x) {
+  const unsigned shift = 8 * static_cast<unsigned>(x & 7);
+  return shift ? eight >> shift | eight << (64 - shift) : eight;
 }
 
 void Graphics::rectangle(int left, int top, int right, int bottom) {

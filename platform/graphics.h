@@ -96,8 +96,9 @@ class Graphics {
       pixels_[static_cast<size_t>(y * kScreenWidth + x)] = colour;
   }
   void glyph(int x, int y, const uint8_t* rows, int bytesPerRow);
-  // Sets `width` pixels from `row` on to the repeating eight of `eight`.
-  static void fillRow(uint8_t* row, size_t width, const uint8_t (&eight)[8]);
+  // The eight pixels of a pattern row `eight` (its byte i the pixel of a column whose
+  // x & 7 is i) as they stand from screen column `x` on.
+  static uint64_t eightFrom(uint64_t eight, int x);
   // Notes a drawing on pixel rows top to bottom and columns left to right, all included,
   // clipped to the screen; `fills` when it set every pixel of that rectangle.
   void wrote(int top, int bottom, int left, int right, bool fills = false);

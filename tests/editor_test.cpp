@@ -291,6 +291,38 @@ TEST(Prompt, AllFillPaintsEveryCellOverTheGridLines) {
   EXPECT_EQ(y.text(67, 2, 14), std::string(14, ' '));
 }
 
+// An all-fill in every style shows, outside the arrow's cell, the screen that every
+// cell's bar drawn one after another shows, over cells painted before.
+TEST(Prompt, AllFillShowsWhatEachCellsBarShows) {
+  for (int style = 0; style < 12; ++style) {
+    // Colour 3 on two cells, then colour 2 and the style over all from cell (1, 1).
+    std::string keys = "4\r" + std::string(1, kRight) + "\r" + std::string(1, kDown) + "3";
+    keys += std::string(static_cast<size_t>(style), 'z');
+    keys += "fy";
+    EditorRun run(keys);
+    Headless display;
+    Graphics g(display);
+    int16_t gd = 0;
+    int16_t gm = 0;
+    g.initgraph(&gd, &gm, "");
+    g.setcolor(15);
+    for (int j = 0; j <= 16; ++j) {
+      g.line(128, 7 + 24 * j, 512, 7 + 24 * j);
+      g.line(128 + 24 * j, 7, 128 + 24 * j, 392);
+    }
+    g.setfillstyle(style, 2);
+    for (int c = 0; c < 16; ++c) {
+      for (int cc = 0; cc < 16; ++cc) g.bar(128 + 24 * c, 7 + 24 * cc, 152 + 24 * c, 31 + 24 * cc);
+    }
+    for (int y = 7; y <= 392; ++y) {
+      for (int x = 128; x <= 512; ++x) {
+        if (x >= 152 && x <= 176 && y >= 31 && y <= 55) continue;  // the arrow's cell (1, 1)
+        ASSERT_EQ(run.px(x, y), g.pixel(x, y)) << "style " << style << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(Prompt, AllFillWithTheEraserShowsTheEmptyPattern) {
   EditorRun r("3zz\rM\rPr" + std::string("fy") + "M");
   for (int c = 0; c < 16; ++c)

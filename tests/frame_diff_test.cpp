@@ -334,16 +334,20 @@ TEST(FrameDiff, BandsFilledWholeAreGivenWithoutACompare) {
   l.text.gotoxy(70, 6);
   l.text.write("ab");  // text over the grid's rows, outside its columns
   diff.update(l.graphics, l.text);
-  const std::vector<Area> first{{128, 7, 392, 377}, {128, 384, 392, 8}};
-  const std::vector<Area> again{{128, 16, 392, 368}};
+  const std::vector<Area> first{{128, 7, 392, 9}, {128, 16, 392, 368}, {128, 384, 392, 8}};
+  const std::vector<Area> again{{128, 16, 392, 368}, {552, 83, 16, 11}};
   for (const auto* want : {&first, &again}) {
+    if (want == &again) {
+      l.text.gotoxy(70, 6);
+      l.text.write("cd");  // compared beside the columns filled whole, in the same band
+    }
     l.graphics.setfillstyle(1, 5);
     for (int c = 0; c < 16; ++c) {
       for (int r = 0; r < 16; ++r) l.graphics.bar(128 + 24 * c, 7 + 24 * r, 152 + 24 * c, 31 + 24 * r);
     }
-    // Bands 1-23 are covered whole in columns 128-512, joined below band 0's compared
-    // rectangle (rows 7-15); band 24's rows 384-391 are compared, and found the same
-    // the second time.
+    // Bands 1-23 are covered whole in columns 128-512, one rectangle; band 0's rows 7-15
+    // and band 24's rows 384-391 are compared, and found the same the second time. The
+    // text's band (5) is covered whole too: its text lies outside the grid's columns.
     EXPECT_EQ(diff.update(l.graphics, l.text), *want);
     EXPECT_EQ(frameOf(diff), l.composed());
   }
