@@ -2,6 +2,7 @@
 #include "arguments.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,8 +11,9 @@ namespace patedit {
 
 namespace {
 
-// The longest file name the editor can hold (its `filename` buffer less the final NUL).
-constexpr size_t kMaxName = 199;
+// The longest path the system takes (PATH_MAX less the final NUL), which the editor
+// holds whole; only its name line is shorter.
+constexpr size_t kMaxName = PATH_MAX - 1;
 
 struct Option {
   const char* name;   // as typed, "--help"

@@ -1,5 +1,5 @@
-// Beyond the described keys: undo and redo, the pattern's moves, the mouse, the tiles
-// view and the unsaved mark. Only inputs that the main loop's dispatch leaves without
+// Beyond the described keys: undo and redo, the pattern's moves, the tiles view and
+// the unsaved mark; the tools' keys are tool_keys.cpp's, the pointer pointer.cpp's. Only inputs that the main loop's dispatch leaves without
 // effect come here, and none while a prompt or the name line waits.
 #include <algorithm>
 #include <cstdlib>
@@ -14,9 +14,6 @@
 namespace patedit {
 
 namespace {
-
-// The tiles view's cells, 8 pixels a side as the PNG export draws them by default.
-constexpr int kTileCell = 8;
 
 // The cells whose looks differ between `before` and `after`; none (0 columns) when
 // they are the same.
@@ -81,6 +78,20 @@ void Editor::addition(const Key& key) {
     case A::RotateAnticlockwise:
       take(rotatedAnticlockwise(pattern));
       break;
+    case A::HalfShiftUp:
+    case A::HalfShiftDown:
+    case A::HalfShiftLeft:
+    case A::HalfShiftRight:
+    case A::WrapMode:
+    case A::MirrorMode:
+      modeKey(key.addition);
+      break;
+    case A::PatternPicture:
+      pictures.savePicture(renderCells(pattern, kDefaultCell));
+      break;
+    case A::BringBack:
+      bringBack();
+      break;
     case A::Nothing:
       break;
   }
@@ -104,86 +115,6 @@ void Editor::endStep() {
   if (history.commit(pattern)) showUnsaved();
 }
 
-void Editor::endStroke() {
-  if (!stroke) return;
-  stroke = false;
-  endStep();
-}
-
-void Editor::pointer(const Pointer& p) {
-  using K = Pointer::Kind;
-  const GridPoint at{p.x, p.y};
-  switch (p.kind) {
-    case K::Press: {
-      const std::optional<GridCell> cell = cellAt(p.x, p.y);
-      if (!cell) return;
-      if (p.tool == PointerTool::Pick) {
-        moveTo(*cell);
-        style = pattern.placestyle[sx][sy];  // as d picks it up
-        color = pattern.place[sx][sy];
-        return;
-      }
-      endStroke();
-      stroke = true;
-      strokeAt = at;
-      strokeCell = cell;
-      paintAt(*cell);
-      return;
-    }
-    case K::Drag:
-      if (stroke) paintAlong(at);
-      return;
-    case K::Release:
-      if (stroke) paintAlong(at);
-      endStroke();
-      return;
-    case K::Nothing:
-      return;
-  }
-}
-
-void Editor::moveTo(GridCell cell) {
-  if (cell.col == sx && cell.row == sy) return;
-  sxx = sx;
-  syy = sy;
-  sx = static_cast<int16_t>(cell.col);
-  sy = static_cast<int16_t>(cell.row);
-  yajirusi();
-}
-
-void Editor::paintAt(GridCell cell) {
-  moveTo(cell);
-  fill();  // as Enter paints
-  yajirusi();
-}
-
-// Paints each cell that the straight way from the stroke's last point to `to` enters,
-// in order, pixel by pixel: a quick drag skips no cell.
-void Editor::paintAlong(GridPoint to) {
-  int x = strokeAt.x;
-  int y = strokeAt.y;
-  const int dx = std::abs(to.x - x);
-  const int dy = -std::abs(to.y - y);
-  const int stepX = x < to.x ? 1 : -1;
-  const int stepY = y < to.y ? 1 : -1;
-  int error = dx + dy;
-  while (x != to.x || y != to.y) {
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += stepY;
-    }
-    const std::optional<GridCell> cell = cellAt(x, y);
-    if (cell != strokeCell && cell) paintAt(*cell);
-    strokeCell = cell;
-  }
-  strokeAt = to;
-}
-
 // Only the cells whose looks changed are drawn again, and the view told where.
 void Editor::showTiles() {
   if (!tiles.tilesShown() || (tileShown && *tileShown == pattern)) return;
@@ -192,14 +123,14 @@ void Editor::showTiles() {
   CellSpan changed{0, 0, kGridCells, kGridCells};
   if (tileShown) {
     changed = changedCells(tileLooks, looks);
-    drawLooks(looks, kTileCell, tile, changed);
+    drawLooks(looks, kDefaultCell, tile, changed);
   } else {
-    tile = renderCells(pattern, kTileCell);
+    tile = renderCells(pattern, kDefaultCell);
   }
   std::memcpy(tileLooks, looks, sizeof tileLooks);
   tileShown = pattern;
-  tiles.showTile(tile, {changed.left * kTileCell, changed.top * kTileCell,
-                        changed.columns * kTileCell, changed.rows * kTileCell});
+  tiles.showTile(tile, {changed.left * kDefaultCell, changed.top * kDefaultCell,
+                        changed.columns * kDefaultCell, changed.rows * kDefaultCell});
 }
 
 void Editor::startFrom(const Pattern& carried, const Pattern& lastSaved, const char* name) {
@@ -213,7 +144,7 @@ void Editor::startFrom(const Pattern& carried, const Pattern& lastSaved, const c
 void Editor::carryOver() {
   pattern = *startPattern;
   showAsLoaded();
-  fileShown = {filename, pattern != saved};
+  fileShown = {filename, pattern != saved, modes()};  // before the start tells of a kept one
   if (!fileShown.name.empty() || fileShown.unsaved) fileStatus.showFileStatus(fileShown);
 }
 
@@ -221,6 +152,13 @@ void Editor::showUnsaved() {
   const bool unsaved = pattern != saved;
   if (unsaved == fileShown.unsaved) return;
   fileShown.unsaved = unsaved;
+  fileStatus.showFileStatus(fileShown);
+}
+
+// The modes as they now stand, with the file, when they changed.
+void Editor::showStatus() {
+  if (fileShown.modes == modes()) return;
+  fileShown.modes = modes();
   fileStatus.showFileStatus(fileShown);
 }
 

@@ -33,8 +33,10 @@ int Editor::main() {
       }
       yajirusi();
     }
+    tellKept();
     history.restart(pattern);  // the pattern at the start is where undoing stops
     for (;;) {
+      showMark();
       statusPanel();
       swatch();
       showTiles();
@@ -49,6 +51,8 @@ int Editor::main() {
         addition(key);
       } else if (!dispatch()) {
         break;
+      } else {
+        toolKey();  // what the described keys leave without effect, and Enter's images
       }
       if (!stroke) endStep();
     }
@@ -57,6 +61,7 @@ int Editor::main() {
   } catch (const InputEnded&) {
     // The window was closed: end as Esc does.
   }
+  keepUnsaved();
   shutDown();
   return 0;
 }

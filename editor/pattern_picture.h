@@ -21,6 +21,10 @@ struct CellLook {
 // before any, as in an editor just started. Colours keep their low 4 bits.
 void cellLooks(const Pattern& pattern, CellLook looks[16][16]);
 
+// A cell's side in pixels unless told otherwise (patedit-png's default, the page's PNG
+// downloads, the tiles view, Shift+F12's picture): one 8 x 8 fill-style bitmap a cell.
+constexpr int kDefaultCell = 8;
+
 // The 16 x 16 cells, each `cell` pixels square. A cell size of 1 gives every cell's
 // own colour number; larger cells show their fill style with its 8 x 8 period anchored
 // to the image's top-left corner, so the image tiles without a seam.
@@ -32,6 +36,7 @@ struct CellSpan {
   int top = 0;
   int columns = 0;
   int rows = 0;
+  bool operator==(const CellSpan&) const = default;
 };
 
 // Draws `cells` of `image` (16 x 16 cells of `cell` pixels, `cell` 2 or more) anew in

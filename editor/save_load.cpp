@@ -51,14 +51,16 @@ void Editor::save() {
   con.gotoxy(67, 4);
   con.printf(texts::kFilename);
   con.gotoxy(67, 5);
-  con.gets(filename, sizeof filename);  // at the end of input the last name is used
+  con.gets(filename, kNameLine);  // at the end of input the last name is used
   if (const char* why = saveRefusal()) {
     showFailure(con, notice, texts::kSaveError);
     fileStatus.showNote(why);
     return;
   }
-  if (!replaceFile(disk, filename, writePattern(pattern))) {
+  std::string why;
+  if (!replaceFile(disk, filename, writePattern(pattern), &why)) {
     showFailure(con, notice, texts::kSaveError);
+    if (!why.empty()) fileStatus.showNote(why);  // a backup in the way, another save at work
     return;
   }
   if (const std::optional<FileStamp> written = stampOf(filename)) {
@@ -103,7 +105,7 @@ void Editor::load() {
   con.gotoxy(67, 4);
   con.printf(texts::kFilename);
   con.gotoxy(67, 5);
-  con.gets(filename, sizeof filename);
+  con.gets(filename, kNameLine);
   loadNamed();
 }
 
@@ -141,7 +143,9 @@ void Editor::loadNamed() {
 // The frontend shows the file just loaded or saved, which the pattern now matches.
 void Editor::showFile() {
   saved = pattern;
-  fileShown = {filename, false};
+  const bool keptShown = fileShown.kept;  // an earlier run's pattern is still kept
+  fileShown = {filename, false, modes()};
+  fileShown.kept = keptShown;
   fileStatus.showFileStatus(fileShown);
 }
 

@@ -1,14 +1,36 @@
 #pragma once
 // What a frontend shows of the pattern file beside the screen: the window in its title,
 // the page beside its canvas.
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace patedit {
 
-// The pattern file last loaded or saved, and whether the pattern has changed since.
+// Mirror drawing: what every paint also paints, column c at 15 - c (left-right), row r
+// at 15 - r (top-bottom), or both.
+enum class Mirror : uint8_t { Off, LeftRight, TopBottom, Both };
+
+// The drawing modes that are on, which the frontend names after the file.
+struct DrawingModes {
+  bool mark = false;  // a corner of a rectangle is marked
+  bool wrap = false;  // tools go on across the edges, the pattern taken as its tile
+  Mirror mirror = Mirror::Off;
+  bool operator==(const DrawingModes&) const = default;
+};
+
+// The pattern file last loaded or saved, whether the pattern has changed since, and the
+// drawing modes.
 struct FileStatus {
+  FileStatus() = default;
+  FileStatus(std::string fileName, bool isUnsaved = false, const DrawingModes& on = {})
+      : name(std::move(fileName)), unsaved(isUnsaved), modes(on) {}
+
   std::string name;  // as typed, UTF-8; empty before the first load or save
   bool unsaved = false;
+  DrawingModes modes;
+  // An earlier run's unsaved pattern is kept, and Ctrl+R brings it back.
+  bool kept = false;
   bool operator==(const FileStatus&) const = default;
 };
 

@@ -35,6 +35,9 @@ class Headless : public Display {
   bool tilesShown() const override { return tilesShown_; }
   void showTile(const IndexedImage& tile, const Area& changed) override;
   const IndexedImage& tile() const { return tile_; }
+  // The pictures the editor asked to be written (Shift+F12), in order.
+  void savePicture(const IndexedImage& picture) override { pictures_.push_back(picture); }
+  const std::vector<IndexedImage>& pictures() const { return pictures_; }
   int tilesDrawn() const { return tilesDrawn_; }
 
   // The notes the editor gave, in order.
@@ -61,6 +64,7 @@ class Headless : public Display {
   TextLayer lastText_;
   bool tilesShown_ = false;
   IndexedImage tile_;
+  std::vector<IndexedImage> pictures_;
   int tilesDrawn_ = 0;
   std::vector<std::string> notes_;
 };

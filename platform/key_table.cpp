@@ -194,19 +194,21 @@ Addition additionOf(const Press& press) {
   if (press.ctrl) {
     const std::optional<int> code = commandCode(press);
     if (isCursorKey(press)) {
+      // With Shift too, half a tile.
       switch (code.value_or(kRight)) {
         case kUp:
-          return A::ShiftUp;
+          return press.shift ? A::HalfShiftUp : A::ShiftUp;
         case kDown:
-          return A::ShiftDown;
+          return press.shift ? A::HalfShiftDown : A::ShiftDown;
         case kLeft:
-          return A::ShiftLeft;
+          return press.shift ? A::HalfShiftLeft : A::ShiftLeft;
         default:
-          return A::ShiftRight;
+          return press.shift ? A::HalfShiftRight : A::ShiftRight;
       }
     }
     if (code == ctrlOf('z')) return press.shift ? A::Redo : A::Undo;
     if (code == ctrlOf('y')) return A::Redo;
+    if (code == ctrlOf('r') && !press.shift) return A::BringBack;  // Ctrl+Shift+R: none
     return A::Nothing;  // Ctrl with a function key stays the browser's (Ctrl+F5)
   }
   switch (press.key) {
@@ -218,6 +220,12 @@ Addition additionOf(const Press& press) {
       return A::FlipTopBottom;
     case P::F5:
       return press.shift ? A::RotateAnticlockwise : A::RotateClockwise;
+    case P::F6:
+      return A::MirrorMode;
+    case P::F7:
+      return A::WrapMode;
+    case P::F12:  // F12 alone is the window's screenshot
+      return press.shift ? A::PatternPicture : A::Nothing;
     default:
       return A::Nothing;
   }
@@ -236,10 +244,18 @@ Key typedKey(PhysicalKey key, char32_t typed) {
   return {placeCode(key).value_or(codeOfChar(typed)), typed};
 }
 
+Key KeyRule::typed(char32_t ch) const { return {placeCode.value_or(codeOfChar(ch)), ch}; }
+
+KeyRule ruleOf(const Press& press) {
+  if (auto k = commandKey(press)) return {k, std::nullopt};
+  return {std::nullopt, placeCode(press.key)};
+}
+
 std::optional<Key> keyOfPress(const Press& press, char32_t typed) {
-  if (auto k = commandKey(press)) return k;
-  if (typed == 0 && !givesByPlace(press.key)) return std::nullopt;
-  return typedKey(press.key, typed);
+  const KeyRule rule = ruleOf(press);
+  if (rule.command) return rule.command;
+  if (typed == 0 && !rule.givesWithoutText()) return std::nullopt;
+  return rule.typed(typed);
 }
 
 int codeOfChar(char32_t ch) {

@@ -87,7 +87,8 @@ bool parsePalette(std::string_view text, Palette& palette, std::string& error, s
   }
   const bool pc98 = header == kPc98Header;
   const int most = pc98 ? 15 : 255;
-  Palette read;
+  // A short palette colours the first numbers; the rest keep the editor's own colours.
+  Palette read = defaultPalette();
   size_t colours = 0;
   int channels = 3;  // GIMP writes a fourth, alpha, after "Channels: RGBA"
   for (size_t i = 1; i < lines.size(); ++i) {
@@ -131,11 +132,17 @@ bool parsePalette(std::string_view text, Palette& palette, std::string& error, s
     }
     ++colours;
   }
-  if (colours < read.size()) {
+  if (colours < kFewestPaletteColours) {
     error = lineError(lines.size(), "the palette ends after " + std::to_string(colours) +
-                                        (colours == 1 ? " colour" : " colours") +
-                                        ": it must have at least 16");
+                                        (colours == 1 ? " colour" : " colours") + ": it must have at least " +
+                                        std::to_string(kFewestPaletteColours));
     return false;
+  }
+  if (colours < read.size()) {
+    const std::string numbers = colours + 1 == read.size()
+                                    ? "colour number 15 keeps the editor's own colour"
+                                    : "colour numbers " + std::to_string(colours) + "-15 keep the editor's own colours";
+    note = "the palette has " + std::to_string(colours) + " colours: " + numbers;
   }
   if (colours > read.size()) {
     const size_t left = colours - read.size();

@@ -32,6 +32,9 @@ constexpr Rgb rgbOf(uint32_t rgb) {
 // kPalette as colours.
 Palette defaultPalette();
 
+// A palette file of fewer colours is refused: one colour would be no palette.
+constexpr size_t kFewestPaletteColours = 2;
+
 // No palette file is read beyond this size.
 constexpr size_t kMaxPaletteFile = 1 << 20;
 
@@ -39,7 +42,7 @@ constexpr size_t kMaxPaletteFile = 1 << 20;
 //
 //   GIMP Palette            the first line; then, in any order, "Name: ...",
 //   Name: patedit           "Columns: ..." and "Channels: RGB" or "RGBA" lines,
-//   # comment               comments starting with #, blank lines, and at least 16
+//   # comment               comments starting with #, blank lines, and at least 2
 //     0   0   0  Black      colour lines of red, green and blue 0-255 (with RGBA,
 //                           and alpha, which is ignored), each optionally followed
 //                           by a name.
@@ -49,9 +52,11 @@ constexpr size_t kMaxPaletteFile = 1 << 20;
 //   15 15 15  white         v * 17 (15 is 255, 10 is 170).
 //
 // The first 16 colour lines give colour numbers 0-15 in order; `note` then says how
-// many more were left out, and is empty when there were none. False when the text is
-// neither, or has fewer than 16 colours, with `error` saying what is wrong and on
-// which line; `palette` is then unchanged.
+// many more were left out. A palette of fewer (many GIMP palettes have 4 or 8) gives
+// the first numbers, the rest keeping the editor's own colours (kPalette), and `note`
+// says which those are. `note` is empty for exactly 16. False when the text is neither
+// form, or has fewer than kFewestPaletteColours colours, with `error` saying what is
+// wrong and on which line; `palette` is then unchanged.
 bool parsePalette(std::string_view text, Palette& palette, std::string& error, std::string& note);
 
 // Reads the palette file `path` (a regular file, at most kMaxPaletteFile bytes). False

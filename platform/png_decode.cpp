@@ -81,7 +81,7 @@ bool decodeInto(png_structp png, png_infop info, DecodedPng* out, std::vector<pn
 }  // namespace
 
 bool decodePng(std::string_view bytes, int maxSide, DecodedPng& image, std::string& error) {
-  if (!checkPngHeader(bytes, maxSide, error)) return false;
+  if (!checkPngFile(bytes, maxSide, error)) return false;
   std::string libpngError;
   Input input{bytes, 0, &libpngError};
   DecodedPng out;

@@ -1,6 +1,7 @@
 #include "preserving_write.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -248,7 +249,7 @@ Outcome replaceWhole(Disk& disk, const Place& at, int old, const struct stat& st
 // temporary file, synced, and renamed to the backup's name only if that is free.
 // `made` tells whether there is a backup; false when the save must stop.
 bool makeBackup(Disk& disk, const Place& at, const std::string& old, const std::string& backup,
-                bool& made) {
+                bool& made, std::string& why) {
   made = false;
   std::string temp;
   Fd copy(createTemporary(at.dirFd.get(), 0600, temp));
@@ -265,6 +266,10 @@ bool makeBackup(Disk& disk, const Place& at, const std::string& old, const std::
     // EEXIST: an earlier save's backup, perhaps the only whole copy, is never replaced.
     // A name too long for a backup, or a file system that cannot rename without
     // replacing, leaves the old bytes in memory only.
+    if (errno == EEXIST) {
+      why = at.in(backup) + " is already there, left by an earlier save that did not end (it may be"
+                     " the only whole copy of the file): look at it, move it away, then save again";
+    }
     return isAny(errno, {ENAMETOOLONG, EINVAL});
   }
   if (!syncDirectory(disk, at.dir)) {
@@ -282,12 +287,30 @@ bool overwrite(Disk& disk, int fd, const std::string& bytes) {
 
 // Writes the file `fd` in place, keeping its old bytes until the new ones are synced,
 // and writing them back when the new ones fail.
-bool writeInPlace(Disk& disk, const Place& at, int fd, const std::string& bytes) {
+bool writeInPlace(Disk& disk, const Place& at, int fd, const std::string& bytes, std::string& why) {
+  // Two saves writing the same file in place would take each other's backup for an
+  // earlier one; the second is refused while the first holds the file. The lock goes
+  // with the descriptor, so a save that was killed holds nothing.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      why = "another save is writing this file now: save again when it is done";
+      errno = EBUSY;
+      return false;
+    }
+    // A file system without locks: the backup's name still keeps two saves apart.
+  }
   std::string old;
-  if (!readAll(fd, old)) return false;  // what cannot be read cannot be put back
+  if (!readAll(fd, old)) {
+    // What cannot be read cannot be put back.
+    if (errno == EBADF) {
+      why = "you may write this file but not read it, and it cannot be replaced whole, so it would"
+            " be written in place, which needs its old bytes to put back on a failure";
+    }
+    return false;
+  }
   const std::string backup = at.base + kBackupSuffix;
   bool backedUp = false;
-  if (!makeBackup(disk, at, old, backup, backedUp)) return false;
+  if (!makeBackup(disk, at, old, backup, backedUp, why)) return false;
   if (overwrite(disk, fd, bytes)) {
     if (backedUp) ::unlinkat(at.dirFd.get(), backup.c_str(), 0);
     return true;
@@ -317,9 +340,7 @@ int openExisting(const Place& at, struct stat& seen) {
   return fd;
 }
 
-}  // namespace
-
-bool replaceFile(Disk& disk, const char* name, const std::string& bytes) {
+bool replaceNamed(Disk& disk, const char* name, const std::string& bytes, std::string& why) {
   std::string target = name;
   if (target.empty() || target.back() == '/') {
     errno = target.empty() ? ENOENT : EISDIR;
@@ -350,7 +371,16 @@ bool replaceFile(Disk& disk, const char* name, const std::string& bytes) {
         break;
     }
   }
-  return writeInPlace(disk, at, file.get(), bytes);
+  return writeInPlace(disk, at, file.get(), bytes, why);
+}
+
+}  // namespace
+
+bool replaceFile(Disk& disk, const char* name, const std::string& bytes, std::string* why) {
+  std::string reason;
+  const bool done = replaceNamed(disk, name, bytes, reason);
+  if (why) *why = reason;
+  return done;
 }
 
 std::FILE* openRegular(const char* name) {

@@ -44,7 +44,11 @@ inline constexpr const char* kBackupSuffix = ".patedit-backup";
 // mount point) is written in place: its old bytes are first copied to NAME plus
 // kBackupSuffix where the directory allows (else kept in memory), then the new bytes
 // written over the file and synced; on any failure the old bytes are written back.
-bool replaceFile(Disk& disk, const char* name, const std::string& bytes);
+//
+// `why`, when given, gets the reason in words where errno alone would not say it (a
+// file that must be written in place but may not be read, a backup already there,
+// another save writing the same file); it is left empty otherwise.
+bool replaceFile(Disk& disk, const char* name, const std::string& bytes, std::string* why = nullptr);
 
 // Opens `name` for reading when it is a regular file (after links); null otherwise,
 // without blocking on a pipe or opening a device.

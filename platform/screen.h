@@ -11,7 +11,8 @@ namespace patedit {
 
 struct Screen {
   explicit Screen(Display& display, std::FILE* errors = stdout)
-      : gfx(display, errors), con(text, gfx, display), fileStatus(display), tiles(display) {}
+      : gfx(display, errors), con(text, gfx, display), fileStatus(display), tiles(display),
+        pictures(display) {}
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
@@ -20,6 +21,7 @@ struct Screen {
   Console con;
   FileStatusView& fileStatus;  // the display's, for the file's name and unsaved mark
   TilesView& tiles;            // the display's, for the pattern seen repeating
+  PictureView& pictures;       // the display's, for the pattern written as a picture
 };
 
 }  // namespace patedit

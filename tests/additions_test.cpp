@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "input_script.h"
 #include "grid_geometry.h"
 #include "pattern_picture.h"
 #include "png_export.h"
@@ -21,59 +22,6 @@ namespace {
 using A = Addition;
 using K = Pointer::Kind;
 using T = PointerTool;
-
-// A script of inputs: typed keys, the additions' keys and pointer events.
-struct Script {
-  std::vector<Key> keys;
-  Script& type(std::string_view typed) {
-    for (const Key& k : Headless::keysOf(typed)) keys.push_back(k);
-    return *this;
-  }
-  Script& add(A addition, int code = 0) {
-    keys.push_back({code, 0, addition});
-    return *this;
-  }
-  Script& point(K kind, int x, int y, T tool = T::Pencil) {
-    Key k;
-    k.pointer = {kind, tool, x, y};
-    keys.push_back(k);
-    return *this;
-  }
-  // A press and release in the middle of cell (col, row).
-  Script& click(int col, int row, T tool = T::Pencil) {
-    const CellRect r = cellRect(col, row);
-    return point(K::Press, r.left + 12, r.top + 12, tool).point(K::Release, r.left + 12, r.top + 12, tool);
-  }
-};
-
-Script keys(std::string_view typed = "") { return Script{}.type(typed); }
-
-// The pattern with colour `colour` in style `style` at the cells given.
-Pattern with(std::initializer_list<GridCell> cells, int colour, int style) {
-  Pattern p;
-  for (const GridCell& c : cells) {
-    p.place[c.col][c.row] = static_cast<int16_t>(colour);
-    p.placestyle[c.col][c.row] = static_cast<int16_t>(style);
-  }
-  return p;
-}
-
-// Whether the grid shows the pattern as a load draws it, but for the arrow's box in the
-// cursor cell.
-void expectDrawnAsLoaded(const EditorRun& r, const char* what) {
-  const IndexedImage grid = renderGrid(r.editor.pattern);
-  const GridPoint arrow = arrowAt(r.editor.sx, r.editor.sy);
-  int wrong = 0;
-  for (int y = 0; y < kGridHeight; ++y) {
-    for (int x = 0; x < kGridWidth; ++x) {
-      const int sx = kGridLeft + x;
-      const int sy = kGridTop + y;
-      if (sx >= arrow.x && sx < arrow.x + 17 && sy >= arrow.y && sy < arrow.y + 16) continue;
-      if (r.px(sx, sy) != grid.at(x, y)) ++wrong;
-    }
-  }
-  EXPECT_EQ(wrong, 0) << what << ": pixels unlike a load of the pattern";
-}
 
 TEST(Undo, GivesBackEachStepAndRedoTakesItAgain) {
   // Colour 3 (key 4), Enter on (0,0), right, Enter on (1,0).
@@ -146,7 +94,8 @@ TEST(Additions, DoNothingInAPromptOrAtTheNameLine) {
   // At the all-fill prompt every addition, and the mouse, is ignored; then n.
   Script prompt = keys("2\r" "f");
   for (const A a : {A::Undo, A::Redo, A::Tiles, A::ShiftRight, A::FlipLeftRight,
-                    A::FlipTopBottom, A::RotateClockwise, A::RotateAnticlockwise}) {
+                    A::FlipTopBottom, A::RotateClockwise, A::RotateAnticlockwise,
+                    A::PatternPicture}) {
     prompt.add(a);
   }
   prompt.click(5, 5).click(6, 6, T::Pick).type("n");
@@ -154,14 +103,40 @@ TEST(Additions, DoNothingInAPromptOrAtTheNameLine) {
   EXPECT_EQ(r.editor.pattern, with({{0, 0}}, 1, 0));
   EXPECT_EQ(r.editor.sx + r.editor.sy, 0);
   EXPECT_FALSE(r.display.tilesShown());
+  EXPECT_TRUE(r.display.pictures().empty()) << "no picture is written from a prompt";
   EXPECT_EQ(r.text(67, 2, 14), std::string(14, ' ')) << "the prompt was answered";
-  // At the name line too: F3 and a click type nothing; the name typed stays whole.
+  // At the name line too: F3, Shift+F12 and a click type nothing; the name typed stays whole.
   Script line = keys("2\r" "ly");
-  line.add(A::FlipLeftRight).click(3, 3).type("x");
+  line.add(A::FlipLeftRight).add(A::PatternPicture).click(3, 3).type("x");
   EditorRun named(line.keys);
   EXPECT_EQ(named.text(67, 5, 1), "x");
   EXPECT_EQ(named.editor.pattern, with({{0, 0}}, 1, 0));
   EXPECT_EQ(named.editor.sx, 0);
+  EXPECT_TRUE(named.display.pictures().empty()) << "no picture is written from the name line";
+}
+
+// Shift+F12 hands the frontend the pattern drawn as patedit-png draws it by default,
+// 8 pixels a cell; the screen, the pattern and the unsaved mark stay as they were.
+TEST(Picture, ShiftF12GivesThePatternAsTheExportDrawsIt) {
+  Script s = keys("5\r" "\x0c" "zz\r" "\x0c" "zzzzzzzzzzzz\r");  // a style 12 cell too
+  EditorRun before(s.keys);
+  s.add(A::PatternPicture);
+  EditorRun r(s.keys);
+  ASSERT_EQ(r.display.pictures().size(), 1u);
+  const IndexedImage& picture = r.display.pictures()[0];
+  const IndexedImage expected = renderCells(r.editor.pattern, kDefaultCell);
+  EXPECT_EQ(picture.width, 128);
+  EXPECT_EQ(picture.height, 128);
+  EXPECT_EQ(picture.pixels, expected.pixels);
+  EXPECT_EQ(r.display.frame(), before.display.frame()) << "the screen is as it was";
+  EXPECT_EQ(r.editor.pattern, before.editor.pattern);
+  EXPECT_TRUE(r.display.notes().empty());
+  // Each press is one picture, of the pattern as it then is.
+  s.type("\x0c\r").add(A::PatternPicture);
+  EditorRun twice(s.keys);
+  ASSERT_EQ(twice.display.pictures().size(), 2u);
+  EXPECT_EQ(twice.display.pictures()[1].pixels, renderCells(twice.editor.pattern, kDefaultCell).pixels);
+  EXPECT_NE(twice.display.pictures()[1].pixels, twice.display.pictures()[0].pixels);
 }
 
 TEST(Moves, EachIsOneStepAndTheCursorStays) {
@@ -242,6 +217,13 @@ TEST(Mouse, ADragPaintsEachCellEnteredAndIsOneStep) {
       .point(K::Release, cellRect(0, 3).left + 5, c.top + 5);
   EditorRun back(out.keys);
   EXPECT_EQ(back.editor.pattern, with({{1, 1}, {0, 1}, {0, 3}}, 5, 0));
+  // A release on another cell with no drag before it: the stroke still goes there.
+  Script released = keys("6");
+  released.point(K::Press, a.left + 5, a.top + 5)
+      .point(K::Release, cellRect(3, 1).left + 5, a.top + 5);
+  EditorRun across(released.keys);
+  EXPECT_EQ(across.editor.pattern, with({{1, 1}, {2, 1}, {3, 1}}, 5, 0));
+  EXPECT_EQ(across.editor.sx, 3);
 }
 
 TEST(Mouse, TheSecondaryButtonPicksUpAndTheRestDoesNothing) {

@@ -1,6 +1,7 @@
 // patedit's command line: what each form asks for, and the texts it prints.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -42,9 +43,14 @@ TEST_P(ParseArguments, AsksForWhatTheCommandLineSays) {
   }
 }
 
-// Names as long as the editor can hold, and one byte longer.
+// Names longer than the name line takes, a deep absolute path as a file manager passes
+// it (Exec=patedit %f), one as long as the system takes, and one byte longer.
 const std::string k199(199, 'n');
 const std::string k200(200, 'n');
+const std::string kDeep = "/home/u/" + std::string(100, 'd') + "/" + std::string(100, 'e') + "/" +
+                          std::string(80, 'f') + ".pat";
+const std::string kPathMax(PATH_MAX - 1, 'n');
+const std::string kPastPathMax(PATH_MAX, 'n');
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ParseArguments,
@@ -58,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DashDashThenADashName", {"--", "-x.pat"}, Action::kRun, "-x.pat", ""},
         Case{"KanaName", {"\xe3\x83\x91.pat"}, Action::kRun, "\xe3\x83\x91.pat", ""},
         Case{"NameOf199Bytes", {k199.c_str()}, Action::kRun, k199, ""},
+        Case{"NameOf200Bytes", {k200.c_str()}, Action::kRun, k200, ""},
+        Case{"DeepAbsolutePath", {kDeep.c_str()}, Action::kRun, kDeep, ""},
+        Case{"PathOfPathMaxLessOne", {kPathMax.c_str()}, Action::kRun, kPathMax, ""},
         Case{"Help", {"--help"}, Action::kHelp, std::nullopt, ""},
         Case{"HelpAfterAFile", {"a.pat", "--help"}, Action::kHelp, std::nullopt, ""},
         Case{"Version", {"--version"}, Action::kVersion, std::nullopt, ""},
@@ -70,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
              "'--help' takes no value"},
         Case{"TwoFiles", {"a.pat", "b.pat"}, Action::kUsageError, std::nullopt,
              "more than one file name, from 'b.pat' on"},
-        Case{"NameOf200Bytes", {k200.c_str()}, Action::kUsageError, std::nullopt, "longer than 199 bytes"}),
+        Case{"PathOfPathMax", {kPastPathMax.c_str()}, Action::kUsageError, std::nullopt,
+             "longer than 4095 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --palette takes its file in either form, anywhere among the arguments.

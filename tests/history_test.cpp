@@ -81,14 +81,24 @@ TEST(History, KeepsTheLastThousandStepsInUnderTwoMegabytes) {
 }
 
 TEST(History, RestartForgetsEverything) {
-  History h;
-  h.commit(seededPattern(1));
-  h.commit(seededPattern(2));
-  Pattern now = seededPattern(3);
-  h.restart(now);
-  EXPECT_EQ(h.undoable(), 0U);
-  EXPECT_FALSE(h.undo(now));
-  EXPECT_FALSE(h.commit(seededPattern(3)));
+  // Restarted with steps to undo only, and with a step undone that could be redone.
+  for (const bool undone : {false, true}) {
+    History h;
+    h.commit(seededPattern(1));
+    h.commit(seededPattern(2));
+    Pattern now = seededPattern(2);
+    if (undone) {
+      ASSERT_TRUE(h.undo(now));
+    }
+    now = seededPattern(3);
+    h.restart(now);
+    EXPECT_EQ(h.undoable(), 0U) << undone;
+    EXPECT_EQ(h.redoable(), 0U) << undone;
+    EXPECT_FALSE(h.undo(now)) << undone;
+    EXPECT_FALSE(h.redo(now)) << undone;
+    EXPECT_EQ(now, seededPattern(3)) << undone;
+    EXPECT_FALSE(h.commit(seededPattern(3))) << undone;
+  }
 }
 
 }  // namespace

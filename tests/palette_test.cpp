@@ -94,7 +94,7 @@ TEST(Palette, TakesTheFirstSixteenOfMoreAndIgnoresAlpha) {
   }
 }
 
-TEST(Palette, RefusesWhatIsNotSixteenColoursNamingTheLine) {
+TEST(Palette, RefusesWhatIsNoPaletteOfTwoOrMoreColoursNamingTheLine) {
   const struct {
     const char* name;
     std::string text;
@@ -102,7 +102,8 @@ TEST(Palette, RefusesWhatIsNotSixteenColoursNamingTheLine) {
   } cases[] = {
       {"NoHeader", colourLines(16, 255), "line 1: not a palette file"},
       {"Empty", "", "line 1: not a palette file"},
-      {"Fifteen", "GIMP Palette\n" + colourLines(15, 255), "line 16: the palette ends after 15 colours"},
+      {"One", "GIMP Palette\n" + colourLines(1, 255), "line 2: the palette ends after 1 colour: it must have at least 2"},
+      {"None", "GIMP Palette\nName: empty\n", "line 2: the palette ends after 0 colours: it must have at least 2"},
       {"ChannelTooLarge", "GIMP Palette\n0 0 0\n0 256 0\n" + colourLines(14, 255), "line 3: 256 is not a channel value from 0 to 255"},
       {"Negative", "GIMP Palette\n-1 0 0\n" + colourLines(15, 255), "line 2: -1 is not a channel value"},
       {"Pc98Above15", "PC-98 Palette\n" + colourLines(3, 15) + "0 16 0\n", "line 5: 16 is not a channel value from 0 to 15"},
@@ -114,7 +115,7 @@ TEST(Palette, RefusesWhatIsNotSixteenColoursNamingTheLine) {
       {"RgbaWithoutAlpha", "GIMP Palette\nChannels: RGBA\n1 2 3 red\n", "line 3: expected red, green, blue and alpha from 0 to 255, found '1 2 3 red'"},
       {"AlphaTooLarge", "GIMP Palette\nChannels: RGBA\n1 2 3 256\n", "line 3: 256 is not a channel value"},
       {"OtherChannels", "GIMP Palette\nChannels: CMYK\n" + colourLines(16, 255), "line 2: Channels must be RGB or RGBA, found 'Channels: CMYK'"},
-      {"FifteenOfRgba", "GIMP Palette\nChannels: RGBA\n" + colourLines(15, 255, " 255\n"), "line 17: the palette ends after 15 colours: it must have at least 16"},
+      {"OneOfRgba", "GIMP Palette\nChannels: RGBA\n" + colourLines(1, 255, " 255\n"), "line 3: the palette ends after 1 colour: it must have at least 2"},
   };
   for (const auto& k : cases) {
     Palette p = defaultPalette();
@@ -123,6 +124,43 @@ TEST(Palette, RefusesWhatIsNotSixteenColoursNamingTheLine) {
     EXPECT_FALSE(parsePalette(k.text, p, error, note)) << k.name;
     EXPECT_NE(error.find(k.error), std::string::npos) << k.name << ": " << error;
     EXPECT_EQ(p, defaultPalette()) << k.name << ": a refused file changes nothing";
+  }
+}
+
+// Many GIMP palettes have 4 or 8 colours: they give the first colour numbers, and the
+// rest keep the editor's own colours, which the note names.
+TEST(Palette, ShortPaletteColoursTheFirstNumbersAndKeepsTheRest) {
+  const struct {
+    const char* name;
+    std::string text;
+    size_t colours;
+    int scale;
+    std::string note;
+  } cases[] = {
+      {"Two", "GIMP Palette\n" + colourLines(2, 255), 2, 1,
+       "the palette has 2 colours: colour numbers 2-15 keep the editor's own colours"},
+      {"Four", "GIMP Palette\nName: Game Boy\nColumns: 4\n#\n" + colourLines(4, 255, " shade\n"), 4, 1,
+       "the palette has 4 colours: colour numbers 4-15 keep the editor's own colours"},
+      {"EightOfRgba", "GIMP Palette\nChannels: RGBA\n" + colourLines(8, 255, " 255\n"), 8, 1,
+       "the palette has 8 colours: colour numbers 8-15 keep the editor's own colours"},
+      {"FifteenPc98", "PC-98 Palette\n" + colourLines(15, 15), 15, 17,
+       "the palette has 15 colours: colour number 15 keeps the editor's own colour"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Palette p;
+    p.fill(Rgb{1, 2, 3});  // what the palette held before plays no part
+    std::string error;
+    std::string note;
+    ASSERT_TRUE(parsePalette(k.text, p, error, note)) << error;
+    EXPECT_EQ(note, k.note);
+    const int most = k.scale == 17 ? 15 : 255;
+    for (size_t i = 0; i < 16; ++i) {
+      const int n = static_cast<int>(i);
+      const Rgb read{static_cast<uint8_t>(n % (most + 1) * k.scale), static_cast<uint8_t>((n * 7) % (most + 1) * k.scale),
+                     static_cast<uint8_t>((most - n % (most + 1)) * k.scale)};
+      EXPECT_EQ(p[i], i < k.colours ? read : rgbOf(kPalette[i])) << "colour " << i;
+    }
   }
 }
 

@@ -44,15 +44,18 @@ TEST(PatternLink, EditorPatternsAreShortAndComeBackWhole) {
 }
 
 TEST(PatternLink, OtherValuesAreKeptInFull) {
-  // Negative and large values, and one cell out of range among ordinary ones.
+  // Negative and large values, and one cell's colour or style out of range among
+  // ordinary ones.
   Pattern wide = randomPattern(7, 65536, 65536);
   for (int c = 0; c < 16; ++c)
     for (int cc = 0; cc < 16; ++cc) wide.place[c][cc] = static_cast<int16_t>(wide.place[c][cc] - 32768);
   Pattern one = randomPattern(8, 16, 12);
   one.placestyle[15][15] = 16;
+  Pattern colour16 = randomPattern(10, 16, 12);
+  colour16.place[15][15] = 16;
   Pattern negative = randomPattern(9, 16, 12);
   negative.place[0][0] = -1;
-  for (const Pattern& p : {wide, one, negative}) {
+  for (const Pattern& p : {wide, one, colour16, negative}) {
     const std::string link = patternLink(p);
     EXPECT_EQ(link.substr(0, 2), "p2");
     EXPECT_EQ(roundTrip(p), p);

@@ -64,7 +64,9 @@ TEST_P(PixelScaleTest, EveryPixelIsItsColourNumbersColour) {
   PixelScaler scaler;
   scaler.set(colours(), c.bytesPerPixel, c.scale);
   const int lineBytes = c.width * c.scale * c.bytesPerPixel;
-  const int pitch = lineBytes + 5;  // bytes past each line that must stay untouched
+  // Bytes past each line that must stay untouched; a whole number of pixels of any
+  // depth, so that each line starts aligned as a surface's lines do.
+  const int pitch = lineBytes + 12;
   constexpr uint8_t kUntouched = 0x5A;
   std::vector<uint8_t> out(static_cast<size_t>(pitch * height * c.scale), kUntouched);
   scaler.rows(src.data(), srcPitch, c.width, height, out.data(), pitch);

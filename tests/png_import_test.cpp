@@ -55,6 +55,7 @@ std::string encodeRaw(const RawPng& raw) {
     return {};
   }
   png_set_write_fn(png, &bytes, appendBytes, nullptr);
+  png_set_check_for_invalid_index(png, 0);  // indices past the palette are written as given
   png_set_IHDR(png, info, static_cast<png_uint_32>(raw.width), static_cast<png_uint_32>(raw.height), raw.depth,
                raw.colourType, raw.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -233,19 +234,56 @@ TEST_F(ToolTest, ColoursOutsideThePaletteTakeTheNearestAndAreCounted) {
       << stderrText;
 }
 
-// A colour as near two of the palette as each other takes the lower number: (0, 0, 0x55)
-// lies halfway between black, 0, and blue, 1; (0x55, 0x55, 0xAA) between 8 and 9.
-TEST_F(ToolTest, ColourHalfwayBetweenTwoTakesTheLowerNumber) {
+// A colour not in the palette takes the one that looks nearest (OKLab), not the one
+// nearest in plain RGB: forest green #3a7d2c is a green, not dark grey.
+TEST_F(ToolTest, ColourNotInThePaletteTakesTheOneThatLooksNearest) {
+  const struct {
+    Rgb colour;
+    int16_t number;
+    const char* rgbWouldGive;
+  } cases[] = {
+      {{0x3a, 0x7d, 0x2c}, 2, "8, dark grey"},
+      {{0xc0, 0x80, 0x40}, 6, "12, light red"},
+      {{0x90, 0x30, 0x60}, 4, "8, dark grey"},
+      {{0x00, 0x00, 0x55}, 1, "0, black, as near as blue"},
+      {{0x55, 0x55, 0xAA}, 9, "8, dark grey, as near as light blue"},
+  };
+  const std::string png = encodeRaw(rgbaPicture(16, [&](int x, int y) -> std::array<uint8_t, 4> {
+    if (y == 0 && x < static_cast<int>(std::size(cases))) {
+      const Rgb c = cases[x].colour;
+      return {c.r, c.g, c.b, 255};
+    }
+    return {0, 0, 0, 255};
+  }));
+  Pattern got;
+  const std::string file = import(png);
+  PatternReader reader(fromBytes(file));
+  ASSERT_NE(readPattern(reader, got), ReadResult::kRefused);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE("colour " + std::to_string(cases[i].colour.packed()) + ", RGB distance gives " +
+                 cases[i].rgbWouldGive);
+    EXPECT_EQ(got.place[i][0], cases[i].number);
+    EXPECT_EQ(got.placestyle[i][0], 1);
+  }
+  EXPECT_NE(stderrText.find("standard input: 5 of 256 cells approximated"), std::string::npos) << stderrText;
+}
+
+// A palette that has a colour twice: that colour, and one near it, take the lower number;
+// only the near one is approximated.
+TEST_F(ToolTest, ColourAsNearTwoAsEachOtherTakesTheLowerNumber) {
+  Palette twice = defaultPalette();
+  twice[3] = twice[9] = {10, 200, 10};
+  writeFile(path("twice.gpl"), gimpPalette(twice, "twice"));
   const std::string png = encodeRaw(rgbaPicture(16, [](int x, int y) -> std::array<uint8_t, 4> {
-    if (y == 0 && x == 0) return {0, 0, 0x55, 255};
-    if (y == 0 && x == 1) return {0x55, 0x55, 0xAA, 255};
+    if (y == 0 && x == 0) return {10, 200, 10, 255};
+    if (y == 0 && x == 1) return {14, 196, 12, 255};
     return {0, 0, 0, 255};
   }));
   Pattern want;
-  want.place[1][0] = 8;
-  want.placestyle[1][0] = 1;
-  EXPECT_EQ(import(png), writePattern(want));
-  EXPECT_NE(stderrText.find("standard input: 2 of 256 cells approximated"), std::string::npos) << stderrText;
+  want.place[0][0] = want.place[1][0] = 3;
+  want.placestyle[0][0] = want.placestyle[1][0] = 1;
+  EXPECT_EQ(import(png, {"--palette", path("twice.gpl")}), writePattern(want));
+  EXPECT_NE(stderrText.find("standard input: 1 of 256 cells approximated"), std::string::npos) << stderrText;
 }
 
 // Cells smaller than a style's period: where several styles draw a cell's block alike,
@@ -371,6 +409,45 @@ TEST_F(ToolTest, IndexedPictureInTheChosenPaletteMapsByIndex) {
   writeFile(path("p.pat"), writePattern(p));
   ASSERT_EQ(run({"--palette", path("twins.gpl"), path("p.pat"), path("p.png")}), kExitOk) << stderrText;
   EXPECT_EQ(import(readFile(path("p.png")), {"--palette", path("twins.gpl")}), writePattern(p));
+}
+
+// An indexed picture may use indices its own palette lacks (decoders differ on what
+// they show): those pixels are colour 0, their cells approximated, and a note counts them.
+TEST_F(ToolTest, IndicesPastThePicturesPaletteAreColourZeroAndCounted) {
+  const struct {
+    const char* what;
+    size_t entries;
+    std::vector<uint8_t> past;  // the indices past the palette, one pixel each in row 0
+    std::string note;
+  } cases[] = {
+      {"a palette of 4 entries", 4, {4, 5, 9, 15, 255}, "5 pixels have an index past the picture's palette of 4 entries, taken as colour 0"},
+      {"a palette of 1 entry", 1, {200}, "1 pixel has an index past the picture's palette of 1 entry, taken as colour 0"},
+      {"a whole palette", 16, {}, ""},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    RawPng raw{16, 16, PNG_COLOR_TYPE_PALETTE, 8, {}, {}, {}, false};
+    for (size_t i = 0; i < k.entries; ++i) raw.palette.push_back(rgbOf(kPalette[i]));
+    Pattern want;
+    for (int y = 0; y < 16; ++y) {
+      std::vector<uint8_t> row(16, 0);
+      if (y == 0) std::copy(k.past.begin(), k.past.end(), row.begin());
+      if (y == 1 && k.entries > 1) {
+        row[3] = 1;  // an index the palette has keeps its colour
+        want.place[3][1] = 1;
+        want.placestyle[3][1] = 1;
+      }
+      raw.rows.push_back(row);
+    }
+    EXPECT_EQ(import(encodeRaw(raw)), writePattern(want));
+    if (k.note.empty()) {
+      EXPECT_EQ(stderrText.find("past the picture's palette"), std::string::npos) << stderrText;
+    } else {
+      EXPECT_NE(stderrText.find("standard input: " + std::to_string(k.past.size()) + " of 256 cells approximated"),
+                std::string::npos) << stderrText;
+      EXPECT_NE(stderrText.find("patedit-png: standard input: " + k.note + "\n"), std::string::npos) << stderrText;
+    }
+  }
 }
 
 struct ImportError {
@@ -503,6 +580,37 @@ TEST_F(ToolTest, PaletteOfMoreThanSixteenColoursGivesTheFirstSixteenWithANote) {
                             ": line 2: expected red, green and blue from 0 to 255, found '1 2\\x00 3'\n");
 }
 
+// A GIMP palette of 4 colours (a Game Boy's greens): colours 0-3 of the picture are its
+// colours, 4-15 the editor's own, and stderr says so; the pixels stay the colour numbers.
+TEST_F(ToolTest, PaletteOfFourColoursGivesTheFirstFourWithANote) {
+  writeFile(path("four.gpl"), "GIMP Palette\nName: Greens\nColumns: 4\n#\n"
+                              " 15  56  15\tDarkest\n 48  98  48\tDark\n139 172  15\tLight\n155 188  15\tLightest\n");
+  Pattern p;
+  for (int c = 0; c < 16; ++c) {
+    p.place[c][0] = static_cast<int16_t>(c);
+    p.placestyle[c][0] = 1;
+  }
+  writeFile(path("p.pat"), writePattern(p));
+  const std::string note = "patedit-png: " + path("four.gpl") +
+                           ": the palette has 4 colours: colour numbers 4-15 keep the editor's own colours\n";
+  ASSERT_EQ(run({"--palette", path("four.gpl"), path("p.pat"), path("p.png")}), kExitOk) << stderrText;
+  EXPECT_EQ(stderrText, note);
+  DecodedPng image;
+  std::string error;
+  ASSERT_TRUE(decodePng(readFile(path("p.png")), kMaxImageSide, image, error)) << error;
+  std::vector<Rgb> expected = {{15, 56, 15}, {48, 98, 48}, {139, 172, 15}, {155, 188, 15}};
+  for (size_t i = 4; i < 16; ++i) expected.push_back(rgbOf(kPalette[i]));
+  EXPECT_EQ(image.palette, expected);
+  EXPECT_EQ(image.indices, renderCells(p, 8).pixels);
+  // The same palette written back out holds the 16 colours in force.
+  ASSERT_EQ(run({"--palette", path("four.gpl"), "--write-palette", "-"}), kExitOk) << stderrText;
+  EXPECT_EQ(stderrText, note);
+  Palette written;
+  std::string again;
+  ASSERT_TRUE(parsePalette(stdoutText, written, error, again)) << error;
+  EXPECT_EQ(std::vector<Rgb>(written.begin(), written.end()), expected);
+}
+
 TEST_F(ToolTest, WritePaletteWritesTheEditorsColours) {
   ASSERT_EQ(run({"--write-palette", "-"}), kExitOk) << stderrText;
   const std::string written = stdoutText;
@@ -519,7 +627,7 @@ TEST_F(ToolTest, BadPaletteIsReportedWithItsLineAndNothingWritten) {
   writeFile(path("p.pat"), writePattern(Pattern{}));
   writeFile(path("short.gpl"), "GIMP Palette\n0 0 0\n");
   EXPECT_EQ(run({"--palette", path("short.gpl"), path("p.pat"), path("p.png")}), kExitFailure);
-  EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 2: the palette ends after 1 colour: it must have at least 16\n");
+  EXPECT_EQ(stderrText, "patedit-png: " + path("short.gpl") + ": line 2: the palette ends after 1 colour: it must have at least 2\n");
   EXPECT_FALSE(fs::exists(path("p.png")));
 }
 

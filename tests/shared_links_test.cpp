@@ -226,5 +226,25 @@ TEST_F(SharedLinks, AFollowedLinkLeadsWhereTheKernelWouldLeadTheName) {
   EXPECT_TRUE(fs::is_symlink(path("b")));
 }
 
+// A chain of links as long as the kernel follows (40) is followed to its end; one link
+// more is refused as the kernel refuses it (ELOOP), and nothing is written.
+TEST_F(SharedLinks, AChainOfLinksIsFollowedAsFarAsTheKernelFollowsOne) {
+  ASSERT_TRUE(fs::create_directories(path("t")));
+  for (const int links : {40, 41}) {
+    SCOPED_TRACE(links);
+    const std::string end = "t/end" + std::to_string(links) + ".pat";
+    std::string first = path(end);
+    for (int i = links - 1; i >= 0; --i) {
+      const std::string link = path("c" + std::to_string(links) + "-" + std::to_string(i));
+      ASSERT_EQ(::symlink(first.c_str(), link.c_str()), 0);
+      first = link;
+    }
+    const EditorRun r("3z\rsy" + first + "\r");
+    EXPECT_EQ(r.text(67, 6, 10) == "SAVE ERROR", links > 40);
+    EXPECT_EQ(fs::exists(path(end)), links <= 40);
+  }
+  EXPECT_EQ(listDirectory(path("t")), std::vector<std::string>{"end40.pat"});
+}
+
 }  // namespace
 }  // namespace patedit::test

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -142,8 +143,28 @@ TEST_F(StartFile, SaveAtAnEmptyNameLineWritesBackToTheFile) {
   }
 }
 
+// A file manager passes an absolute path (the desktop entry's Exec=patedit %f), which
+// may be far longer than the name line's 199 bytes: the load, the title and the saves
+// back take it whole.
+TEST_F(StartFile, DeepAbsolutePathLoadsAndSavesBack) {
+  std::string deep = dir;
+  for (const char c : {'d', 'e', 'f'}) {
+    deep += "/" + std::string(100, c);
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+  }
+  const std::string name = deep + "/tiles.pat";
+  ASSERT_GT(name.size(), 300u);
+  ASSERT_TRUE(writeFile(name, patternOf(2)));
+  const StartRun r(name, "5z\rsy\x1a");  // paint, then save at the name used before
+  EXPECT_EQ(std::string(r.editor.filename), name);
+  EXPECT_EQ(r.text(67, 6, 7), "       ") << "loaded, and saved without a message";
+  ASSERT_EQ(r.editor.pattern.place[0][0], 4);
+  EXPECT_EQ(readFile(name), writePattern(r.editor.pattern));
+  EXPECT_EQ(listDirectory(deep), std::vector<std::string>{"tiles.pat"});
+}
+
 TEST_F(StartFile, NameTooLongToHoldLoadsNothing) {
-  const std::string name = path(std::string(200, 'n'));
+  const std::string name = path(std::string(PATH_MAX, 'n'));
   const StartRun r(name, "");
   EXPECT_EQ(r.text(67, 6, 7), "NO FILE");
   EXPECT_EQ(std::string(r.editor.filename), "");

@@ -62,6 +62,21 @@ TEST(WindowTitle, NamesTheFileAndANoteInItsPlace) {
   EXPECT_EQ(t.text(), "patedit \u2014 \u304b\u306a.pat");
 }
 
+// While an earlier run's unsaved pattern is kept, the title says so after the name.
+TEST(WindowTitle, SaysWhenAnUnsavedPatternIsKept) {
+  WindowTitle t;
+  const std::string kept = " \u2014 an unsaved pattern was kept: Ctrl+R brings it back";
+  t.setKept(true);
+  EXPECT_EQ(t.text(), "patedit" + kept);
+  t.setFile("tiles.pat", true, DrawingModes{false, true, Mirror::Off});
+  EXPECT_EQ(t.text(), "patedit \u2014 *tiles.pat (wrap)" + kept);
+  t.setNote("note");
+  EXPECT_EQ(t.text(), "patedit \u2014 note");
+  t.clearNote();
+  t.setKept(false);
+  EXPECT_EQ(t.text(), "patedit \u2014 *tiles.pat (wrap)");
+}
+
 TEST(WindowTitle, LeadsTheNameWithAStarWhileUnsaved) {
   WindowTitle t;
   t.setFile("", true);
@@ -75,6 +90,35 @@ TEST(WindowTitle, LeadsTheNameWithAStarWhileUnsaved) {
   EXPECT_EQ(t.text(), "patedit \u2014 tiles.pat");
   t.setFile("", false);
   EXPECT_EQ(t.text(), "patedit");
+}
+
+TEST(WindowTitle, NamesTheDrawingModesAfterTheName) {
+  const struct {
+    const char* name;
+    bool unsaved;
+    DrawingModes modes;
+    const char* want;
+  } cases[] = {
+      {"", false, {}, "patedit"},
+      {"", false, {false, true, Mirror::Off}, "patedit (wrap)"},
+      {"", true, {true, false, Mirror::Off}, "patedit \u2014 * (mark)"},
+      {"tiles.pat", false, {false, false, Mirror::LeftRight},
+       "patedit \u2014 tiles.pat (mirror left-right)"},
+      {"tiles.pat", true, {true, true, Mirror::TopBottom},
+       "patedit \u2014 *tiles.pat (mark, wrap, mirror top-bottom)"},
+      {"tiles.pat", false, {false, true, Mirror::Both},
+       "patedit \u2014 tiles.pat (wrap, mirror both ways)"},
+  };
+  for (const auto& c : cases) {
+    WindowTitle t;
+    t.setFile(c.name, c.unsaved, c.modes);
+    EXPECT_EQ(t.text(), c.want);
+  }
+  // A note stands alone, as before.
+  WindowTitle t;
+  t.setFile("tiles.pat", false, {true, true, Mirror::Both});
+  t.setNote("note");
+  EXPECT_EQ(t.text(), "patedit \u2014 note");
 }
 
 // A file name is bytes; the title is UTF-8 text on one line. A name that is not

@@ -7,6 +7,7 @@
 #include "indexed_image.h"
 #include "page_input.h"
 #include "spoken_status.h"
+#include "window_title.h"
 
 namespace patedit {
 
@@ -20,8 +21,8 @@ EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, c
 EM_JS(void, pageShowTiles, (int shown), { Module.pageTiles.show(shown !== 0); });
 EM_JS(void, pageDrawTile, (const uint32_t* rgba, int x, int y, int w, int h),
       { Module.pageTiles.draw(rgba, x, y, w, h); });
-EM_JS(void, pageFileStatus, (const char* name, int unsaved),
-      { Module.pageFile.status(UTF8ToString(name), unsaved !== 0); });
+EM_JS(void, pageFileStatus, (const char* title, int unsaved),
+      { Module.pageFile.status(UTF8ToString(title), unsaved !== 0); });
 EM_JS(void, pageNote, (const char* note), { Module.page.say(UTF8ToString(note)); });
 // Resolves with the next input as page_input.h has it, or -1 when the input has ended.
 // The file-name line's field (name_field.js) shown or hidden, and the live region's
@@ -140,6 +141,7 @@ Key CanvasDisplay::waitKey(const Graphics& graphics, const TextLayer& text) {
   while (key == kColoursChanged) {
     takeColours();
     draw({Area{0, 0, kScreenWidth, kScreenHeight}});
+    redrawTile();
     key = pageNextKey();
   }
   if (key < 0) throw InputEnded();
@@ -158,6 +160,7 @@ void CanvasDisplay::showTile(const IndexedImage& tile, const Area& changed) {
   const size_t side = static_cast<size_t>(tile.width);
   // Until its first tile the panel shows its canvas's black background.
   if (tileRgba_.size() != side * side) tileRgba_.assign(side * side, canvasWord(0));
+  tile_ = tile;
   bool differs = false;
   for (int y = changed.y; y < changed.y + changed.h; ++y) {
     for (int x = changed.x; x < changed.x + changed.w; ++x) {
@@ -170,8 +173,19 @@ void CanvasDisplay::showTile(const IndexedImage& tile, const Area& changed) {
   if (differs) pageDrawTile(tileRgba_.data(), changed.x, changed.y, changed.w, changed.h);
 }
 
+// The whole tile anew in the colours of now: every cell's colour changed with them,
+// painted since or not.
+void CanvasDisplay::redrawTile() {
+  if (tile_.pixels.empty() || tileRgba_.size() != tile_.pixels.size()) return;
+  for (size_t at = 0; at < tile_.pixels.size(); ++at) tileRgba_[at] = colours_[tile_.pixels[at] & 15U];
+  pageDrawTile(tileRgba_.data(), 0, 0, tile_.width, tile_.height);
+}
+
 void CanvasDisplay::showFileStatus(const FileStatus& status) {
-  pageFileStatus(status.name.c_str(), status.unsaved ? 1 : 0);
+  // The window's title, by the same rule.
+  WindowTitle title;
+  title.setFile(status.name, status.unsaved, status.modes);
+  pageFileStatus(title.text().c_str(), status.unsaved ? 1 : 0);
 }
 
 void CanvasDisplay::showNote(const std::string& note) { pageNote(note.c_str()); }

@@ -18,6 +18,7 @@
 #include "pattern_link.h"
 #include "png_export.h"
 #include "png_header.h"
+#include "tool_io.h"
 
 namespace {
 
@@ -66,6 +67,15 @@ EMSCRIPTEN_KEEPALIVE char* patedit_link_file(const char* fragment, const char* p
   return written ? nullptr : patedit::mallocCopy("it could not be written out");
 }
 
+// The name a picture copied in as `name` is stored under, from malloc: NAME.pat, as
+// `patedit-png --import` names what it writes, but for a name with .pat already, which
+// is kept (the page stores no picture that the pattern could be written over).
+EMSCRIPTEN_KEEPALIVE char* patedit_import_name(const char* name) {
+  const std::string n = name;
+  if (n.size() > 4 && n.ends_with(".pat")) return patedit::mallocCopy(n);
+  return patedit::mallocCopy(patedit::defaultOutputName(n, ".pat"));
+}
+
 // Reads the palette file `name` of `size` bytes into 16 colours 0xRRGGBB at `colours`,
 // with in *note what `--palette` says of the colours left out (notesOf). Null when done;
 // else the message, naming the file, from malloc.
@@ -87,12 +97,14 @@ EMSCRIPTEN_KEEPALIVE char* patedit_palette(const char* name, const char* text, i
   return nullptr;
 }
 
-// Why the bytes of the picture `name` are no PNG to import, as patedit-png says it, from
-// malloc; null when they may be one (the browser decodes them).
+// Why the bytes of the picture `name` are no whole PNG to import, as patedit-png says it
+// (its header, its chunks and their CRCs, image data and an end), from malloc; null
+// when they are one, for the browser to decode. Every browser thus refuses the same
+// files, whatever its decoder makes of a damaged one.
 EMSCRIPTEN_KEEPALIVE char* patedit_png_refusal(const char* name, const char* bytes, int size) {
   std::string error;
-  if (patedit::checkPngHeader(std::string_view(bytes, static_cast<size_t>(size)),
-                              patedit::kMaxImageSide, error))
+  if (patedit::checkPngFile(std::string_view(bytes, static_cast<size_t>(size)),
+                            patedit::kMaxImageSide, error))
     return nullptr;
   return patedit::mallocCopy(std::string(name) + ": " + error);
 }

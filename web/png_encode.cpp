@@ -7,21 +7,13 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
+
+#include "png_header.h"
 
 namespace patedit {
 
 namespace {
-
-// CRC-32 of PNG chunks (ISO 3309, reflected, polynomial 0xEDB88320), bit by bit: the
-// chunks of an export are a few kilobytes.
-uint32_t crc32(const std::string& bytes, size_t from) {
-  uint32_t crc = 0xFFFFFFFFU;
-  for (size_t i = from; i < bytes.size(); ++i) {
-    crc ^= static_cast<uint8_t>(bytes[i]);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-  }
-  return ~crc;
-}
 
 void put32(std::string& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift & 0xFFU);
@@ -32,7 +24,7 @@ void chunk(std::string& out, const char* type, const std::string& data) {
   const size_t typeAt = out.size();
   out += type;
   out += data;
-  put32(out, crc32(out, typeAt));
+  put32(out, pngCrc32(std::string_view(out).substr(typeAt)));
 }
 
 // The zlib stream of `raw` in stored blocks, with its Adler-32.

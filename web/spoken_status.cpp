@@ -114,7 +114,15 @@ std::string spokenStatus(const TextLayer& text) {
   }
   std::string values;
   for (const Value& v : kValues) {
-    const std::string bytes = rowBytes(text, v.row, kTextColumn);
+    std::string bytes = rowBytes(text, v.row, kTextColumn);
+    // A number too long for the row's last columns (a link's 32767) goes on at the
+    // start of the next row, where the text layer wraps it: its digits there are its.
+    if (bytes.size() == TextLayer::kCols - kTextColumn + 1 && v.row < TextLayer::kRows) {
+      const std::string next = rowBytes(text, v.row + 1, 1);
+      size_t digits = 0;
+      while (digits < next.size() && next[digits] >= '0' && next[digits] <= '9') ++digits;
+      bytes += next.substr(0, digits);
+    }
     const std::string_view label(v.format, std::strchr(v.format, '%') - v.format);
     if (bytes.compare(0, label.size(), label) != 0) continue;
     char* end = nullptr;

@@ -39,8 +39,9 @@ class Firefox:
             for name, value in prefs.items():
                 f.write(f'user_pref({json.dumps(name)}, {json.dumps(value)});\n')
         self.log = open(os.path.join(work, 'firefox.log'), 'ab')
-        env = dict(os.environ, MOZ_HEADLESS='1', MOZ_HEADLESS_WIDTH=str(width),
-                   MOZ_HEADLESS_HEIGHT=str(height))
+        self.temporary = cdp.browser_temporary(self.profile)
+        env = cdp.browser_env(self.profile, self.temporary, MOZ_HEADLESS='1',
+                              MOZ_HEADLESS_WIDTH=str(width), MOZ_HEADLESS_HEIGHT=str(height))
         self.proc = subprocess.Popen([firefox, '--headless', '--marionette', '--no-remote',
                                       '--profile', self.profile, 'about:blank'],
                                      stdout=self.log, stderr=self.log, env=env)
@@ -107,7 +108,7 @@ class Firefox:
         try:
             self.proc.wait(20)
         except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+            pass
         self.sock.close()
+        cdp.stop(self.proc, self.profile, self.temporary, MarionetteError)
         self.log.close()

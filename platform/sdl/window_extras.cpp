@@ -8,6 +8,7 @@
 
 #include "graphics.h"
 #include "key_card.h"
+#include "png_encode.h"
 #include "preedit.h"
 #include "screenshot.h"
 #include "window_name.h"
@@ -27,6 +28,17 @@ Uint32 endNote(Uint32 /*interval*/, void* /*param*/) {
   e.user.code = kNoteEnds;
   SDL_PushEvent(&e);
   return 0;  // once
+}
+
+// Where F12 and Shift+F12 write: the pictures folder, else the working directory
+// named in full for the title.
+std::string picturesFolderInFull() {
+  std::string folder = picturesFolder([](const char* name) { return std::getenv(name); });
+  if (folder.empty()) {
+    std::vector<char> cwd(4096);
+    if (getcwd(cwd.data(), cwd.size())) folder = cwd.data();
+  }
+  return folder;
 }
 
 }  // namespace
@@ -51,8 +63,10 @@ void WindowExtras::showTitle() {
   if (window_) setWindowName(window_, title_.text());
 }
 
-void WindowExtras::setFile(const std::string& name, bool unsaved) {
-  title_.setFile(name, unsaved);
+void WindowExtras::setFile(const std::string& name, bool unsaved, const DrawingModes& modes,
+                           bool kept) {
+  title_.setFile(name, unsaved, modes);
+  title_.setKept(kept);
   showTitle();
 }
 
@@ -82,25 +96,19 @@ int WindowExtras::msUntilDue() const {
   return left > 0 ? left : 10;  // due: a little later while its message is on the way
 }
 
-bool WindowExtras::keyDown(const SDL_KeyboardEvent& key, bool press, const Canvas& canvas) {
-  if (card_) {
-    if (!press) return true;  // F1 held down: its repeats are no next key
-    card_ = false;  // the key that closes the card does nothing else
-    showOverlays(canvas);
-    return true;
-  }
-  switch (key.keysym.scancode) {
-    case SDL_SCANCODE_F1:
-      if (press) {
-        card_ = true;
-        showOverlays(canvas);
-      }
-      return true;
-    case SDL_SCANCODE_F12:
-      if (press) screenshot(canvas);
-      return true;
-    default:
-      return false;
+void WindowExtras::windowKey(WindowKey key, const Canvas& canvas) {
+  switch (key) {
+    case WindowKey::KeyCard:
+    case WindowKey::CloseCard:
+      card_ = key == WindowKey::KeyCard;
+      showOverlays(canvas);
+      break;
+    case WindowKey::Screenshot:
+      screenshot(canvas);
+      break;
+    case WindowKey::FullScreen:
+    case WindowKey::Nothing:
+      break;
   }
 }
 
@@ -147,15 +155,20 @@ void WindowExtras::showOverlays(const Canvas& canvas) {
 
 void WindowExtras::screenshot(const Canvas& canvas) {
   const std::vector<uint8_t> frame(canvas.frame, canvas.frame + kScreenWidth * kScreenHeight);
-  std::string folder = picturesFolder([](const char* name) { return std::getenv(name); });
-  if (folder.empty()) {
-    // The working directory, named in full for the title.
-    std::vector<char> cwd(4096);
-    if (getcwd(cwd.data(), cwd.size())) folder = cwd.data();
-  }
-  const ScreenshotResult r = saveScreenshot(folder, screenshotName(std::time(nullptr)), frame,
-                                             *canvas.palette);
+  const ScreenshotResult r = saveScreenshot(picturesFolderInFull(), screenshotName(std::time(nullptr)),
+                                            frame, *canvas.palette);
   note(r.ok ? "screenshot saved to " + r.path : "screenshot not saved: " + r.error);
+}
+
+void WindowExtras::patternPicture(const IndexedImage& picture, const Palette& palette) {
+  const std::string png = encodeIndexedPng(picture, palette);
+  ScreenshotResult r;
+  if (png.empty()) {
+    r.error = "cannot encode the picture";
+  } else {
+    r = savePicture(picturesFolderInFull(), screenshotName(std::time(nullptr)), png);
+  }
+  note(r.ok ? "pattern picture saved to " + r.path : "pattern picture not saved: " + r.error);
 }
 
 }  // namespace patedit

@@ -18,7 +18,7 @@ struct Line {
   const char* does;  // in white, from the second column
 };
 
-constexpr std::array<Line, 21> kLines = {{
+constexpr std::array<Line, 22> kLines = {{
     {"patedit keys", ""},
     {"", ""},
     {"cursor keys", "move the arrow"},
@@ -32,7 +32,8 @@ constexpr std::array<Line, 21> kLines = {{
     {"c  f", "clear / fill all (y/n)"},
     {"s  l", "save / load a file (y/n)"},
     {"Esc", "quit"},
-    {"F11  F12", "full screen / screenshot"},
+    {"F11", "full screen"},
+    {"F12  Shift+F12", "PNG of screen / of pattern"},
     {"Ctrl+Z  Ctrl+Y", "undo / redo (Ctrl+Shift+Z too)"},
     {"Ctrl+cursor keys", "move the pattern round"},
     {"F3 F4  F5 Shift+F5", "flip / turn the pattern"},

@@ -114,12 +114,17 @@ std::string screenshotName(std::time_t when) {
 
 ScreenshotResult saveScreenshot(const std::string& folder, const std::string& name,
                                 const std::vector<uint8_t>& frame, const Palette& palette) {
-  ScreenshotResult result;
   const std::string png = encodeScreenPng(frame, palette);
   if (png.empty()) {
+    ScreenshotResult result;
     result.error = "cannot encode the picture";
     return result;
   }
+  return savePicture(folder, name, png);
+}
+
+ScreenshotResult savePicture(const std::string& folder, const std::string& name, const std::string& png) {
+  ScreenshotResult result;
   Fd dir;
   std::string refusedLink;
   if (!openDirectoryForWrite(folder.empty() ? "." : folder, dir, refusedLink)) {

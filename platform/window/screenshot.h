@@ -29,10 +29,14 @@ struct ScreenshotResult {
   std::string error;  // why it did not, when !ok
 };
 
-// Writes `frame` (640x400 colour numbers, in the colours of `palette`) as `name` in
-// `folder` ("" the working directory). An existing file is never replaced: the name gets -2, -3 ... before
-// .png instead. The picture appears whole or not at all. The folder is reached by the
-// rule for links in shared directories of path_walk.h.
+// Writes the PNG bytes `png` as `name` in `folder` ("" the working directory). An
+// existing file is never replaced: the name gets -2, -3 ... before .png instead. The
+// picture appears whole or not at all. The folder is reached by the rule for links in
+// shared directories of path_walk.h.
+ScreenshotResult savePicture(const std::string& folder, const std::string& name, const std::string& png);
+
+// Writes `frame` (640x400 colour numbers, in the colours of `palette`) as savePicture
+// writes a picture.
 ScreenshotResult saveScreenshot(const std::string& folder, const std::string& name,
                                 const std::vector<uint8_t>& frame, const Palette& palette);
 

@@ -9,6 +9,10 @@ namespace {
 
 constexpr const char* kName = "patedit";
 constexpr const char* kDash = " \u2014 ";  // an em dash between spaces
+constexpr const char* kKept = "an unsaved pattern was kept: Ctrl+R brings it back";
+// Each mirror setting's words, Mirror::Off's none.
+constexpr const char* kMirrors[] = {"", "mirror left-right", "mirror top-bottom",
+                                    "mirror both ways"};
 
 // The length of the well-formed UTF-8 sequence at s[i], its scalar in `c`; 0 when
 // there is none.
@@ -91,9 +95,28 @@ std::string WindowTitle::shownName(const std::string& name) {
 
 std::string WindowTitle::text() const {
   if (!note_.empty()) return kName + std::string(kDash) + note_;
-  if (unsaved_) return kName + std::string(kDash) + "*" + file_;
-  if (!file_.empty()) return kName + std::string(kDash) + file_;
-  return kName;
+  std::string title = kName;
+  if (unsaved_) {
+    title += kDash + ("*" + file_);
+  } else if (!file_.empty()) {
+    title += kDash + file_;
+  }
+  title += modesText(modes_);
+  if (kept_) title += kDash + std::string(kKept);
+  return title;
+}
+
+std::string WindowTitle::modesText(const DrawingModes& modes) {
+  std::string named;
+  const auto add = [&named](const char* word) {
+    named += named.empty() ? " (" : ", ";
+    named += word;
+  };
+  if (modes.mark) add("mark");
+  if (modes.wrap) add("wrap");
+  if (modes.mirror != Mirror::Off) add(kMirrors[static_cast<int>(modes.mirror)]);
+  if (!named.empty()) named += ')';
+  return named;
 }
 
 }  // namespace patedit

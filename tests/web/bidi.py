@@ -34,10 +34,11 @@ class Firefox:
             port = s.getsockname()[1]
         self.log = open(os.path.join(work, 'firefox.log'), 'wb')
         # The profile's home, so that nothing is written to the caller's.
-        env = dict(os.environ, HOME=self.profile)
+        self.temporary = cdp.browser_temporary(self.profile)
         self.proc = subprocess.Popen(
             [firefox, '--headless', '--no-remote', '--profile', self.profile,
-             '--remote-debugging-port', str(port)], stdout=self.log, stderr=self.log, env=env)
+             '--remote-debugging-port', str(port)], stdout=self.log, stderr=self.log,
+            env=cdp.browser_env(self.profile, self.temporary, HOME=self.profile))
 
         def connected():
             if self.proc.poll() is not None:
@@ -92,5 +93,7 @@ class Firefox:
             self.ws.close()
         except OSError:
             pass
-        cdp.stop(self.proc)
-        self.log.close()
+        try:
+            cdp.stop(self.proc, self.profile, self.temporary, BidiError)
+        finally:
+            self.log.close()

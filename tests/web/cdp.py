@@ -9,6 +9,7 @@ import http.server
 import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
@@ -22,6 +23,79 @@ CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-r
                   '--disable-background-networking', '--disable-component-update',
                   '--disable-sync', '--remote-debugging-port=0', '--hide-scrollbars',
                   '--mute-audio', '--disable-extensions', '--no-default-browser-check']
+
+
+# The variable that marks every process a browser of these tests starts, and all that
+# those start in turn, by the browser's profile.
+BROWSER_MARK = 'PATEDIT_BROWSER_PROFILE'
+
+
+# Chromium's singleton socket, in a folder of its own in TMPDIR: a socket's path has
+# at most 107 bytes.
+SINGLETON_SOCKET = 'org.chromium.Chromium.XXXXXX/SingletonSocket'
+
+
+def browser_temporary(profile):
+    """A folder of the browser's own for its temporary files, beside its profile; only
+    when that path is too long for chromium's socket (a deep checkout), one in the
+    system's temporary folder. Stop() removes it."""
+    folder = tempfile.mkdtemp(prefix='t', dir=os.path.dirname(profile))
+    if len(os.path.join(folder, SINGLETON_SOCKET).encode()) <= 107:
+        return folder
+    os.rmdir(folder)
+    return tempfile.mkdtemp(prefix='patedit-browser-')
+
+
+def browser_env(profile, temporary, **extra):
+    """The environment a browser runs in, so that it leaves nothing behind: its
+    temporary files (chromium's org.chromium.Chromium.* folders, firefox's) in
+    `temporary`; no session bus (with DISPLAY set and none running, libdbus starts one,
+    dbus-launch --autolaunch and a dbus-daemon, that outlives the browser) and no
+    display, which a headless browser needs not; and the mark left_running() finds."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'DBUS_SESSION_BUS_ADDRESS')}
+    env.update(TMPDIR=temporary, DBUS_SESSION_BUS_ADDRESS='disabled:', **extra)
+    env[BROWSER_MARK] = profile
+    return env
+
+
+def left_running(profile):
+    """The processes still running that the browser of `profile` started, or its own
+    children did, as `pid command` lines."""
+    mark = (BROWSER_MARK + '=' + profile).encode() + b'\0'
+    found = []
+    for pid in filter(str.isdigit, os.listdir('/proc')):
+        try:
+            with open(f'/proc/{pid}/environ', 'rb') as f:
+                environ = f.read()
+            with open(f'/proc/{pid}/cmdline', 'rb') as f:
+                command = f.read().replace(b'\0', b' ').decode('utf-8', 'replace').strip()
+        except OSError:
+            continue  # ended meanwhile, or not ours to read
+        if (b'\0' + environ).find(b'\0' + mark) >= 0:
+            found.append(f'{pid} {command}')
+    return found
+
+
+def stop(proc, profile, temporary, error):
+    """Ends a browser (asked to, then made to after 10 s), waits for all it started to
+    end and removes its temporary folder; raises `error` naming what is still running
+    after 10 s more, which is then made to end."""
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    left = poll(lambda: left_running(profile), lambda found: not found, 10)
+    shutil.rmtree(temporary, ignore_errors=True)
+    if left:
+        for line in left:
+            try:
+                os.kill(int(line.split()[0]), signal.SIGKILL)
+            except OSError:
+                pass
+        raise error('the browser left running: ' + '; '.join(left))
 
 
 def chromium_log(work, lines=200):
@@ -131,8 +205,10 @@ class Browser:
             flags.append('--no-sandbox')  # chromium refuses root without it
         # One log for every browser started in `work`, so a restart keeps the lines before.
         self.log = open(os.path.join(work, 'chromium.log'), 'ab')
+        self.temporary = browser_temporary(self.profile)
         self.proc = subprocess.Popen([chromium] + flags + ['about:blank'],
-                                     stdout=self.log, stderr=self.log)
+                                     stdout=self.log, stderr=self.log,
+                                     env=browser_env(self.profile, self.temporary))
 
         def listening():
             if self.proc.poll() is not None:
@@ -143,6 +219,14 @@ class Browser:
         except CdpError as e:
             raise CdpError(f'chromium did not start ({e}); its log:\n' + chromium_log(work))
         self.port = int(open(port_file).read().split('\n')[0])
+        # The singleton socket, which chromium puts in a folder of TMPDIR, must be in the
+        # browser's own temporary folder, not left in the system's.
+        socket_link = os.path.join(self.profile, 'SingletonSocket')
+        if os.path.islink(socket_link) and not os.readlink(socket_link).startswith(
+                os.path.join(self.temporary, '')):
+            stop(self.proc, self.profile, self.temporary, CdpError)
+            raise CdpError('chromium made its singleton socket outside its temporary folder: ' +
+                           os.readlink(socket_link))
         self._attach(next(t for t in self._targets() if t['type'] == 'page'), width, height)
 
     def _targets(self):
@@ -256,11 +340,13 @@ class Browser:
             self.call('Input.dispatchKeyEvent', type='rawKeyDown', **down)
         self.call('Input.dispatchKeyEvent', type='keyUp', **down)
 
-    def mouse(self, kind, x, y, button='left', buttons=0):
+    def mouse(self, kind, x, y, button='left', buttons=0, modifiers=0):
         """One mouse event at CSS pixel (x, y) of the viewport: kind mousePressed,
-        mouseMoved or mouseReleased; `buttons` those held (1 left, 2 right)."""
+        mouseMoved or mouseReleased; `buttons` those held (1 left, 2 right);
+        `modifiers` the keys held with it (2 Ctrl, 8 Shift)."""
         self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button=button,
-                  buttons=buttons, clickCount=1 if kind != 'mouseMoved' else 0)
+                  buttons=buttons, modifiers=modifiers,
+                  clickCount=1 if kind != 'mouseMoved' else 0)
 
     def wheel(self, x, y, dy):
         self.call('Input.dispatchMouseEvent', type='mouseWheel', x=x, y=y, deltaX=0, deltaY=dy)
@@ -280,18 +366,10 @@ class Browser:
             self.ws.close()
         except OSError:
             pass
-        stop(self.proc)
-        self.log.close()
-
-
-def stop(proc):
-    """Ends a browser: asked to, then made to after 10 s."""
-    proc.terminate()
-    try:
-        proc.wait(10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
+        try:
+            stop(self.proc, self.profile, self.temporary, CdpError)
+        finally:
+            self.log.close()
 
 
 def unrunnable(browser, name, site):

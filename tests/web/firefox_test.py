@@ -3,15 +3,19 @@
 pressed on the canvas, then the stage read back from screenshots and compared pixel
 for pixel with the headless render at several window sizes and device pixel ratios,
 the ratio changed without a resize among them: every screen pixel a uniform block.
+A PNG picture cut short is refused before Firefox's decoder sees it, in the words
+patedit-png and chromium use; the whole picture is imported.
 
     firefox_test.py SITE WEB_COMPARE
 
 Exit status 77 (skipped) when firefox-esr is missing or the page was not built.
 """
 import os
+import base64
 import shutil
 import subprocess
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bidi  # noqa: E402
@@ -28,6 +32,32 @@ KEYS = [('\uE014', (12, 0)), ('\uE007', (13, 0)), ('\uE015', (10, 0)), ('z', (12
 CASES = [(1400, 900, 1, 1), (1400, 900, 1.5, 2), (1400, 900, 2, 3), (1400, 900, 3, 5),
          (1300, 1000, 2.25, 3), (1400, 900, 1.75, 3), (1000, 700, 2.5, 2), (844, 390, 3, 2),
          (900, 700, 1, 1)]
+
+def picture():
+    """A 128 x 128 RGB PNG of a pattern's picture, 8 pixels a cell, its data compressed
+    as a program would write it."""
+    def chunk(kind, data):
+        return (len(data).to_bytes(4, 'big') + kind + data +
+                zlib.crc32(kind + data).to_bytes(4, 'big'))
+    rows = b''.join(b'\0' + b''.join(bytes([255 * ((x // 8 + y // 8) % 2), 85, 0])
+                                     for x in range(128)) for y in range(128))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', (128).to_bytes(4, 'big') * 2 + bytes([8, 2, 0, 0, 0]))
+            + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
+
+
+def copy_in(browser, name, data):
+    """The page's message after `data` was copied in as the file `name`, as a drop gives it."""
+    browser.evaluate("document.getElementById('files-message').textContent = ''")
+    encoded = base64.b64encode(data).decode()
+    browser.evaluate(f"(Module.page.copyIn([new File([Uint8Array.from(atob({encoded!r}), "
+                     f"(c) => c.charCodeAt(0))], {name!r})]), 0)")
+    browser.wait_for(f"document.getElementById('files-message').textContent.includes({name!r})")
+    return browser.evaluate("document.getElementById('files-message').textContent")
+
+
+def stored(browser):
+    return browser.evaluate("FS.readdir('/patterns').filter(n => n[0] !== '.')")
+
 
 GEOMETRY = '''(() => {
     const r = document.getElementById('screen').getBoundingClientRect();
@@ -80,6 +110,17 @@ def main():
                 shutil.copy(shot, kept)
                 raise bidi.BidiError(f'{width}x{height} at {dpr}: the page differs from the '
                                      f'headless render (screenshot {kept}):\n{result.stdout}')
+        # A picture cut short inside its image data: Firefox's decoder would show what it
+        # has; the page refuses it before, as patedit-png does. The whole one comes in.
+        whole = picture()
+        said = copy_in(browser, 'cut.png', whole[:len(whole) // 2])
+        if said != 'cut.png: not a readable PNG file (it ends inside its IDAT chunk).':
+            raise bidi.BidiError(f'cut.png: {said}')
+        if stored(browser):
+            raise bidi.BidiError(f'a picture cut short was stored: {stored(browser)}')
+        said = copy_in(browser, 'whole.png', whole)
+        if stored(browser) != ['whole.pat']:
+            raise bidi.BidiError(f'the whole picture: {said}; stored {stored(browser)}')
         print('web.firefox: passed')
         return 0
     except bidi.BidiError as e:

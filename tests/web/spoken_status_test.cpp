@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "editor_fixture.h"
+#include "texts.h"
 
 namespace patedit {
 namespace {
@@ -53,6 +55,34 @@ TEST(SpokenStatus, SaysATypedNameAsTyped) {
   EditorRun longName("sy" + name);
   EXPECT_NE(spokenStatus(longName.display.lastText()).find("filename?? " + name + ' '),
             std::string::npos);
+}
+
+// The panel's numbers are said in full, those too long for its columns too, whose last
+// digits the text layer wraps to the start of the next row (a link's values).
+TEST(SpokenStatus, SaysThePanelsNumbersInFull) {
+  struct Row {
+    int row;
+    const char* format;
+    int value;
+    std::string words;
+  };
+  const std::vector<Row> rows = {
+      {12, texts::kHereColor, 15, "cell colour 15."},
+      {12, texts::kHereColor, 3276, "cell colour 3276."},
+      {12, texts::kHereColor, 32767, "cell colour 32767."},
+      {12, texts::kHereColor, -32768, "cell colour -32768."},
+      {13, texts::kHereStyle, 32767, "cell style 32767."},
+      {10, texts::kColor, -32768, "colour -32768."},
+      {9, texts::kStyle, 32767, "style 32767."},
+  };
+  for (const Row& r : rows) {
+    TextLayer text;
+    text.gotoxy(67, r.row);
+    char line[40];
+    std::snprintf(line, sizeof line, r.format, r.value);
+    text.write(line);
+    EXPECT_EQ(spokenStatus(text), r.words) << line;
+  }
 }
 
 // Text the editor's texts do not name is said as it stands.

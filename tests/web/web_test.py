@@ -15,7 +15,7 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
                        refuses and for a name outside the storage; a kana name
       upload           the file picker and drag-and-drop copy files in, a load of one;
                        a stored name is replaced only when the user says yes; names the
-                       editor cannot type and files over 1 MB are refused
+                       editor cannot store and files over 1 MB are refused
       random           1000 seeded random keys against the headless replay, and the
                        stored files against the replay's, byte for byte
       idle             nothing drawn and no timer fired in 5 s without keys
@@ -78,6 +78,8 @@ def press(key, code, text=None, ctrl=False, vk=0, shift=False):
 # The editor's additions by number (platform/display.h), for the keys that name one.
 UNDO, REDO, TILES, SHIFT_UP, SHIFT_DOWN, SHIFT_LEFT, SHIFT_RIGHT = 1, 2, 3, 4, 5, 6, 7
 FLIP_LEFT_RIGHT, FLIP_TOP_BOTTOM, ROTATE_CLOCKWISE, ROTATE_ANTICLOCKWISE = 8, 9, 10, 11
+HALF_SHIFT_UP, HALF_SHIFT_DOWN, HALF_SHIFT_LEFT, HALF_SHIFT_RIGHT = 12, 13, 14, 15
+WRAP_MODE, MIRROR_MODE = 16, 17
 
 
 PRESSES = {
@@ -104,6 +106,15 @@ PRESSES = {
     'F4': (press('F4', 'F4', vk=115), (0, 0, FLIP_TOP_BOTTOM)),
     'F5': (press('F5', 'F5', vk=116), (0, 0, ROTATE_CLOCKWISE)),
     'shift+F5': (press('F5', 'F5', shift=True, vk=116), (0, 0, ROTATE_ANTICLOCKWISE)),
+    'F6': (press('F6', 'F6', vk=117), (0, 0, MIRROR_MODE)),
+    'F7': (press('F7', 'F7', vk=118), (0, 0, WRAP_MODE)),
+    'ctrl+shift+Right': (press('ArrowRight', 'ArrowRight', ctrl=True, shift=True, vk=39),
+                         (12, 0, HALF_SHIFT_RIGHT)),
+    'ctrl+shift+Down': (press('ArrowDown', 'ArrowDown', ctrl=True, shift=True, vk=40),
+                        (10, 0, HALF_SHIFT_DOWN)),
+    'ctrl+c': (press('c', 'KeyC', ctrl=True, vk=67), (3, 0)),
+    'ctrl+v': (press('v', 'KeyV', ctrl=True, vk=86), (22, 0)),
+    'ctrl+x': (press('x', 'KeyX', ctrl=True, vk=88), (24, 0)),
     'ctrl+d': (press('d', 'KeyD', ctrl=True, vk=68), (4, 0)),
     # US layout: = and \ are the ^ and yen keys.
     '=': (press('=', 'Equal', '=', vk=187), (94, ord('='))),
@@ -120,7 +131,7 @@ PRESSES = {
 }
 for c in 'abcdefghijklmnopqrstuvwxyz':
     PRESSES[c] = (press(c, 'Key' + c.upper(), c, vk=ord(c.upper())), (ord(c), ord(c)))
-for c in 'HKPM':
+for c in 'HKPMU':
     PRESSES[c] = (press(c, 'Key' + c, c, vk=ord(c)), (ord(c), ord(c)))
 for c in '0123456789':
     PRESSES[c] = (press(c, 'Digit' + c, c, vk=ord(c)), (ord(c), ord(c)))
@@ -616,7 +627,8 @@ def test_upload(s):
     pick(s, refused)
     s.browser.wait_for("document.getElementById('files-message').textContent.includes('big.pat')")
     message = s.text('files-message')
-    check('cannot type' in message and 'larger than 1 MB' in message, 'the refusals: ' + message)
+    check('cannot store in a name: \U0001F600 (U+1F600)' in message and 'U+0001' in message and
+          'larger than 1 MB' in message, 'the refusals: ' + message)
     check(message.count('was not copied') == 3, 'the refusals: ' + message)
     check(len(s.listed()) == 3, f'a refused file was stored: {s.listed()}')
 
@@ -1324,6 +1336,59 @@ def test_additions(s):
     check(title(s) == 'patedit', 'the title of a fresh editor: ' + title(s))
 
 
+def drag(s, tool, modifiers, cells):
+    """A drag of the left button through the middles of `cells` with the modifiers
+    (2 Ctrl, 8 Shift) held, the press on the first, the release on the last; `tool`
+    the name of the tool they make, for the headless replay."""
+    taken = s.browser.evaluate('Module.page.pointersTaken')
+    for i, cell in enumerate(cells):
+        x, y = cell_middle(*cell)
+        cx, cy = canvas_point(s, x, y)
+        kind = 'mousePressed' if i == 0 else 'mouseMoved'
+        s.browser.mouse(kind, cx, cy, 'left', 1, modifiers)
+        s.keys.append(('p', POINTER_PRESS if i == 0 else POINTER_DRAG, tool, x, y))
+    s.browser.mouse('mouseReleased', cx, cy, 'left', 0, modifiers)
+    s.keys.append(('p', POINTER_RELEASE, tool, x, y))
+    s.browser.wait_for(f'Module.page.pointersTaken === {taken + len(cells) + 1} '
+                       '&& Module.page.idle()')
+
+
+def test_drawing(s):
+    s.open()
+    # Colour 5 in style 2: a Shift drag draws a line, Ctrl a rectangle, Ctrl+Shift a
+    # filled one; in colour 2 a middle click fills round them.
+    s.type(['6', 'z', 'z'])
+    drag(s, 'line', 8, [(0, 0), (5, 8), (9, 3)])
+    drag(s, 'rectangle', 2, [(1, 5), (5, 8)])
+    drag(s, 'filled-rectangle', 10, [(7, 6), (9, 9)])
+    s.type(['3'])
+    pointer(s, [('middle',) + cell_middle(11, 12)])
+    s.compare(what='after the shapes')
+    # The tool chosen on the page, without modifiers: a tap with the bucket and one
+    # with the pick tool.
+    s.browser.evaluate("Module.page.pointerTool = 'bucket'")
+    s.type(['8'])
+    pointer(s, [('press',) + cell_middle(2, 6), ('release',) + cell_middle(2, 6)])
+    s.keys[-2:] = [(k[0], k[1], 'bucket') + k[3:] for k in s.keys[-2:]]
+    s.browser.evaluate("Module.page.pointerTool = 'pick'")
+    pointer(s, [('press',) + cell_middle(8, 7), ('release',) + cell_middle(8, 7)])
+    s.keys[-2:] = [(k[0], k[1], 'pick') + k[3:] for k in s.keys[-2:]]
+    s.browser.evaluate("Module.page.pointerTool = 'pencil'")
+    s.compare(what='after the chosen tools')
+    # The modes, named in the title after the name, from the same rule as the window's.
+    s.type(['F7'])
+    check(title(s) == 'patedit \u2014 * (wrap)', 'the title with wrap: ' + title(s))
+    s.type(['F6', 'm', 'Right', 'Right', 'Down', 'Down'])
+    check(title(s) == 'patedit \u2014 * (mark, wrap, mirror left-right)',
+          'the title with the mark and mirror: ' + title(s))
+    s.compare(what='with the mark shown')
+    s.type(['9', 'U', 'm', 'Left', 'Left', 'ctrl+c'] + ['Right'] * 12 +
+           ['ctrl+v', 'a', 'a', 'Enter', 'b', 'ctrl+shift+Right', 'ctrl+shift+Down',
+            'F6', 'F6', 'F6', 'F7', 'm', 'Down', 'Down', 'ctrl+x', 'Up', 'o'])
+    check(title(s) == 'patedit \u2014 *', 'the title with every mode off: ' + title(s))
+    s.compare(what='after the tools\' keys')
+
+
 def test_startup_failure(s):
     for probe, sentence in [
             ('delete window.WebAssembly;', 'it has no WebAssembly'),
@@ -1407,7 +1472,17 @@ def test_formats(s):
         f.write(square_png(16, 8, 6, b''.join(
             b'\0' + b''.join(bytes([255, 255, 85, 0 if (x + y) % 3 else 255]) for x in range(16))
             for y in range(16))))
-    names = ['art.png', 'small.png', 'tinted.png', 'grid.png', 'fake.png', 'clear.png']
+    # Damaged pictures, refused before the browser decodes them, as patedit-png refuses
+    # them: cut short inside the image data, and a CRC wrong.
+    with open(os.path.join(folder, 'art.png'), 'rb') as f:
+        art = f.read()
+    with open(os.path.join(folder, 'cut.png'), 'wb') as f:
+        f.write(art[:len(art) // 2])
+    with open(os.path.join(folder, 'crc.png'), 'wb') as f:
+        at = art.index(b'IDAT') + 14
+        f.write(art[:at] + bytes([art[at] ^ 1]) + art[at + 1:])
+    names = ['art.png', 'small.png', 'tinted.png', 'grid.png', 'fake.png', 'clear.png',
+             'cut.png', 'crc.png']
     message = copy_in(s, [os.path.join(folder, n) for n in names], 'fake.png')
     for name in names:
         status, said = desktop(['--import', name, 'desktop-' + name + '.pat'], folder)
@@ -1419,6 +1494,9 @@ def test_formats(s):
                 check(stored == f.read(), f'{name}: the stored pattern is not patedit-png\'s')
         else:
             check(stored is None and said, f'{name}: refused by patedit-png, stored by the page')
+    check('cut.png: not a readable PNG file (it ends inside its IDAT chunk).' in message and
+          'crc.png: not a readable PNG file (its IDAT chunk is damaged: its CRC is wrong).' in message,
+          message)
     check('approximated' in message, 'no approximated cells for tinted.png: ' + message)
     check('transparent pixels' in message, 'no transparent pixels for clear.png: ' + message)
     # The largest picture the import takes is more than the page's memory holds: refused
@@ -1468,6 +1546,21 @@ def test_formats(s):
           f'patedit-png says {said}; the page: {message}')
     s.browser.wait_for('Module.page.idle()')
     check(canvas_colours(s) <= want, 'the longer palette\'s first 16 colours are not on the canvas')
+    # A short palette (4 colours): the rest keep the editor's own, and the page says so.
+    with open(os.path.join(folder, 'four.gpl'), 'w') as f:
+        f.write('GIMP Palette\nName: greens\n15 56 15\n48 98 48\n139 172 15\n155 188 15\n')
+    message = copy_in(s, [os.path.join(folder, 'four.gpl')], 'colours of four.gpl')
+    _, said = desktop(['--palette', 'four.gpl', '--write-palette', 'x.gpl'], folder)
+    check(said and said[0].endswith("colour numbers 4-15 keep the editor's own colours") and
+          said[0] + '.' in message, f'patedit-png says {said}; the page: {message}')
+    s.browser.wait_for('Module.page.idle()')
+    four = {0x0F380F, 0x306230, 0x8BAC0F, 0x9BBC0F}
+    own = subprocess.run([PATEDIT_PNG, '--write-palette', '-'], capture_output=True,
+                         check=True).stdout.decode().splitlines()[4:]
+    editors = [int(a) << 16 | int(b) << 8 | int(c) for a, b, c in (line.split()[:3] for line in own)]
+    got = canvas_colours(s)
+    check(len(editors) == 16 and got <= four | set(editors[4:]) and got & four,
+          f'the canvas in the short palette\'s colours and the editor\'s own: {sorted(got)}')
     s.browser.evaluate("document.getElementById('default-colours').click()")
     s.browser.wait_for("document.getElementById('default-colours').hidden && Module.page.idle()")
     s.compare(what='the editor\'s colours again')

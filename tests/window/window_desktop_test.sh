@@ -12,6 +12,9 @@
 #       screenshot   F12 writes the screen as an indexed PNG into $XDG_PICTURES_DIR, the
 #                    title says where for a few seconds; the editor never sees F12
 #       screenshot-fails  with the working directory gone, the title says why not
+#       pattern-picture   Shift+F12 writes the pattern into $XDG_PICTURES_DIR as patedit-png
+#                    draws it by default, byte for byte; the title says where; the screen
+#                    stays as it was
 #       fullscreen-bare   F11 with no window manager is refused in the title, and the
 #                    screen stays whole and centred
 #       compose      Compose s s (X's own input method) opens no save prompt, and Compose x x
@@ -109,7 +112,7 @@ case "$mode" in
     # X's compose tables are by locale; C.UTF-8 has one.
     export LC_ALL=C.UTF-8
     ;;
-  screenshot)
+  screenshot | pattern-picture)
     export XDG_PICTURES_DIR="$work/pictures"
     ;;
 esac
@@ -215,6 +218,21 @@ case "$mode" in
     window_shows "${keys[@]}" || fail "F12 reached the editor"
     # The painted pattern, never saved, has the unsaved mark.
     title_becomes '^patedit — \*$' || fail "the note stays in the title"
+    ;;
+  pattern-picture)
+    keys=(Right Right 7 z z Return Down 3 Return Right q z z z z z z z z z z z z Return)
+    type_keys "${keys[@]}" shift+F12
+    title_becomes "^patedit — pattern picture saved to $work/pictures/patedit-[0-9]{8}-[0-9]{6}\\.png\$" ||
+      fail "the title does not say where the picture went"
+    picture=$(title | sed 's/^patedit — pattern picture saved to //')
+    [ -f "$picture" ] || fail "no picture at $picture"
+    [ "$(ls -A "$work/pictures" | wc -l)" -eq 1 ] || fail "files left: $(ls -A "$work/pictures")"
+    window_shows "${keys[@]}" || fail "Shift+F12 changed the screen"
+    # The same pattern saved, and drawn by patedit-png: the same bytes.
+    type_keys s y p period p a t Return
+    within test -s "$work/run/p.pat" || fail "the pattern was not saved"
+    "$patedit_png" "$work/run/p.pat" "$work/expected.png" || fail "patedit-png failed"
+    cmp "$picture" "$work/expected.png" || fail "the picture is not patedit-png's of the pattern"
     ;;
   screenshot-fails)
     rmdir "$work/run" || fail "cannot remove the working directory"

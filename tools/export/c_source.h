@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pattern_file.h"
+#include "pattern_picture.h"
 
 namespace patedit {
 
@@ -14,7 +15,7 @@ namespace patedit {
 std::string cIdentifier(std::string_view fileName);
 
 // The cell of the default export, and of the C source's picture unless told otherwise.
-constexpr int kCSourceCell = 8;
+constexpr int kCSourceCell = kDefaultCell;
 
 // The source: NAME_place and NAME_placestyle, int16_t [16][16] indexed [column][row]
 // as the pattern file holds them, and NAME_planes, uint8_t [4][16 cell][2 cell]: the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "colour_distance.h"
 #include "graphics.h"
 
 namespace patedit {
@@ -13,26 +14,23 @@ namespace {
 // A pixel's colour number, with this bit set when it was approximated.
 constexpr uint8_t kApproximate = 0x80;
 
-int distance(Rgb a, Rgb b) {
-  const int dr = a.r - b.r;
-  const int dg = a.g - b.g;
-  const int db = a.b - b.b;
-  return dr * dr + dg * dg + db * db;
+uint8_t colourOf(Rgb rgb, const NearestColour& palette) {
+  bool exact = false;
+  const int number = palette.nearest(rgb, exact);
+  return static_cast<uint8_t>(number | (exact ? 0 : kApproximate));
 }
 
-uint8_t colourOf(Rgb rgb, const Palette& palette) {
-  size_t best = 0;
-  for (size_t i = 0; i < palette.size(); ++i) {
-    if (palette[i] == rgb) return static_cast<uint8_t>(i);
-    if (distance(palette[i], rgb) < distance(palette[best], rgb)) best = i;
-  }
-  return static_cast<uint8_t>(best | kApproximate);
-}
+// What the reading of pixels counted on the way.
+struct PixelCounts {
+  int transparent = 0;
+  int pastPalette = 0;
+};
 
-// Every pixel as a colour number, rows from the top; `transparent` counts those of
-// alpha 0, which are colour 0.
-std::vector<uint8_t> colourNumbers(const DecodedPng& image, const Palette& palette, int& transparent) {
-  transparent = 0;
+// Every pixel as a colour number, rows from the top; `counts` has those of alpha 0 and
+// those of an index past an indexed picture's own palette, both colour 0.
+std::vector<uint8_t> colourNumbers(const DecodedPng& image, const Palette& colours, PixelCounts& counts) {
+  counts = {};
+  const NearestColour palette(colours);
   const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
   std::vector<uint8_t> out(count);
   if (image.indexed) {
@@ -42,7 +40,7 @@ std::vector<uint8_t> colourNumbers(const DecodedPng& image, const Palette& palet
     for (size_t i = 0; i < image.palette.size() && i < byIndex.size(); ++i) {
       if (image.alpha[i] == 0) {
         byIndex[i] = 0;
-      } else if (i < palette.size() && image.palette[i] == palette[i]) {
+      } else if (i < colours.size() && image.palette[i] == colours[i]) {
         byIndex[i] = static_cast<uint8_t>(i);
       } else {
         byIndex[i] = colourOf(image.palette[i], palette);
@@ -51,8 +49,10 @@ std::vector<uint8_t> colourNumbers(const DecodedPng& image, const Palette& palet
     std::array<bool, 256> clear{};
     for (size_t i = 0; i < image.alpha.size() && i < clear.size(); ++i) clear[i] = image.alpha[i] == 0;
     for (size_t p = 0; p < count; ++p) {
-      out[p] = byIndex[image.indices[p]];
-      transparent += clear[image.indices[p]] ? 1 : 0;
+      const uint8_t index = image.indices[p];
+      out[p] = byIndex[index];
+      counts.transparent += clear[index] ? 1 : 0;
+      counts.pastPalette += index >= image.palette.size() ? 1 : 0;
     }
     return out;
   }
@@ -63,7 +63,7 @@ std::vector<uint8_t> colourNumbers(const DecodedPng& image, const Palette& palet
     const uint8_t* px = &image.rgba[p * 4];
     if (px[3] == 0) {
       out[p] = 0;
-      ++transparent;
+      ++counts.transparent;
       continue;
     }
     const uint32_t key = static_cast<uint32_t>(px[0]) << 16 | static_cast<uint32_t>(px[1]) << 8 | px[2];
@@ -143,7 +143,11 @@ bool importPicture(const DecodedPng& image, const Palette& palette, Imported& re
     return false;
   }
   Imported out;
-  const std::vector<uint8_t> colours = colourNumbers(image, palette, out.transparent);
+  PixelCounts counts;
+  const std::vector<uint8_t> colours = colourNumbers(image, palette, counts);
+  out.transparent = counts.transparent;
+  out.pastPalette = counts.pastPalette;
+  out.paletteEntries = image.indexed ? static_cast<int>(image.palette.size()) : 0;
   const int n = image.width / 16;
   const auto width = static_cast<size_t>(image.width);
   for (int c = 0; c < 16; ++c) {
@@ -189,6 +193,12 @@ std::vector<std::string> importNotes(const Imported& imported) {
     notes.push_back(std::to_string(imported.transparent) +
                     (imported.transparent == 1 ? " transparent pixel" : " transparent pixels") +
                     " taken as colour 0");
+  }
+  if (imported.pastPalette > 0) {
+    notes.push_back(std::to_string(imported.pastPalette) +
+                    (imported.pastPalette == 1 ? " pixel has an index" : " pixels have an index") +
+                    " past the picture's palette of " + std::to_string(imported.paletteEntries) +
+                    (imported.paletteEntries == 1 ? " entry" : " entries") + ", taken as colour 0");
   }
   return notes;
 }

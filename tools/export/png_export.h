@@ -16,10 +16,6 @@ namespace patedit {
 // filling the disk.
 constexpr int kMaxImageSide = 4096;
 
-// A cell's side in pixels unless told otherwise (patedit-png's default, the page's PNG
-// downloads): one 8 x 8 fill-style bitmap a cell.
-constexpr int kDefaultCell = 8;
-
 // The grid's lines and cells exactly as the editor shows them after loading the
 // pattern (kGridWidth x kGridHeight from kGridLeft, kGridTop), drawn by the editor's
 // own routines: grid lines, cells painted over them, no arrow.

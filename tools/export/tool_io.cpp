@@ -105,6 +105,13 @@ int writeOutput(const std::string& name, const std::string& bytes, bool binary,
     complain(io, name + ": not a regular file; use - for standard output");
     return kFailed;
   }
+  // A file that grants no one write permission is left alone, by root too, who the
+  // kernel would let write it: the mode says its owner wants it kept.
+  if ((st.st_mode & 0222) == 0 && S_ISREG(st.st_mode)) {
+    complain(io, name + ": cannot write: the file is read-only (no one may write it); make it"
+                        " writable first (chmod u+w) or name another output");
+    return kFailed;
+  }
   FileId target;
   if (fileIdOf(name, target)) {
     for (const FileId& input : inputs) {
@@ -117,9 +124,11 @@ int writeOutput(const std::string& name, const std::string& bytes, bool binary,
   // Written beside the target and renamed over it: a failure leaves no half file.
   Disk disk;
   errno = 0;
-  if (!replaceFile(disk, name.c_str(), bytes)) {
+  std::string why;
+  if (!replaceFile(disk, name.c_str(), bytes, &why)) {
     const int error = errno;
-    complain(io, name + ": cannot write: " + (error ? std::strerror(error) : "failed"));
+    if (why.empty()) why = error ? std::strerror(error) : "failed";
+    complain(io, name + ": cannot write: " + why);
     return kFailed;
   }
   return kOk;

@@ -123,8 +123,18 @@ Module.pageFormats = (() => {
       return null;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const refusal = take(withBytes(bytes.subarray(0, 24),
-      (at) => callC('patedit_png_refusal', [file.name, at, Math.min(bytes.length, 24)])));
+    // The file's structure is checked whole before the browser decodes it.
+    let refusal = null;
+    const fits = withBytes(bytes, (at) => {
+      if (!at) return false;
+      refusal = take(callC('patedit_png_refusal', [file.name, at, bytes.length]));
+      return true;
+    });
+    if (!fits) {
+      said.push(file.name + ': the file is ' + bytes.length +
+                ' bytes, more than the page has memory for.');
+      return null;
+    }
     if (refusal) {
       said.push(refusal + '.');
       return null;
@@ -152,7 +162,7 @@ Module.pageFormats = (() => {
       return null;
     }
     if (notes) said.push(notes);
-    return new File([out], outputName(file.name, '.pat'));
+    return new File([out], take(callC('patedit_import_name', [file.name])) || file.name + '.pat');
   }
 
   async function takePalette(file, said) {
@@ -207,7 +217,13 @@ Module.pageFormats = (() => {
     outputName,
     // The PNG of a stored pattern in the chosen colours, made by the patedit-png code;
     // null when it is no pattern.
-    pngOf(name) { return withColours((rgb) => exported('patedit_png', [name, rgb])); },
+    // At the cell size and tiling chosen beside the list, as patedit-png's --cell and
+    // --tile make them.
+    pngOf(name) {
+      const cell = Number($('png-cell').value);
+      const tiles = Number($('png-tile').value);
+      return withColours((rgb) => exported('patedit_png', [name, rgb, cell, tiles]));
+    },
 
     // The links each stored file has beside its .pat and PNG downloads.
     moreLinks(name) {
@@ -238,9 +254,16 @@ Module.pageFormats = (() => {
     // The pattern of the page's link as a pattern file's text, once; null without a
     // link or for a damaged one, which the page says.
     linkPattern() {
-      const fragment = window.location.hash.slice(1);
-      if (linkTaken || !fragment) return null;
+      if (linkTaken) return null;
       linkTaken = true;
+      return this.patternOfLink();
+    },
+
+    // The pattern of the page's link as it is now (one opened while the page is open),
+    // as linkPattern gives it, but every time.
+    patternOfLink() {
+      const fragment = window.location.hash.slice(1);
+      if (!fragment) return null;
       const error = take(callC('patedit_link_file', [fragment, LINK_FILE]));
       if (error) {
         Module.page.say('The link\u2019s pattern was not loaded: ' + error + '.');

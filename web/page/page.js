@@ -18,6 +18,7 @@ Module.page = (() => {
   let early = [];         // presses before the first editor ran, as keyOf's arguments
   let running = false;
   let lastUrl = null;     // the download link's blob, freed at the next download
+  let next = null;        // what the next editor starts with, once the running one has ended
 
   const page = {
     framesDrawn: 0,       // canvas updates, for the tests
@@ -114,7 +115,7 @@ Module.page = (() => {
       const said = [];
       files = await Module.pageFormats.convert(files, said);
       for (const file of files) {
-        const refusal = UTF8ToString(callC('patedit_name_refusal', [file.name]));
+        const refusal = refusalOf('patedit_name_refusal', file.name);
         if (refusal) {
           said.push(file.name + ' was not copied: its name ' + refusal + '.');
           continue;
@@ -138,6 +139,11 @@ Module.page = (() => {
     // method or a soft keyboard committed, with no key press of its own).
     typed(text) {
       if (!running) return;
+      const refusal = refusalOf('patedit_typed_refusal', text);
+      if (refusal) {
+        page.say('The text typed was not taken: ' + refusal + '.');
+        return;
+      }
       for (const ch of text) {
         const key = keyOf('', false, false, false, ch);
         if (key < 0) continue;
@@ -146,8 +152,9 @@ Module.page = (() => {
       }
     },
 
-    // Starts an editor: with the pattern the last one ended with when `withKept`.
-    async run(withKept) {
+    // Starts an editor: with the pattern the last one ended with when `withKept`, or
+    // with `given` ([pattern, saved, name], a link's opened while the page is open).
+    async run(withKept, given) {
       $('ended').hidden = true;
       running = true;
       canvas.focus({ preventScroll: true });
@@ -159,15 +166,22 @@ Module.page = (() => {
         page.give(key);
       }
       early = null;
-      let start = Module.pageFile.start(withKept);
+      let start = Module.pageFile.start(withKept && !given);
       // The pattern of the page's link is loaded as it starts, with no file named.
       const linked = start[0] === null ? Module.pageFormats.linkPattern() : null;
       if (linked !== null) start = [linked, linked, ''];
+      if (given) start = given;
       const status = await Module.ccall('patedit_run', 'number', ['string', 'string', 'string'],
                                         start, { async: true });
       running = false;
       waiter = null;
       if (status === 255) return;  // no graphics: the page says why instead
+      if (next) {
+        const link = next;
+        next = null;
+        page.run(false, link);
+        return;
+      }
       $('ended').hidden = false;
       $('restart').focus();
     },
@@ -192,6 +206,24 @@ Module.page = (() => {
     }
   }
 
+  // What the C function `name` says of `text` (a name, or text typed), handed over whole
+  // with any NUL in it: the end of a sentence, or null when it has nothing to say.
+  function refusalOf(name, text) {
+    const n = lengthBytesUTF8(text);
+    const at = Module._malloc(n + 1);
+    if (!at) return 'the page has no memory left to read it';
+    try {
+      stringToUTF8(text, at, n + 1);
+      const said = Module['_' + name](at, n);
+      if (!said) return null;
+      const words = UTF8ToString(said);
+      Module._free(said);
+      return words;
+    } finally {
+      Module._free(at);
+    }
+  }
+
   // The editor's key for a press, asked of the key table once for each kind of press:
   // the table is a function of these five alone, and a key then costs no call.
   const keys = new Map();
@@ -212,7 +244,8 @@ Module.page = (() => {
   function downloadLink(name, file, text, bytes, type) {
     const a = document.createElement('a');
     a.textContent = text;
-    a.setAttribute('aria-label', 'Download ' + file);
+    // The name begins with what the link shows (".pat", "PNG").
+    a.setAttribute('aria-label', text + ', download ' + file);
     a.title = 'Download ' + file;
     a.download = file;
     a.href = '#';
@@ -256,9 +289,39 @@ Module.page = (() => {
     const key = keyOf(...press);
     if (key < 0) return;
     e.preventDefault();
+    // A character the name line cannot store is said so, not dropped unseen.
+    if (!$('name-form').hidden && [...e.key].length === 1 && !e.ctrlKey) {
+      const refusal = refusalOf('patedit_typed_refusal', e.key);
+      if (refusal) {
+        page.say('The key typed was not taken: ' + refusal + '.');
+        return;
+      }
+    }
     ++page.keysTaken;
     page.give(key);
   }, true);
+
+  // A link opened while the page is open (only its fragment changes) is loaded as at
+  // the start: the running editor ends and one with the link's pattern starts, after
+  // asking when the pattern has changes not saved. Before the first editor has started
+  // it takes the link itself.
+  window.addEventListener('hashchange', () => {
+    if (early !== null) return;
+    const text = Module.pageFormats.patternOfLink();
+    if (text === null) return;
+    if (Module.pageFile.unsaved() && !window.confirm(
+      'The pattern has changes that are not saved. Open the link\u2019s pattern in its place?')) {
+      page.say('The link\u2019s pattern was not loaded: the pattern with its changes stays.');
+      return;
+    }
+    page.say('');
+    if (running) {
+      next = [text, text, ''];
+      page.endInput();
+    } else {
+      page.run(false, [text, text, '']);
+    }
+  });
 
   // The full-screen button and the file picker give the editor the keys back.
   $('fullscreen').addEventListener('click', () => { canvas.focus({ preventScroll: true }); toggleFullScreen(); });

@@ -45,21 +45,64 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// How long a navigation waits for the server before this build's page answers: a
+// server that took the connection and says nothing (a captive portal, a dead proxy)
+// would otherwise leave a blank tab.
+const NAVIGATION_WAIT_MS = 3000;
+
+// The page from the server, asked past the browser's cache, so that a new build is
+// seen on the next visit; this build's page when the server fails or has not answered
+// within NAVIGATION_WAIT_MS. The page's script and WebAssembly are named by their build,
+// so either page finds its own.
+async function page(url) {
+  const stored = caches.match('index.html', { cacheName: CACHE });
+  const abort = new AbortController();
+  let timer = 0;
+  const late = new Promise((resolve) => {
+    timer = setTimeout(() => resolve(null), NAVIGATION_WAIT_MS);
+  });
+  const asked = fetch(url, { cache: 'no-cache', signal: abort.signal }).then(
+    // A navigation may not be answered by a response that followed a redirect.
+    (response) => (response.redirected ? Response.redirect(response.url, 302) : response),
+    () => null);
+  let response = await Promise.race([asked, late]);
+  clearTimeout(timer);
+  if (response) return response;
+  const cached = await stored;
+  if (cached) {
+    abort.abort();
+    return cached;
+  }
+  // No stored page (a first visit, or a cleared cache): the server is all there is.
+  response = await asked;
+  return response || Response.error();
+}
+
+// Whether a navigation within the scope asks for the page itself (the scope's folder or
+// its index.html) rather than a deeper path such as /a/b, where the page's relative
+// script and WebAssembly would be looked for in a folder that has none.
+function isPage(url) {
+  const path = url.pathname;
+  const scope = new URL(self.registration.scope).pathname;
+  return path === scope || path === scope + 'index.html';
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
-    // The server first, asked past the browser's cache, so that a new build is seen
-    // on the next visit; without a network, this build's page. The page's script and
-    // WebAssembly are named by their build, so either page finds its own.
-    event.respondWith(fetch(request.url, { cache: 'no-cache' }).then(
-      // A navigation may not be answered by a response that followed a redirect.
-      (response) => (response.redirected ? Response.redirect(response.url, 302) : response),
-      async () => {
-        const cached = await caches.match('index.html', { cacheName: CACHE });
-        return cached || Response.error();
-      }));
-    return;
+    if (isPage(url)) {
+      event.respondWith(page(request.url));
+      return;
+    }
+    // Any other path of the site, online or not, goes to the page (a link's fragment
+    // comes along): but for a file of the site opened by itself, such as an icon.
+    const name = url.pathname.slice(new URL(self.registration.scope).pathname.length);
+    if (!Object.keys(FILES).some((asked) => asked.split('?')[0] === name)) {
+      event.respondWith(Response.redirect(self.registration.scope, 302));
+      return;
+    }
   }
   event.respondWith(caches.match(request, { cacheName: CACHE })
     .then((cached) => cached || fetch(request)));
