@@ -185,6 +185,15 @@ class Editor {
     bool operator==(const SwatchLook&) const = default;
   };
   SwatchLook swatchDrawn;
+  // The status panel's numbers as last written, the text's count of changes after the
+  // panel, and where the whole panel leaves the cursor (0 before it was first written).
+  struct PanelShown {
+    int16_t values[6]{};
+    uint32_t textChanges = 0;
+    int cursorX = 0;
+    int cursorY = 0;
+  };
+  PanelShown panelShown;
 };
 
 }  // namespace patedit
