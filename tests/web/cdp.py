@@ -36,10 +36,12 @@ SINGLETON_SOCKET = 'org.chromium.Chromium.XXXXXX/SingletonSocket'
 
 
 def browser_temporary(profile):
-    """A folder of the browser's own for its temporary files, beside its profile; only
-    when that path is too long for chromium's socket (a deep checkout), one in the
-    system's temporary folder. Stop() removes it."""
-    folder = tempfile.mkdtemp(prefix='t', dir=os.path.dirname(profile))
+    """A folder of the browser's own for its temporary files, as short a path as can be
+    had: in the tests' scratch folder when CTest gives one, else beside the profile;
+    only when even that is too long for chromium's socket (a very deep checkout), one
+    in the system's temporary folder. Stop() removes it."""
+    folder = tempfile.mkdtemp(prefix='t',
+                              dir=os.environ.get('PATEDIT_SCRATCH') or os.path.dirname(profile))
     if len(os.path.join(folder, SINGLETON_SOCKET).encode()) <= 107:
         return folder
     os.rmdir(folder)

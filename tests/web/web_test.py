@@ -1151,14 +1151,19 @@ def test_browser_keys(s):
         ('y', 'KeyY', True, True), ('F5', 'F5', True, False),
         ('Tab', 'Tab', False, False), ('PageDown', 'PageDown', False, False),
         ('Shift', 'ShiftLeft', False, False), ('F1', 'F1', False, False),
+        # F12 and Shift+F12 write picture files on the desktop; the page has downloads.
+        ('F12', 'F12', False, False), ('F12', 'F12', False, False, True),
+        ('F5', 'F5', False, True, True),
     ]
-    for key, code, ctrl, kept in cases:
+    for key, code, ctrl, kept, *shifted in cases:
+        shift = bool(shifted and shifted[0])
         got = s.browser.evaluate(f'''(() => {{
             const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r},
-                ctrlKey: {str(ctrl).lower()}, cancelable: true, bubbles: true}});
+                ctrlKey: {str(ctrl).lower()}, shiftKey: {str(shift).lower()},
+                cancelable: true, bubbles: true}});
             document.getElementById('screen').dispatchEvent(e); return e.defaultPrevented; }})()''')
-        check(got == kept, f'{"Ctrl+" if ctrl else ""}{key}: kept from the browser {got}, '
-                           f'should be {kept}')
+        check(got == kept, f'{"Ctrl+" if ctrl else ""}{"Shift+" if shift else ""}{key}: kept from '
+                           f'the browser {got}, should be {kept}')
     # F11 toggled full screen rather than reaching the editor; leave it.
     s.browser.evaluate('document.fullscreenElement && document.exitFullscreen()', True)
     # The keys dispatched went to the editor as the desktop gives them.
