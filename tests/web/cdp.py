@@ -167,6 +167,13 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        # A file held back (Server.hold) is answered once it is let go.
+        for name, gate in list(self.server.held.items()):
+            if self.path.split('?')[0].lstrip('/') == name:
+                gate.wait()
+        super().do_GET()
+
 
 class Server:
     """A folder served at 127.0.0.1 on a free port (or `port`: the same origin as a
@@ -175,6 +182,7 @@ class Server:
     def __init__(self, folder, port=0):
         handler = functools.partial(_Handler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
+        self.httpd.held = {}
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -182,7 +190,16 @@ class Server:
     def url(self, path=''):
         return f'http://127.0.0.1:{self.port}/{path}'
 
+    def hold(self, name):
+        """Keeps the answer for the file `name` (its query aside) until let_go(name)."""
+        self.httpd.held[name] = threading.Event()
+
+    def let_go(self, name):
+        self.httpd.held.pop(name).set()
+
     def close(self):
+        for name in list(self.httpd.held):
+            self.let_go(name)
         self.httpd.shutdown()
         self.httpd.server_close()
 
