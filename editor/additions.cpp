@@ -112,6 +112,7 @@ void Editor::showAsLoaded() {
   flame();
   repaintAll();
   yajirusi();
+  markDrawn.reset();  // a mark still set is outlined again before the next key
 }
 
 void Editor::endStep() {
