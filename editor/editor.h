@@ -54,8 +54,9 @@ class Editor {
   // out: Esc, the window closed, a signal), and where Ctrl+R takes an earlier run's back.
   void keepUnsavedIn(KeptStore& store) { kept = &store; }
   // What the store would be given if the editor ended now (a kept pattern's bytes, the
-  // name half typed at the name line among them); nullopt while nothing is unsaved.
-  std::optional<std::string> unsavedBytes() const;
+  // name half typed at the name line among them); nullopt while nothing is unsaved,
+  // unless `evenIfSaved` (the file it was saved to is gone: the page's other tab).
+  std::optional<std::string> unsavedBytes(bool evenIfSaved = false) const;
 
   // The pattern being edited: pattern.place[c][cc] and pattern.placestyle[c][cc].
   Pattern pattern;

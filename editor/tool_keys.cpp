@@ -13,7 +13,7 @@ namespace patedit {
 namespace {
 
 // The marked rectangle's outline, in a colour of its own over the grid lines.
-constexpr int kMarkColour = 14;
+constexpr int kMarkColour = 12;
 
 }  // namespace
 
@@ -148,26 +148,13 @@ void Editor::showMark() {
   for (int col = 0; col < kGridCells; ++col) {
     for (int row = 0; row < kGridCells; ++row) {
       if (!cells.has(col, row)) continue;
-      // Two pixels on each side that borders a cell outside the rectangle or the grid's
-      // edge: the grid line and, clear of the arrow, the pixels inside it on the left
-      // and top and outside it on the right and bottom.
+      // Each side that borders a cell outside the rectangle or the grid's edge, on its
+      // grid line: the cells' insides stay as they are painted.
       const CellRect r = cellRect(col, row);
-      if (col == 0 || !cells.has(col - 1, row)) {
-        gfx.line(r.left, r.top, r.left, r.bottom);
-        gfx.line(r.left + 1, r.top, r.left + 1, r.bottom);
-      }
-      if (col == kGridCells - 1 || !cells.has(col + 1, row)) {
-        gfx.line(r.right, r.top, r.right, r.bottom + 1);
-        gfx.line(r.right + 1, r.top, r.right + 1, r.bottom + 1);
-      }
-      if (row == 0 || !cells.has(col, row - 1)) {
-        gfx.line(r.left, r.top, r.right, r.top);
-        gfx.line(r.left, r.top + 1, r.right, r.top + 1);
-      }
-      if (row == kGridCells - 1 || !cells.has(col, row + 1)) {
-        gfx.line(r.left, r.bottom, r.right + 1, r.bottom);
-        gfx.line(r.left, r.bottom + 1, r.right + 1, r.bottom + 1);
-      }
+      if (col == 0 || !cells.has(col - 1, row)) gfx.line(r.left, r.top, r.left, r.bottom);
+      if (col == kGridCells - 1 || !cells.has(col + 1, row)) gfx.line(r.right, r.top, r.right, r.bottom);
+      if (row == 0 || !cells.has(col, row - 1)) gfx.line(r.left, r.top, r.right, r.top);
+      if (row == kGridCells - 1 || !cells.has(col, row + 1)) gfx.line(r.left, r.bottom, r.right, r.bottom);
     }
   }
   gfx.setcolor(15);
