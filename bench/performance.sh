@@ -14,7 +14,7 @@ read -r -a screens <<<"${SCREENS:-640x400 1280x800 1920x1200}"
 out=$(mktemp -d "${TMPDIR:-/tmp}/patedit-performance.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 echo "counting instructions (callgrind)..." >&2
-bench/count_window.sh "$build" "${screens[@]}" >"$out/counts"
+TOP=${TOP:-40} bench/count_window.sh "$build" "${screens[@]}" >"$out/counts"
 echo "measuring CPU, ${ROUNDS:-5} interleaved rounds..." >&2
 ROUNDS=${ROUNDS:-5} ROUNDS_OUT="$out/rounds" bench/measure_window.sh "$build" "${screens[@]}" >&2
 python3 bench/performance_tables.py "$out/counts" "$out/rounds" "${ROUNDS:-5}"

@@ -44,6 +44,31 @@ def counts_table(path):
     print()
 
 
+def where_it_goes(path, screen="1280x800"):
+    rows = collections.defaultdict(list)
+    for line in open(path, encoding="utf-8"):
+        if not line.startswith("#\t"):
+            continue
+        f = line.rstrip("\n").split("\t")
+        if len(f) == 5 and f[1] == screen and f[2] == "patedit":
+            rows[f[3]].append(f[4].strip())
+    if not rows:
+        return
+    print(f"Where patedit's own code spends its instructions at {screen}, per operation"
+          " (its six costliest functions, each without what it calls):")
+    print()
+    for kind in ("key", "fill", "load"):
+        parts = []
+        for entry in rows[kind][1:]:
+            n, name = entry.split(" ", 1)
+            if not name.startswith("patedit::") or len(parts) == 6:
+                continue
+            name = name.split("(")[0].replace("patedit::", "").replace("(anonymous namespace)::", "")
+            parts.append(f"{name} {k(float(n))}")
+        print(f"- {kind}: " + ", ".join(parts))
+    print()
+
+
 def spread(values):
     return f"{statistics.median(values):.2f} ({min(values):.2f}–{max(values):.2f})"
 
@@ -87,6 +112,7 @@ def cpu_table(path, rounds):
 
 def main():
     counts_table(sys.argv[1])
+    where_it_goes(sys.argv[1])
     cpu_table(sys.argv[2], sys.argv[3])
 
 
