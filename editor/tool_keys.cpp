@@ -95,19 +95,14 @@ void Editor::modeKey(Addition addition) {
 // The mirror images of a cell just painted in the current colour and style, each
 // painted as Enter paints a cell; the cell itself is left as it is.
 void Editor::paintImages(GridCell cell) {
-  if (mirror == Mirror::Off) return;
-  CellSet one;
-  one.add(cell.col, cell.row);
-  const CellSet images = mirrored(one, mirror);
-  for (int col = 0; col < kGridCells; ++col) {
-    for (int row = 0; row < kGridCells; ++row) {
-      if (!images.has(col, row) || (col == cell.col && row == cell.row)) continue;
-      pattern.place[col][row] = color;
-      pattern.placestyle[col][row] = style;
-      gfx.setfillstyle(style, color);
-      const CellRect r = cellRect(col, row);
-      gfx.bar(r.left, r.top, r.right, r.bottom);
-    }
+  const MirrorImages images = mirrorImages(cell, mirror);
+  for (int i = 0; i < images.count; ++i) {
+    const GridCell image = images.cells[i];
+    pattern.place[image.col][image.row] = color;
+    pattern.placestyle[image.col][image.row] = style;
+    gfx.setfillstyle(style, color);
+    const CellRect r = cellRect(image.col, image.row);
+    gfx.bar(r.left, r.top, r.right, r.bottom);
   }
 }
 

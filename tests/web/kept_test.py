@@ -35,7 +35,10 @@ def closed_with(s, names, unsaved=True):
     tab.type(names)
     marked = web_test.title(tab).startswith('patedit \u2014 *')
     check(marked == unsaved, f'the title before the tab closes: {web_test.title(tab)}')
+    gone = tab.browser.target_id
     tab.close()
+    # Its page hidden and unloaded: whatever it keeps is kept by then.
+    web_test.within(lambda: [t for t in s.browser._targets() if t['id'] == gone], lambda left: not left)
 
 
 def as_loaded(s, content):
