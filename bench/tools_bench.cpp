@@ -7,7 +7,12 @@
 // then their median.
 //
 //   tools_bench [ROUNDS]   (default 15)
+//   tools_bench --count N  one run of measure N (0 ...), collecting callgrind's counts
+//                          only while its timed keys are acted on; it prints the
+//                          measure's name and how many keys were timed
+//                          (bench/count_tools.sh runs it under callgrind)
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
@@ -66,16 +71,28 @@ Pattern busy() {
   return p;
 }
 
-// The median per timed key of one run of the editor over `m`, in microseconds.
-double run(const Measure& m) {
+// The median per timed key of one run of the editor over `m`, in microseconds. With
+// `count`, callgrind collects while each timed key is acted on, and only then.
+double run(const Measure& m, bool count = false) {
   Headless display(m.keys);
   Screen screen(display);
   Disk disk;
   Editor editor(screen, disk);
   std::vector<Clock::time_point> waits;
   waits.reserve(m.keys.size() + 2);
-  display.onWait = [&waits](const Graphics&, const TextLayer&) { waits.push_back(Clock::now()); };
+  bool collecting = false;
+  display.onWait = [&](const Graphics&, const TextLayer&) {
+    waits.push_back(Clock::now());
+    if (!count) return;
+    const size_t key = waits.size() - 1;  // the key this wait reads
+    const bool timed = key < m.timed.size() && m.timed[key];
+    if (timed != collecting) {
+      CALLGRIND_TOGGLE_COLLECT;
+      collecting = timed;
+    }
+  };
   editor.main();
+  if (collecting) CALLGRIND_TOGGLE_COLLECT;
   // Key i is read at wait i and acted on until wait i + 1; a prompt's keys are read
   // by waits of their own too, so the script's keys and the waits stay in step.
   std::vector<double> times;
@@ -101,7 +118,8 @@ std::string loadKeys(const std::string& name) { return "ly" + name + "\r"; }
 
 int main(int argc, char** argv) {
   using namespace patedit;
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  const bool count = argc > 2 && std::string(argv[1]) == "--count";
+  const int rounds = count ? 1 : argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   char dir[] = "/tmp/patedit-tools-bench-XXXXXX";
   if (!::mkdtemp(dir)) {
     std::perror("mkdtemp");
@@ -197,6 +215,17 @@ int main(int argc, char** argv) {
   // The cells an Enter paints in each of those, for its cost per cell painted.
   const int cellsPainted[] = {1, 1, 1, 1, 1, 2, 4};
 
+  if (count) {
+    const size_t n = static_cast<size_t>(std::atoi(argv[2]));
+    if (n < measures.size()) {
+      run(measures[n], true);
+      std::printf("%s\t%d\n", measures[n].name,
+                  static_cast<int>(std::count(measures[n].timed.begin(), measures[n].timed.end(), true)));
+    }
+    std::remove(file.c_str());
+    ::rmdir(dir);
+    return n < measures.size() ? 0 : 2;
+  }
   std::vector<std::vector<double>> per(measures.size());
   for (int r = 0; r < rounds; ++r) {
     for (size_t k = 0; k < measures.size(); ++k) {
