@@ -85,7 +85,7 @@ class Graphics {
   bool bandFilled(int band, uint32_t since, int left, int right) const;
   static constexpr uint32_t kColumnLog = 64;
   // How often the whole screen has been cleared (initgraph, cleardevice). A clear notes
-  // in each band only the columns (in eights) that held anything.
+  // in each band only the columns (in eights) drawn on since the clear before.
   uint32_t clears() const { return clears_; }
   int graphresult() const { return result_; }
 
@@ -123,6 +123,8 @@ class Graphics {
     int8_t bottom = 0;
   };
   std::array<std::array<Columns, kColumnLog>, kBands> columns_{};
+  // The columns of each band drawn on since the last clear: outside them it is black.
+  std::array<Columns, kBands> drawnSinceClear_{};
   uint32_t clears_ = 0;
 };
 
