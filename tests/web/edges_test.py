@@ -149,8 +149,7 @@ def test_stalled(s):
 def link_of(s, name):
     """The link fragment (with its '#') of the stored file `name`, as "Copy a link" makes it."""
     return '#' + s.browser.evaluate(
-        f"(() => {{ const at = Module.page.callC('patedit_link', [{name!r}]);"
-        " const t = UTF8ToString(at); Module._free(at); return t; })()")
+        f"cCalls.text('patedit_link', [{name!r}])")
 
 
 def open_link(s, fragment, said):

@@ -15,7 +15,6 @@ Module.pageFile = (() => {
   let replaced = '';  // the editor's file, when something else replaced or removed it
   let unsaved = false;
   let kept = null;  // [pattern, saved, name] of the editor that ended last
-  const untitled = document.title;  // index.html's, before any file or change
   const note = document.getElementById('file-note');
 
   // The kept pattern's bytes (editor/kept_pattern.h) in the origin's localStorage: a
@@ -104,6 +103,7 @@ Module.pageFile = (() => {
     start(withKept) {
       onClose = null;
       if (withKept && kept) return kept;
+      const untitled = cCalls.text('patedit_untitled', []);  // the window's rule's
       this.status(untitled, untitled, '', false, false);
       return [null, null, null];
     },

@@ -1,7 +1,7 @@
 // The page around the editor: the canvas, the keys, full screen, the stored files
 // with their downloads, the copying in of files, the end and the restart.
 // Emscripten puts this before its own code, so Module and FS are in scope; the stored
-// files are storage.js's.
+// files are storage.js's, the other formats formats.js's, and calls into C c_calls.js's.
 'use strict';
 
 Module.page = (() => {
@@ -41,7 +41,6 @@ Module.page = (() => {
     readyAt: 0,           // when the first editor first waited for a key, for the benchmark
     pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
     pointerTool: 'pencil',  // the tool a press without Shift or Ctrl is meant for, by name
-    callC,                // for the page's other scripts
     downloadLink,
 
     openCanvas(rgba) {
@@ -195,7 +194,7 @@ Module.page = (() => {
     // method or a soft keyboard committed, with no key press of its own).
     typed(text) {
       if (!running) return;
-      const refusal = refusalOf('patedit_typed_refusal', text);
+      const refusal = cCalls.refusal('patedit_typed_refusal', text);
       if (refusal) {
         page.say('The text typed was not taken: ' + refusal + '.');
         return;
@@ -243,43 +242,6 @@ Module.page = (() => {
     },
   };
 
-  // Calls the C function `name` with string arguments as C strings on the stack.
-  // Not ccall: while the editor is suspended in a wait, ccall would hand back a
-  // promise of the editor's own run instead of this call's result.
-  function callC(name, args) {
-    const sp = stackSave();
-    try {
-      const c = args.map((a) => {
-        if (typeof a !== 'string') return a;
-        const n = lengthBytesUTF8(a) + 1;
-        const at = stackAlloc(n);
-        stringToUTF8(a, at, n);
-        return at;
-      });
-      return Module['_' + name](...c);
-    } finally {
-      stackRestore(sp);
-    }
-  }
-
-  // What the C function `name` says of `text` (a name, or text typed), handed over whole
-  // with any NUL in it: the end of a sentence, or null when it has nothing to say.
-  function refusalOf(name, text) {
-    const n = lengthBytesUTF8(text);
-    const at = Module._malloc(n + 1);
-    if (!at) return 'the page has no memory left to read it';
-    try {
-      stringToUTF8(text, at, n + 1);
-      const said = Module['_' + name](at, n);
-      if (!said) return null;
-      const words = UTF8ToString(said);
-      Module._free(said);
-      return words;
-    } finally {
-      Module._free(at);
-    }
-  }
-
   // The editor's key for a press, asked of the key table once for each kind of press:
   // the table is a function of these five alone, and a key then costs no call.
   const keys = new Map();
@@ -287,7 +249,7 @@ Module.page = (() => {
     const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + (shift ? 1 : 0) + key;
     let k = keys.get(name);
     if (k === undefined) {
-      k = callC('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key]);
+      k = cCalls.call('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key]);
       keys.set(name, k);
     }
     return k;
@@ -296,7 +258,7 @@ Module.page = (() => {
   // The file `file` as the next of `batch` ({ name, bytes }), unless it is refused or
   // the user keeps the stored file of its name (said in `said`); what was added.
   async function taking(file, batch, said) {
-    const refusal = refusalOf('patedit_name_refusal', file.name);
+    const refusal = cCalls.refusal('patedit_name_refusal', file.name);
     if (refusal) {
       said.push(file.name + ' was not copied: its name ' + refusal + '.');
       return null;
@@ -345,7 +307,7 @@ Module.page = (() => {
     item.append(label, ' ', downloadLink(name, patName(name), '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
     item.append(' ', downloadLink(name, Module.pageFormats.outputName(name, '.png'), 'PNG',
                                   () => Module.pageFormats.pngOf(name), 'image/png'));
-    item.append(...Module.pageFormats.moreLinks(name));
+    item.append(...Module.pageFormats.moreLinks(name, downloadLink));
     rows.set(name, item);
     return item;
   }
@@ -402,7 +364,7 @@ Module.page = (() => {
     e.preventDefault();
     // A character the name line cannot store is said so, not dropped unseen.
     if (!$('name-form').hidden && [...e.key].length === 1 && !e.ctrlKey) {
-      const refusal = refusalOf('patedit_typed_refusal', e.key);
+      const refusal = cCalls.refusal('patedit_typed_refusal', e.key);
       if (refusal) {
         page.say('The key typed was not taken: ' + refusal + '.');
         return;
@@ -448,6 +410,13 @@ Module.page = (() => {
   document.addEventListener('drop', (e) => {
     e.preventDefault();
     if (e.dataTransfer && e.dataTransfer.files.length) page.copyIn(Array.from(e.dataTransfer.files));
+  });
+
+  // What formats.js has to say beside the list, and the editor's screen drawn anew in
+  // the colours it took.
+  Module.pageFormats.listen({
+    say: (text) => page.say(text),
+    coloursChanged: () => { if (running) page.give(-2); },
   });
 
   // The stored files are read from IndexedDB while the WebAssembly downloads and

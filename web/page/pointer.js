@@ -27,7 +27,7 @@
       const x = Math.floor((e.clientX - r.left) * width / r.width);
       const y = Math.floor((e.clientY - r.top) * height / r.height);
       ++Module.page.pointersTaken;
-      Module.page.give(Module.page.callC('patedit_pointer', [kind, button, x, y,
+      Module.page.give(cCalls.call('patedit_pointer', [kind, button, x, y,
         e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, Module.page.pointerTool, view]));
     }
 
