@@ -20,6 +20,9 @@ inline constexpr int kBands = kScreenHeight / kBandHeight;  // the screen in ban
 
 // The 8x8 bitmaps of fill styles 0-11, a byte a row from the top, bit 7 leftmost.
 extern const std::array<std::array<uint8_t, 8>, 12> kFillPatterns;
+// The last of the styles z steps through: after 0-11, 12, the BGI's user-defined fill,
+// which has no bitmap here.
+inline constexpr int kLastStyle = 12;
 
 // Whether fill style `style` (0-11) sets the screen's pixel (x, y): the styles are
 // anchored to the screen's corner and repeat every 8 pixels either way.

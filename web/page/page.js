@@ -103,6 +103,13 @@ Module.page = (() => {
       }
     },
 
+    // A choice of the page's own buttons that is no key (a style), given as a key is.
+    choose(input) {
+      if (!running) return;
+      ++page.keysTaken;
+      page.give(input);
+    },
+
     // Ends the editor's input, as closing the window does on the desktop.
     endInput() { if (running) page.give(-1); },
 
@@ -412,6 +419,26 @@ Module.page = (() => {
     if (e.dataTransfer && e.dataTransfer.files.length) page.copyIn(Array.from(e.dataTransfer.files));
   });
 
+  // What storage.js tells of the stored files.
+  Module.storage.onChange = (change) => {
+    if (change.names) page.listChanged(change.names);
+    if (change.message !== undefined) page.say(change.message);
+    if (change.replacing !== undefined) noteReplaced(change.replacing, change.bytes);
+    if (change.saved !== undefined) Module.pageFile.saved(change.saved);
+  };
+
+  // The editor's own file about to be replaced by other bytes, or removed (`bytes`
+  // null), by anything but its own save: its pattern is then stored nowhere, which the
+  // page says.
+  function noteReplaced(name, bytes) {
+    if (!Module.pageFile.isOwn(name)) return;
+    const path = STORAGE + '/' + name;
+    const had = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+    if (had === null && bytes === null) return;
+    if (had !== null && bytes !== null && had.length === bytes.length && had.every((b, i) => b === bytes[i])) return;
+    Module.pageFile.replaced(name, bytes === null);
+  }
+
   // What formats.js has to say beside the list, and the editor's screen drawn anew in
   // the colours it took.
   Module.pageFormats.listen({
@@ -426,6 +453,7 @@ Module.page = (() => {
   Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
     window.pateditStart.reveal();
+    Module.keypad.drawStyles();
     runtimeStarted();
     page.run(false);
     listing = true;
