@@ -995,6 +995,18 @@ CLOSE_ONCE = '''(() => {
   };
 })()'''
 
+# The page's main thread kept busy for 4.5 s (past the write's limit) right after its
+# next put, while the browser commits it.
+BUSY_ONCE = '''(() => {
+  const real = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...a) {
+    IDBObjectStore.prototype.put = real;
+    const request = real.apply(this, a);
+    setTimeout(() => { const until = performance.now() + 4500; while (performance.now() < until); });
+    return request;
+  };
+})()'''
+
 # Holds the page's next connection to its database open but unseen (its success not
 # given to the page) until pateditHeldOpen.release(), if ever. Its close then lets a
 # transaction made before it in the same task write, as the standard has it (chromium
@@ -1072,12 +1084,14 @@ def test_storage_faults(s):
     # The connection's own faults. Closed under the page (the browser's InvalidStateError
     # at the next transaction): opened again, and the save is stored. Opened again only
     # after the write's time limit: the write is given up and that late connection
-    # writes nothing. The page's first connection stalled: the start gives it up, and
-    # the first save opens one that works.
+    # writes nothing. The page too busy to hear of its write's commit before the write's
+    # limit: stored, and not called failed. The page's first connection stalled: the
+    # start gives it up, and the first save opens one that works.
     known = idb_files(s)
     for what, faults, stored, colour in [
             ('a connection closed under the page', [CLOSE_ONCE], True, '9'),
-            ('a connection opened again after the time limit', [CLOSE_ONCE, HOLD_OPEN], False, 'q')]:
+            ('a connection opened again after the time limit', [CLOSE_ONCE, HOLD_OPEN], False, 'q'),
+            ('the page busy past the limit while its write commits', [BUSY_ONCE], True, 'e')]:
         restart_editor(s)
         for fault in faults:
             s.browser.evaluate(fault)
