@@ -985,6 +985,44 @@ IDBDatabase.prototype.transaction = function () {
 };'''
 
 
+# The page's connection closed under it before its next transaction.
+CLOSE_ONCE = '''(() => {
+  const real = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (...a) {
+    IDBDatabase.prototype.transaction = real;
+    this.close();
+    return real.apply(this, a);
+  };
+})()'''
+
+# Holds the page's next connection to its database open but unseen (its success not
+# given to the page) until pateditHeldOpen.release(), if ever. Its close then lets a
+# transaction made before it in the same task write, as the standard has it (chromium
+# aborts that one).
+HOLD_OPEN = '''(() => {
+  const open = IDBFactory.prototype.open;
+  window.pateditHeldOpen = null;
+  IDBFactory.prototype.open = function (name, ...rest) {
+    const req = open.call(this, name, ...rest);
+    if (name !== 'patedit' || window.pateditHeldOpen) return req;
+    let release = null;
+    const gate = new Promise((r) => { release = r; });
+    const held = window.pateditHeldOpen = { release: () => release(), opened: false };
+    Object.defineProperty(req, 'onsuccess', {
+      set(f) {
+        req.addEventListener('success', (e) => gate.then(() => {
+          const db = req.result;
+          const close = db.close.bind(db);
+          db.close = () => { setTimeout(close); };
+          f.call(req, e);
+          held.opened = true;
+        }));
+      } });
+    return req;
+  };
+})()'''
+
+
 def test_storage_faults(s):
     s.open()
     s.type(['3', 'Enter'] + save_keys('tile.pat'))
@@ -1031,12 +1069,56 @@ def test_storage_faults(s):
     check('next.pat' in idb_files(s) and s.listed() == ['next.pat', 'tile.pat'],
           'the save after the faults: ' + message(s))
 
+    # The connection's own faults. Closed under the page (the browser's InvalidStateError
+    # at the next transaction): opened again, and the save is stored. Opened again only
+    # after the write's time limit: the write is given up and that late connection
+    # writes nothing. The page's first connection stalled: the start gives it up, and
+    # the first save opens one that works.
+    known = idb_files(s)
+    for what, faults, stored, colour in [
+            ('a connection closed under the page', [CLOSE_ONCE], True, '9'),
+            ('a connection opened again after the time limit', [CLOSE_ONCE, HOLD_OPEN], False, 'q')]:
+        restart_editor(s)
+        for fault in faults:
+            s.browser.evaluate(fault)
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        s.type(['Down', colour, 'Enter'] + save_keys('next.pat'))
+        if not stored:
+            check('next.pat was not saved' in message(s) and 'within 4 seconds' in message(s),
+                  f'the message for {what}: {message(s)}')
+            s.browser.evaluate('pateditHeldOpen.release()')
+            s.browser.wait_for('pateditHeldOpen.opened')
+        now = idb_files(s)  # a transaction after any that the late connection made
+        check((now['next.pat'] != known['next.pat']) == stored and
+              ('was not saved' in message(s)) != stored and
+              s.stored()['next.pat'] == now['next.pat'],
+              f'after a save with {what}: {message(s)!r}, IndexedDB {"changed" if stored else "kept"}?')
+        known = now
+    ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=HOLD_OPEN)['identifier']
+    try:
+        s.browser.reload()
+        wait_open(s)
+        s.started()
+        check(re.search('could not be read.*within 4 seconds|have been read', message(s)),
+              'the start with its connection stalled: ' + message(s))
+        s.type(['Up', '1', 'Enter'] + save_keys('first.pat'))
+        check('was not saved' not in message(s) and 'first.pat' in idb_files(s),
+              'the first save after a stalled first connection: ' + message(s))
+        s.browser.wait_for("document.querySelectorAll('#files li').length === 3")
+        check(s.listed() == ['first.pat', 'next.pat', 'tile.pat'],
+              f'the files after a stalled first connection: {s.listed()}')
+    finally:
+        s.browser.call('Page.removeScriptToEvaluateOnNewDocument', identifier=ident)
+    s.browser.reload()
+    wait_open(s)
+    s.started()
+
     # Site data cleared mid-session, during a save: SAVE ERROR, every tab sees the files
     # go, and saves go on.
     t = s.tab()
     try:
         t.open()
-        check(t.listed() == ['next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
+        check(t.listed() == ['first.pat', 'next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
         restart_editor(s)
         s.type(['Down', '8', 'Enter'] + save_keys('tile.pat')[:-1])
         # The save's transaction is kept open until the clearing ends it.
@@ -1240,6 +1322,68 @@ def test_start_race(s):
     s.browser.wait_for("document.querySelectorAll('#files li').length === 3001")
     check(s.listed() == sorted([f'f{i:04}.pat' for i in range(3000)] + ['mine.pat']),
           'the list of 3,000 stored files and mine.pat')
+
+
+# Each text the files' message showed, with the keys taken by then.
+MESSAGES = '''(() => {
+  window.pateditSaid = [];
+  const m = document.getElementById('files-message');
+  new MutationObserver(() => pateditSaid.push([m.textContent, Module.page.keysTaken]))
+    .observe(m, { childList: true, subtree: true, characterData: true });
+})()'''
+
+
+def test_many_files(s):
+    s.open()
+    s.browser.evaluate(MANY_RECORDS.replace('COUNT', '2000').replace('MINE', repr('16 1 1 ')), True)
+    s.browser.reload()
+    wait_open(s)
+    s.started()
+    names = sorted([f'f{i:04}.pat' for i in range(2000)] + ['mine.pat'])
+    s.browser.wait_for(f"document.querySelectorAll('#files li').length === {len(names)}")
+    check(s.listed() == names, 'the list of 2,001 stored files')
+    # A save adds its one row: every other row stays the element it was.
+    s.browser.evaluate("document.querySelectorAll('#files li').forEach(li => { li.pateditKept = true; })")
+    s.type(['3', 'Enter'] + save_keys('g.pat'))
+    names = sorted(names + ['g.pat'])
+    check(s.listed() == names, 'the list after a save')
+    fresh = s.browser.evaluate("Array.from(document.querySelectorAll('#files li'))"
+                               ".filter(li => !li.pateditKept).map(li => li.querySelector('span').textContent)")
+    check(fresh == ['g.pat'], f'rows made anew by a save: {fresh[:5]} ({len(fresh)})')
+
+    # A copy-in of 300 files goes in batches, saying how far it is, and the editor takes
+    # keys meanwhile.
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    paths = []
+    for i in range(300):
+        paths.append(os.path.join(folder, f'c{i:03}.pat'))
+        with open(paths[-1], 'wb') as f:
+            f.write(b'16 ' + b'%d 2 ' % (i % 16) * 256)
+    s.browser.evaluate(MESSAGES)
+    pick(s, paths)
+    s.browser.evaluate("document.getElementById('screen').focus()")
+    moves = ['Right', 'Down', 'Left', 'Up']
+    pressed = 0
+    while not s.browser.evaluate("document.getElementById('files-message').textContent"
+                                 ".includes('300 files were copied in')"):
+        check(pressed < 20000, 'the copy-in of 300 files did not end')
+        s.browser.key(PRESSES[moves[pressed % 4]][0])
+        s.keys.append(PRESSES[moves[pressed % 4]][1])
+        pressed += 1
+    said = s.browser.evaluate('pateditSaid')
+    progress = [(text, keys) for text, keys in said if re.fullmatch(r'copied \d+ of 300', text)]
+    check(progress and progress[0][0] != 'copied 300 of 300',
+          f'no progress line before the end: {[t for t, _ in said]}')
+    check(said[-1][1] > progress[0][1],
+          f'no key taken between the first progress line and the end: {said}')
+    print(f'{pressed} keys pressed during the copy-in of 300 files; its messages: '
+          f'{[t for t, _ in said]}')
+    s.browser.wait_for(f'Module.page.keysTaken === {len(s.keys)} && Module.page.idle()')
+    names = sorted(names + [os.path.basename(p) for p in paths])
+    check(s.listed() == names, 'the list after the copy-in')
+    check(len(idb_files(s)) == len(names), 'IndexedDB after the copy-in')
+    s.compare(what='keys taken during a copy-in of 300 files')
 
 
 def test_random(s):

@@ -356,11 +356,13 @@ Module.storage = (() => {
           tell({ message: 'The files of the earlier page could not be taken over (' + reason(err) + ').' });
         })
         .then(() => refresh(null));
-      let late = false;
-      reading.then(() => { if (late) tell({ message: 'The stored files have been read.' }); }, () => {});
       return within(reading).catch((err) => {
-        late = err.name === 'TimeoutError';
+        // Read again on a connection of its own, for a first one that never answers:
+        // the editor takes keys meanwhile, and a late answer fills the files in.
+        drop();
         tell({ message: 'The stored files could not be read (' + reason(err) + ').' });
+        reading = refresh(null).then(() => tell({ message: 'The stored files have been read.' }));
+        reading.catch(() => {});
       });
     },
 
