@@ -174,6 +174,7 @@ Module.page = (() => {
       }
       const said = [];
       let copied = 0;
+      const naming = files.length <= FILES_NAMED;
       for (let at = 0; at < files.length;) {
         // A batch of files in one transaction, with the progress between batches: the
         // editor takes keys all the while.
@@ -189,11 +190,11 @@ Module.page = (() => {
           const why = await Module.storage.copyIn(batch);
           if (why) said.push(namesOf(batch) + (batch.length > 1 ? ' were' : ' was') + ' not copied: ' + why + '.');
           else copied += batch.length;
-          if (!why && batch.length <= FILES_NAMED) said.push(...batch.map((f) => f.name + ' was copied in.'));
+          if (!why && naming) said.push(...batch.map((f) => f.name + ' was copied in.'));
         }
         if (files.length > BATCH_FILES) page.say('copied ' + count(copied) + ' of ' + count(files.length));
       }
-      if (copied > FILES_NAMED) said.push(count(copied) + ' files were copied in.');
+      if (!naming && copied > 0) said.push(copied === 1 ? '1 file was copied in.' : count(copied) + ' files were copied in.');
       page.say(said.join(' '));
     },
 
@@ -453,9 +454,10 @@ Module.page = (() => {
   Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
     window.pateditStart.reveal();
-    Module.keypad.drawStyles();
     runtimeStarted();
     page.run(false);
+    // The styles' pictures once the editor waits for its first key: never before it.
+    setTimeout(Module.keypad.drawStyles);
     listing = true;
     page.listChanged(Module.storage.names());
   };
