@@ -454,9 +454,10 @@ Module.page = (() => {
   Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
     window.pateditStart.reveal();
-    Module.keypad.drawStyles();
     runtimeStarted();
     page.run(false);
+    // The styles' pictures once the editor waits for its first key: never before it.
+    setTimeout(Module.keypad.drawStyles);
     listing = true;
     page.listChanged(Module.storage.names());
   };
