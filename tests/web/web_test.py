@@ -1276,7 +1276,7 @@ def test_start_race(s):
     s.server.hold('patedit.js')
     s.browser.events.clear()
     s.browser.call('Page.navigate', url=s.server.url('index.html'))
-    s.browser.wait_for("window.pateditStart && pateditStart.drawn && !Module.page && "
+    s.browser.wait_for("window.pateditStart && pateditStart.drawn && typeof FS === 'undefined' && "
                        "document.activeElement === document.getElementById('screen')")
     s.keys, s.files = [], {}
     over = ['Right', 'Right', 'Down', '5', 'Enter', 'z', 'Right', 'Enter', 'Down', 'q', 'Enter',
@@ -1284,7 +1284,7 @@ def test_start_race(s):
     for name in over:
         s.browser.key(PRESSES[name][0])
         s.keys.append(PRESSES[name][1])
-    check(s.browser.evaluate('!Module.page && pateditStart.presses.length') == len(over),
+    check(s.browser.evaluate("typeof FS === 'undefined' && pateditStart.presses.length") == len(over),
           'the keys were not all typed before patedit.js came')
     s.server.let_go('patedit.js')
     s.browser.wait_for(f'Module.page && Module.page.keysTaken === {len(over)} && Module.page.idle()')
@@ -1968,6 +1968,14 @@ def test_startup_failure(s):
     try:
         s.browser.navigate(partial.url('index.html'))
         s.browser.wait_for("!document.getElementById('failure').hidden", 10)
+        check('could not be loaded' in s.text('failure') and 'main.js' in s.text('failure'),
+              s.text('failure'))
+        # The page's scripts without patedit.js.
+        for name in os.listdir(SITE):
+            if name.endswith('.js') and name not in ('patedit.js', 'sw.js'):
+                shutil.copy(os.path.join(SITE, name), folder)
+        s.browser.navigate(partial.url('index.html'))
+        s.browser.wait_for("!document.getElementById('failure').hidden", 10)
         check('could not be loaded' in s.text('failure') and 'patedit.js' in s.text('failure'),
               s.text('failure'))
         # The script without its WebAssembly.
@@ -2190,6 +2198,11 @@ def build_of(s):
     return s.browser.evaluate("document.querySelector('meta[name=patedit-build]').content")
 
 
+def site_files():
+    """The files the worker keeps: the site's but for itself and the compressed copies."""
+    return [n for n in os.listdir(SITE) if not n.endswith('.gz') and n != 'sw.js']
+
+
 def wait_offline_copy(s, build):
     """Until the worker of `build` controls the page and its cache is the only one."""
     s.browser.wait_for("navigator.serviceWorker.controller !== null &&"
@@ -2197,7 +2210,7 @@ def wait_offline_copy(s, build):
     s.browser.wait_for(f"""(async () => {{
         const names = await caches.keys();
         if (names.length !== 1 || names[0] !== 'patedit-{build}') return false;
-        return (await (await caches.open(names[0])).keys()).length === 6; }})()""", 60, True)
+        return (await (await caches.open(names[0])).keys()).length === {len(site_files())}; }})()""", 60, True)
 
 
 def open_offline(s, port):

@@ -1,10 +1,10 @@
 // The page's other ways in and out of a pattern, through the desktop tools' code
 // (page_formats.cpp): PNG pictures imported and palettes taken when copied in, the C
-// source download, and links that carry a pattern. Emscripten puts this before page.js,
-// which listens to what it says.
-'use strict';
+// source download, and links that carry a pattern. It tells page.js what it has to
+// say through the listener page.js gives it.
+import { cCalls } from './c_calls.js?v=@BUILD@';
 
-Module.pageFormats = (() => {
+export const pageFormats = (() => {
   const $ = (id) => document.getElementById(id);
   const COLOURS_KEY = Module.coloursKey;  // index.html's, which asks it before the start
   // A link's pattern is written out here, outside the storage, for the editor to start

@@ -7,9 +7,9 @@
 // win, pointer.js), and the row of fill styles, each drawn in its style from the C
 // code's bitmaps, which sets the style at once. The buttons do not take the focus
 // from the editor when tapped or clicked.
-'use strict';
+import { page } from './page.js?v=@BUILD@';
 
-Module.keypad = (() => {
+export const keypad = (() => {
   const $ = (id) => document.getElementById(id);
   const pad = $('keypad');
   const canvas = $('screen');
@@ -123,13 +123,13 @@ Module.keypad = (() => {
   for (const t of TOOLS) {
     const b = button(t[1], t[2]);
     b.dataset.tool = t[0];
-    b.setAttribute('aria-pressed', String(t[0] === Module.page.pointerTool));
+    b.setAttribute('aria-pressed', String(t[0] === page.pointerTool));
     tools.append(b);
   }
   tools.addEventListener('click', (e) => {
     const b = e.target.closest('button[data-tool]');
     if (!b) return;
-    Module.page.pointerTool = b.dataset.tool;
+    page.pointerTool = b.dataset.tool;
     for (const other of tools.querySelectorAll('button[data-tool]')) {
       other.setAttribute('aria-pressed', String(other === b));
     }
@@ -182,7 +182,7 @@ Module.keypad = (() => {
   }
   styles.addEventListener('click', (e) => {
     const b = e.target.closest('button[data-style]');
-    if (b) Module.page.choose(Module._patedit_style_input(Number(b.dataset.style)));
+    if (b) page.choose(Module._patedit_style_input(Number(b.dataset.style)));
   });
   // A press on a button keeps the focus where it is; Enter or Space on a button
   // reached with Tab sends its key too.
