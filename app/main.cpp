@@ -1,11 +1,14 @@
 // patedit: the pattern editor in an SDL2 window, `patedit [OPTION]... [FILE]`.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "arguments.h"
 #include "palette.h"
 #include "preserving_write.h"
 #include "editor.h"
+#include "grid_geometry.h"
+#include "kept_file.h"
 #include "screen.h"
 #include "sdl_window.h"
 #include "window_icon.h"
@@ -27,6 +30,7 @@ int main(int argc, char** argv) {
   }
   patedit::SdlWindow window;
   window.setIcon(patedit::windowIcon());
+  window.setGrid({patedit::kGridLeft, patedit::kGridTop, patedit::kGridWidth, patedit::kGridHeight});
   if (args.palette) {
     patedit::Palette palette;
     std::string error;
@@ -41,6 +45,9 @@ int main(int argc, char** argv) {
   patedit::Screen screen(window);
   patedit::Disk disk;
   patedit::Editor editor(screen, disk);
+  patedit::KeptFile kept(
+      patedit::KeptFile::pathFor(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+  editor.keepUnsavedIn(kept);
   if (args.file) editor.loadAfterStart(args.file->c_str());
   return editor.main();
 }

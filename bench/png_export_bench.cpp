@@ -88,5 +88,26 @@ void BM_Import128Rgb(benchmark::State& state) {
 }
 BENCHMARK(BM_Import128Rgb)->Unit(benchmark::kMicrosecond);
 
+// The same picture in colours just off the palette's, as a picture drawn elsewhere has
+// them: every colour change is matched by how it looks (OKLab).
+void BM_Import128Tinted(benchmark::State& state) {
+  const IndexedImage picture = renderCells(readBytes(busyPatternFile()), 8);
+  const Palette palette = defaultPalette();
+  DecodedPng rgb;
+  rgb.width = rgb.height = 128;
+  for (const uint8_t v : picture.pixels) {
+    const Rgb c = palette[v];
+    rgb.rgba.insert(rgb.rgba.end(), {static_cast<uint8_t>(c.r ^ 3), static_cast<uint8_t>(c.g ^ 5),
+                                     static_cast<uint8_t>(c.b ^ 6), 255});
+  }
+  for (auto _ : state) {
+    Imported imported;
+    std::string error;
+    importPicture(rgb, palette, imported, error);
+    benchmark::DoNotOptimize(imported.pattern.place);
+  }
+}
+BENCHMARK(BM_Import128Tinted)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace patedit

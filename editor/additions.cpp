@@ -89,6 +89,9 @@ void Editor::addition(const Key& key) {
     case A::PatternPicture:
       pictures.savePicture(renderCells(pattern, kDefaultCell));
       break;
+    case A::BringBack:
+      bringBack();
+      break;
     case A::Nothing:
       break;
   }
@@ -141,7 +144,7 @@ void Editor::startFrom(const Pattern& carried, const Pattern& lastSaved, const c
 void Editor::carryOver() {
   pattern = *startPattern;
   showAsLoaded();
-  fileShown = {filename, pattern != saved, modes()};
+  fileShown = {filename, pattern != saved, modes()};  // before the start tells of a kept one
   if (!fileShown.name.empty() || fileShown.unsaved) fileStatus.showFileStatus(fileShown);
 }
 

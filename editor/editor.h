@@ -12,6 +12,7 @@
 #include "grid_geometry.h"
 #include "history.h"
 #include "indexed_image.h"
+#include "kept_store.h"
 #include "pattern_picture.h"
 #include "pattern_file.h"
 #include "preserving_write.h"
@@ -48,6 +49,13 @@ class Editor {
   const Pattern& savedPattern() const { return saved; }
   // The drawing modes on: the mark, wrap, mirror.
   DrawingModes modes() const { return {mark.has_value(), wrap, mirror}; }
+
+  // Where main() keeps the pattern when the editor ends with it unsaved (on every way
+  // out: Esc, the window closed, a signal), and where Ctrl+R takes an earlier run's back.
+  void keepUnsavedIn(KeptStore& store) { kept = &store; }
+  // What the store would be given if the editor ended now (a kept pattern's bytes, the
+  // name half typed at the name line among them); nullopt while nothing is unsaved.
+  std::optional<std::string> unsavedBytes() const;
 
   // The pattern being edited: pattern.place[c][cc] and pattern.placestyle[c][cc].
   Pattern pattern;
@@ -108,6 +116,9 @@ class Editor {
   void showUnsaved();
   void showStatus();
   void carryOver();
+  void bringBack();
+  void keepUnsaved();
+  void tellKept();
 
   // The drawing tools' keys, the mark and the modes (tool_keys.cpp).
   void toolKey();
@@ -127,6 +138,7 @@ class Editor {
 
   bool loadOnStart{};  // loadAfterStart() was called
   std::optional<Pattern> startPattern;  // startFrom()'s pattern
+  KeptStore* kept = nullptr;            // keepUnsavedIn()'s store
 
   History history;       // the pattern at the end of each step, for undo and redo
   Pattern saved;         // the pattern as last saved or loaded
@@ -140,10 +152,11 @@ class Editor {
   };
   std::optional<FileOnDisk> onDisk;
   bool stroke = false;   // the primary button is down since it was pressed on a cell
-  GridPoint strokeAt{};  // where the pointer was last seen in the stroke
-  std::optional<GridCell> strokeCell;  // the cell it was in, none when off the grid
+  Pointer::View strokeView{};  // where the stroke was pressed: the screen or the tiles
+  GridPoint strokeAt{};  // where the pointer was last seen in the stroke, in that view
+  std::optional<GridCell> strokeCell;  // the view's cell it was in, none when off the grid
   PointerTool strokeTool = PointerTool::Pencil;  // the tool it was pressed with
-  GridCell shapeFrom{};  // where a line's or a rectangle's stroke was pressed
+  GridCell shapeFrom{};  // the view's cell where a line's or a rectangle's was pressed
   bool shapeShown = false;  // the grid shows a shape not yet painted
 
   std::optional<GridCell> mark;  // the marked corner of a rectangle

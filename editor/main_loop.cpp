@@ -32,6 +32,7 @@ int Editor::main() {
       }
       yajirusi();
     }
+    tellKept();
     history.restart(pattern);  // the pattern at the start is where undoing stops
     for (;;) {
       showMark();
@@ -59,6 +60,7 @@ int Editor::main() {
   } catch (const InputEnded&) {
     // The window was closed: end as Esc does.
   }
+  keepUnsaved();
   shutDown();
   return 0;
 }

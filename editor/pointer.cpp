@@ -1,39 +1,61 @@
-// The mouse and touch on the grid: the pencil paints cell by cell as Enter does, a line
+// The mouse and touch on the grid and on the tiles view: the pencil paints cell by cell as Enter does, a line
 // or a rectangle shows while it is dragged and is painted at the release, the bucket
 // fills where it is pressed, the pick tool picks a cell up as d does.
 #include <cstdlib>
 
 #include "editor.h"
 #include "grid_geometry.h"
+#include "pattern_picture.h"
 #include "tools.h"
 
 namespace patedit {
+
+namespace {
+
+// The cell under pixel (x, y) of `view`, none when no cell is there. On the tiles view
+// it is the cell of the repeat of the tile it lies in, counted on past column and row
+// 15 in the repeats right of and below the first: a stroke or a shape there goes on
+// across a seam as the view shows it, the tools taking such cells round the edges.
+std::optional<GridCell> viewCellAt(Pointer::View view, int x, int y) {
+  if (view == Pointer::View::Screen) return cellAt(x, y);
+  if (x < 0 || y < 0) return std::nullopt;
+  return GridCell{x / kDefaultCell, y / kDefaultCell};
+}
+
+// The pattern's cell that a cell of a view shows.
+GridCell patternCell(GridCell viewCell) {
+  return {viewCell.col % kGridCells, viewCell.row % kGridCells};
+}
+
+}  // namespace
 
 void Editor::pointer(const Pointer& p) {
   using K = Pointer::Kind;
   using T = PointerTool;
   const GridPoint at{p.x, p.y};
-  const std::optional<GridCell> cell = cellAt(p.x, p.y);
+  if (p.kind != K::Press && (!stroke || p.view != strokeView)) return;
+  const std::optional<GridCell> cell = viewCellAt(p.view, p.x, p.y);
   switch (p.kind) {
     case K::Press:
       if (!cell) return;
       endStroke();
+      strokeView = p.view;
       switch (p.tool) {
         case T::Pick:
-          moveTo(*cell);
+          moveTo(patternCell(*cell));
           style = pattern.placestyle[sx][sy];  // as d picks it up
           color = pattern.place[sx][sy];
           return;
         case T::Bucket:
-          moveTo(*cell);
-          take(painted(pattern, regionCells(pattern, *cell, wrap), paint(), mirror));
+          moveTo(patternCell(*cell));
+          take(painted(pattern, regionCells(pattern, patternCell(*cell), wrap), paint(), mirror));
           return;
         case T::Pencil:
           stroke = true;
           strokeTool = p.tool;
           strokeAt = at;
           strokeCell = cell;
-          paintAt(*cell);
+          paintAt(patternCell(*cell));
           return;
         case T::Line:
         case T::Rectangle:
@@ -119,18 +141,21 @@ void Editor::paintAlong(GridPoint to) {
       error += dx;
       y += stepY;
     }
-    if (const std::optional<GridCell> on = cellAt(x, y)) {
+    if (const std::optional<GridCell> on = viewCellAt(strokeView, x, y)) {
       if (!first) first = on;
       last = on;
     }
   }
   if (first && last) {
+    // The path's cells are the pattern's, taken round its edges.
+    const std::optional<GridCell> from =
+        strokeCell ? std::optional<GridCell>(patternCell(*strokeCell)) : std::nullopt;
     for (const GridCell& cell : linePath(*first, *last, false)) {
-      if (cell != strokeCell) paintAt(cell);
+      if (cell != from) paintAt(cell);
     }
   }
   strokeAt = to;
-  strokeCell = cellAt(to.x, to.y);
+  strokeCell = viewCellAt(strokeView, to.x, to.y);
 }
 
 // The pattern with the stroke's shape from where it was pressed to `cell`; none off
@@ -166,11 +191,12 @@ void Editor::endShape(std::optional<GridCell> cell) {
     showAsLoaded();
     return;
   }
-  if (cell->col != sx || cell->row != sy) {
+  const GridCell end = patternCell(*cell);
+  if (end.col != sx || end.row != sy) {
     sxx = sx;
     syy = sy;
-    sx = static_cast<int16_t>(cell->col);
-    sy = static_cast<int16_t>(cell->row);
+    sx = static_cast<int16_t>(end.col);
+    sy = static_cast<int16_t>(end.row);
   }
   take(*shown);
 }

@@ -57,8 +57,10 @@ void Editor::save() {
     fileStatus.showNote(why);
     return;
   }
-  if (!replaceFile(disk, filename, writePattern(pattern))) {
+  std::string why;
+  if (!replaceFile(disk, filename, writePattern(pattern), &why)) {
     showFailure(con, notice, texts::kSaveError);
+    if (!why.empty()) fileStatus.showNote(why);  // a backup in the way, another save at work
     return;
   }
   if (const std::optional<FileStamp> written = stampOf(filename)) {
@@ -141,7 +143,9 @@ void Editor::loadNamed() {
 // The frontend shows the file just loaded or saved, which the pattern now matches.
 void Editor::showFile() {
   saved = pattern;
+  const bool keptShown = fileShown.kept;  // an earlier run's pattern is still kept
   fileShown = {filename, false, modes()};
+  fileShown.kept = keptShown;
   fileStatus.showFileStatus(fileShown);
 }
 

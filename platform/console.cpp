@@ -61,7 +61,8 @@ bool Console::gets(char* buffer, size_t size) {
   CursorShown cursor(text_);
   const int startCol = text_.wherex();
   const int startRow = text_.wherey();
-  std::string line;                 // the name as typed, UTF-8
+  std::string& line = line_;        // the name as typed, UTF-8
+  line.clear();
   std::string echo;                 // its Shift-JIS form on the text layer
   std::string lengths;              // bytes of each character in line, then in echo
   size_t shown = 0;                 // cells the echo took when last written; more than
@@ -81,10 +82,11 @@ bool Console::gets(char* buffer, size_t size) {
       echo.clear();
       lengths.clear();
     } else if (key.ch >= 0x20 && key.ch != 0x7F) {
+      if (!lineTakes(key.ch)) continue;
       const int sjis = font::sjisOf(key.ch);
       std::string utf8;
       appendUtf8(utf8, key.ch);
-      if (sjis < 0 || line.size() + utf8.size() > size - 1) continue;
+      if (line.size() + utf8.size() > size - 1) continue;
       line += utf8;
       if (sjis > 0xFF) echo += static_cast<char>(sjis >> 8);
       echo += static_cast<char>(sjis & 0xFF);
@@ -102,7 +104,10 @@ bool Console::gets(char* buffer, size_t size) {
                                 (text_.wherex() - startCol));
   }
   std::memcpy(buffer, line.c_str(), line.size() + 1);
+  line.clear();
   return true;
 }
+
+bool lineTakes(char32_t ch) { return ch >= 0x20 && ch != 0x7F && font::sjisOf(ch) >= 0; }
 
 }  // namespace patedit

@@ -3,6 +3,7 @@
 // it uses: output goes to the text layer, keys come from the display.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace patedit {
 
@@ -34,11 +35,19 @@ class Console {
   // Enter ends it. A character without a Shift-JIS form for the echo is not taken.
   // Ctrl+Z or Ctrl+D on an empty line ends the input: false, the buffer unchanged.
   bool gets(char* buffer, size_t size);
+  // What gets has taken of the line so far, while it waits; empty once it returned. A
+  // run that ends at the name line (the window closed) finds the name half typed here.
+  const std::string& lineTyped() const { return line_; }
 
  private:
+  std::string line_;
   TextLayer& text_;
   const Graphics& graphics_;
   Display& display_;
 };
+
+// Whether gets takes the typed character `ch` into its line: a printable one with a
+// Shift-JIS form for the echo.
+bool lineTakes(char32_t ch);
 
 }  // namespace patedit

@@ -14,7 +14,8 @@ class Graphics;
 class TextLayer;
 
 // What the editor does beyond its byte codes, for a key that the byte codes leave
-// without effect in the main loop (F2-F7, Ctrl with the cursor keys, Ctrl+Y, Ctrl+Z).
+// without effect in the main loop (F2-F7, Ctrl with the cursor keys, Ctrl+R, Ctrl+Y,
+// Ctrl+Z).
 enum class Addition : uint8_t {
   Nothing,  // not None, which Xlib defines as a macro
   Undo,
@@ -35,6 +36,7 @@ enum class Addition : uint8_t {
   WrapMode,    // the tools going on across the edges, on or off
   MirrorMode,  // mirror drawing's next setting: off, left-right, top-bottom, both
   PatternPicture,  // the pattern written as a picture file, as patedit-png draws it
+  BringBack,  // the unsaved pattern an earlier run kept
 };
 
 // What a press of the pointer and the drag after it do: paint cell by cell, draw a
@@ -44,14 +46,20 @@ enum class Addition : uint8_t {
 enum class PointerTool : uint8_t { Pencil, Line, Rectangle, FilledRectangle, Bucket, Pick };
 
 // The mouse or a touch, at a pixel of the 640 x 400 screen (the frontend maps its own
-// pixels there; a point beside the screen may lie outside it), with the tool it is
-// meant for. A drag is reported only while the button that pressed is held.
+// pixels there; a point beside the screen may lie outside it) or of the tiles view, with
+// the tool it is meant for. A drag is reported only while the button that pressed is
+// held.
 struct Pointer {
   enum class Kind : uint8_t { Nothing, Press, Drag, Release };
+  // The screen, or the tiles view: its pixels as the tile's at scale 1 (8 a cell, 128 a
+  // tile) from the view's top-left corner on, so that a drag across a seam goes on
+  // into the next repeat of the tile.
+  enum class View : uint8_t { Screen, Tiles };
   Kind kind = Kind::Nothing;
   PointerTool tool = PointerTool::Pencil;
   int x = 0;
   int y = 0;
+  View view = View::Screen;
   bool operator==(const Pointer&) const = default;
 };
 

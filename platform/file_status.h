@@ -29,6 +29,8 @@ struct FileStatus {
   std::string name;  // as typed, UTF-8; empty before the first load or save
   bool unsaved = false;
   DrawingModes modes;
+  // An earlier run's unsaved pattern is kept, and Ctrl+R brings it back.
+  bool kept = false;
   bool operator==(const FileStatus&) const = default;
 };
 

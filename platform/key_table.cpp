@@ -208,6 +208,7 @@ Addition additionOf(const Press& press) {
     }
     if (code == ctrlOf('z')) return press.shift ? A::Redo : A::Undo;
     if (code == ctrlOf('y')) return A::Redo;
+    if (code == ctrlOf('r') && !press.shift) return A::BringBack;  // Ctrl+Shift+R: none
     return A::Nothing;  // Ctrl with a function key stays the browser's (Ctrl+F5)
   }
   switch (press.key) {
@@ -243,10 +244,18 @@ Key typedKey(PhysicalKey key, char32_t typed) {
   return {placeCode(key).value_or(codeOfChar(typed)), typed};
 }
 
+Key KeyRule::typed(char32_t ch) const { return {placeCode.value_or(codeOfChar(ch)), ch}; }
+
+KeyRule ruleOf(const Press& press) {
+  if (auto k = commandKey(press)) return {k, std::nullopt};
+  return {std::nullopt, placeCode(press.key)};
+}
+
 std::optional<Key> keyOfPress(const Press& press, char32_t typed) {
-  if (auto k = commandKey(press)) return k;
-  if (typed == 0 && !givesByPlace(press.key)) return std::nullopt;
-  return typedKey(press.key, typed);
+  const KeyRule rule = ruleOf(press);
+  if (rule.command) return rule.command;
+  if (typed == 0 && !rule.givesWithoutText()) return std::nullopt;
+  return rule.typed(typed);
 }
 
 int codeOfChar(char32_t ch) {

@@ -67,7 +67,8 @@ std::optional<int> commandCode(const Press& press);
 // and Ctrl+Shift+Z redo (by the letter, as the codes go), Ctrl with a cursor key a
 // shift of the pattern by a cell and Ctrl+Shift with one by half a tile, F2 the tiles
 // view, F3 and F4 the flips, F5 and Shift+F5 the rotations, F6 mirror drawing's next
-// setting, F7 wrap mode, Shift+F12 the pattern as a picture. Nothing for every other
+// setting, F7 wrap mode, Shift+F12 the pattern as a picture,
+// Ctrl+R the kept pattern back. Nothing for every other
 // press, Ctrl+H/J/K/L and F12 alone (the window's screenshot) included.
 Addition additionOf(const Press& press);
 
@@ -84,6 +85,22 @@ bool givesByPlace(PhysicalKey key);
 // none): the number row's code by its place (colours 0-12: '1' ... '0', '-', '^',
 // '\\'), every other key's by the character; the character stays what was typed.
 Key typedKey(PhysicalKey key, char32_t typed);
+
+// What a press gives, decided once at the press: a command at once, or a typing key
+// whose Key waits for the character it types.
+struct KeyRule {
+  std::optional<Key> command;    // acts whatever it types; any text it brings is dropped
+  std::optional<int> placeCode;  // the code a typing key gives by its place, if it does
+  // Whether a typing key gives the editor a key even when it types nothing.
+  bool givesWithoutText() const { return placeCode.has_value(); }
+  // The Key of the typing key once the character it types is known (0 for none): its
+  // code by its place, else by the character.
+  Key typed(char32_t ch) const;
+};
+
+// The rule of a press: one look-up in the table, for a frontend that learns the typed
+// character only later (SDL's text event).
+KeyRule ruleOf(const Press& press);
 
 // The whole rule at once, for a frontend that learns the typed character with the
 // press (a browser's keydown; `typed` 0 when the press types none): the command key,

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "display.h"
+#include "frame_diff.h"
 #include "indexed_image.h"
 #include "palette.h"
 
@@ -28,6 +29,9 @@ class SdlWindow : public Display {
   void toggleTiles() override;
   bool tilesShown() const override;
   void showTile(const IndexedImage& tile, const Area& changed) override;
+  // The part of the screen that the tiles window never covers: the editor's grid, in
+  // the screen's pixels.
+  void setGrid(const Area& grid);
   // The window's icon, in colour numbers: set at open, in the default colours, the
   // same as the installed icons.
   void setIcon(IndexedImage icon);

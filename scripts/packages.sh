@@ -30,3 +30,7 @@ test_packages+=(emscripten nodejs chromium python3-websocket)
 # The page in a second engine (tests/web/firefox_test.py, over WebDriver BiDi), and the
 # page's benchmark (bench/web/measure_web.py) there too.
 test_packages+=(firefox-esr)
+# npm, which installs the page's audit tools at pinned versions into the build folder
+# (scripts/npm_tools.sh: axe-core for web.axe, Lighthouse for bench/web/lighthouse.py);
+# a Node.js from elsewhere (NodeSource's) brings its own, and conflicts with Debian's.
+command -v npm >/dev/null || test_packages+=(npm)

@@ -74,7 +74,7 @@ std::vector<Key> run(const std::vector<SDL_Event>& events) {
   KeyMap map;
   std::vector<Key> keys;
   for (size_t i = 0; i < events.size(); ++i) {
-    for (const Key& k : map.feed(events[i])) keys.push_back(k);
+    for (const Key& k : map.feed(events[i]).keys) keys.push_back(k);
     const bool textNext = i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT;
     if (events[i].type == SDL_KEYDOWN && !textNext) {
       if (auto k = map.flush()) keys.push_back(*k);
@@ -241,6 +241,18 @@ INSTANTIATE_TEST_SUITE_P(
               xEvent(KeymapNotify), up(SDL_SCANCODE_LCTRL, SDLK_LCTRL),
               xEvent(KeyPress, ControlMask), down(SDL_SCANCODE_L, SDLK_l)},
              {{kRight, 0}}},
+        // Shift as X had it at the press too: SDL lets every modifier go when the focus
+        // moves between its windows (F2's tiles window opening), and takes them up
+        // again from the keyboard of the moment, not at the presses still queued.
+        Case{"ShiftThatSdlLetGoAtAFocusChange",
+             {xEvent(KeyPress, ShiftMask), down(SDL_SCANCODE_F5, SDLK_F5),
+              xEvent(KeyPress, ControlMask | ShiftMask), down(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL),
+              xEvent(KeyPress, ShiftMask), down(SDL_SCANCODE_U, SDLK_u), text("U")},
+             {{0, 0, Addition::RotateAnticlockwise}, {kCtrlZ, 0, Addition::Redo}, {'U', U'U'}}},
+        Case{"ShiftThatSdlStillHeld",
+             {xEvent(KeyPress), down(SDL_SCANCODE_F5, SDLK_F5, KMOD_LSHIFT),
+              xEvent(KeyPress, ControlMask), down(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_RSHIFT)},
+             {{0, 0, Addition::RotateClockwise}, {kCtrlZ, 0, Addition::Undo}}},
         // A compose sequence (Compose s s): X's input method takes the three key
         // presses, SDL still reports their key events but without their X presses, then
         // the result comes as a press of key 0 with its text. Only the text counts.
@@ -283,22 +295,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyMap, HoldsATypingKeyUntilItsText) {
   KeyMap map;
-  EXPECT_TRUE(map.feed(kA).empty());
+  EXPECT_TRUE(map.feed(kA).keys.empty());
   EXPECT_TRUE(map.holding());
-  EXPECT_EQ(map.feed(text("a")), (std::vector<Key>{{'a', U'a'}}));
+  EXPECT_EQ(map.feed(text("a")).keys, (std::vector<Key>{{'a', U'a'}}));
   EXPECT_FALSE(map.holding());
   EXPECT_FALSE(map.flush().has_value());
 }
 
-TEST(KeyMap, KeyHeldDownRepeatsButNotAfterAnotherPress) {
+// The window's own keys act once a press, never on the key repeating; SDL's X11 driver
+// marks a press as a repeat when the same key is pressed again within 2 ms, other keys
+// between, but only the key pressed last repeats.
+TEST(KeyMap, WindowKeysActOncePerPress) {
   KeyMap map;
-  const auto f11 = [](bool repeat) { return down(SDL_SCANCODE_F11, SDLK_F11, 0, repeat).key; };
-  EXPECT_TRUE(map.isPress(f11(false)));
-  EXPECT_FALSE(map.isPress(f11(true)));
-  EXPECT_FALSE(map.isPress(f11(true)));
+  const auto f11 = [](bool repeat) { return down(SDL_SCANCODE_F11, SDLK_F11, 0, repeat); };
+  EXPECT_EQ(map.feed(f11(false)).windowKey, WindowKey::FullScreen);
+  EXPECT_EQ(map.feed(f11(true)).windowKey, WindowKey::Nothing);
+  EXPECT_EQ(map.feed(f11(true)).windowKey, WindowKey::Nothing);
   // Typed by a program, F11 a F11: SDL dropped the first F11 key-up for a repeat.
-  EXPECT_TRUE(map.isPress(kA.key));
-  EXPECT_TRUE(map.isPress(f11(true)));
+  EXPECT_EQ(map.feed(kA).windowKey, WindowKey::Nothing);
+  EXPECT_EQ(map.feed(f11(true)).windowKey, WindowKey::FullScreen);
+  EXPECT_EQ(map.feed(down(SDL_SCANCODE_F1, SDLK_F1, KMOD_LCTRL)).windowKey, WindowKey::KeyCard);
+  EXPECT_EQ(map.feed(down(SDL_SCANCODE_F12, SDLK_F12, KMOD_LCTRL)).windowKey,
+            WindowKey::Screenshot);
+}
+
+// Shift+F12 is the editor's (the pattern as a picture), once a press: a held key writes
+// one picture.
+TEST(KeyMap, ShiftF12IsTheEditorsOncePerPress) {
+  KeyMap map;
+  KeyEvents got = map.feed(down(SDL_SCANCODE_F12, SDLK_F12, KMOD_RSHIFT));
+  EXPECT_EQ(got.windowKey, WindowKey::Nothing);
+  EXPECT_EQ(got.keys, (std::vector<Key>{{0, 0, Addition::PatternPicture}}));
+  got = map.feed(down(SDL_SCANCODE_F12, SDLK_F12, KMOD_RSHIFT, true));
+  EXPECT_EQ(got.windowKey, WindowKey::Nothing);
+  EXPECT_TRUE(got.keys.empty());
 }
 
 // SDL queues a key's text right behind its key event or not at all, so a text after a
@@ -307,24 +337,43 @@ TEST(KeyMap, TextArrivingAfterAFlushIsACommitOfItsOwn) {
   KeyMap map;
   map.feed(kEquals);
   EXPECT_EQ(map.flush(), (std::optional<Key>{Key{kCaret, U'='}}));
-  EXPECT_EQ(map.feed(text("\u3042")), (std::vector<Key>{{0, U'\u3042'}}));
+  EXPECT_EQ(map.feed(text("\u3042")).keys, (std::vector<Key>{{0, U'\u3042'}}));
   // The next press types again.
   map.feed(kA);
-  EXPECT_EQ(map.feed(text("a")), (std::vector<Key>{{'a', U'a'}}));
+  EXPECT_EQ(map.feed(text("a")).keys, (std::vector<Key>{{'a', U'a'}}));
 }
 
-// A key the window uses itself (F1, F12, the key that closes the key card) gives
-// nothing, nor its text; a commit after it still counts.
-TEST(KeyMap, IgnoredPressAndItsTextGiveNothing) {
+// While the key card is shown, a press only closes it: no key, nor its text; a key held
+// down closes nothing more, and a commit after it still counts. F12's screenshot gives
+// the editor nothing either.
+TEST(KeyMap, WindowKeysAndTheirTextGiveNothing) {
   KeyMap map;
-  EXPECT_TRUE(map.feed(kA).empty());
-  map.ignorePress();
-  EXPECT_TRUE(map.feed(text("a")).empty());
-  map.feed(down(SDL_SCANCODE_F12, SDLK_F12));
-  map.ignorePress();
+  KeyEvents got = map.feed(kA, true);
+  EXPECT_EQ(got.windowKey, WindowKey::CloseCard);
+  EXPECT_TRUE(got.keys.empty());
+  EXPECT_TRUE(map.feed(text("a")).keys.empty());
+  got = map.feed(down(SDL_SCANCODE_A, SDLK_a, KMOD_NONE, true), true);
+  EXPECT_EQ(got.windowKey, WindowKey::Nothing);
+  EXPECT_TRUE(got.keys.empty());
   EXPECT_FALSE(map.flush().has_value());  // no text came behind it
-  EXPECT_EQ(map.feed(text("\u3042")), (std::vector<Key>{{0, U'\u3042'}}));
+  got = map.feed(down(SDL_SCANCODE_F12, SDLK_F12));
+  EXPECT_EQ(got.windowKey, WindowKey::Screenshot);
+  EXPECT_TRUE(got.keys.empty());
+  EXPECT_FALSE(map.flush().has_value());
+  EXPECT_EQ(map.feed(text("\u3042")).keys, (std::vector<Key>{{0, U'\u3042'}}));
 }
+
+#ifdef SDL_VIDEO_DRIVER_X11
+// A key the input method takes closes no key card: only what it makes of it counts.
+TEST(KeyMap, TakenKeyClosesNoCard) {
+  KeyMap map;
+  map.feed(xEvent(KeyPress));
+  map.feed(kA, true);
+  const KeyEvents got = map.feed(down(SDL_SCANCODE_S, SDLK_s), true);
+  EXPECT_EQ(got.windowKey, WindowKey::Nothing);
+  EXPECT_TRUE(got.keys.empty());
+}
+#endif
 
 TEST(KeyMap, ScancodesAreTheTablesKeys) {
   const struct {

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "as_user.h"
-#include "preserving_write.h"
+#include "editor_fixture.h"
+#include "pattern_file.h"
 #include "png_command_fixture.h"
+#include "preserving_write.h"
 
 namespace patedit::test {
 namespace {
@@ -101,6 +103,45 @@ TEST_F(OutputTest, RefusedOutputsSayWhyInWords) {
     for (const char* errnoText : {"Bad file descriptor", "File exists", "Permission denied"}) {
       EXPECT_EQ(said.find(errnoText), std::string::npos) << said;
     }
+    EXPECT_EQ(readFile(file), old);
+  }
+}
+
+// The editor's save says the same reasons in the window's title beside SAVE ERROR.
+TEST_F(OutputTest, EditorSaveErrorSaysWhyInTheTitle) {
+  const std::string file = path("p.pat");
+  Pattern kept;
+  kept.place[3][3] = 9;
+  const std::string old = writePattern(kept);
+  int held = -1;
+  const struct {
+    const char* what;
+    std::function<void()> setUp;
+    std::string reason;
+  } cases[] = {
+      {"a backup name already taken",
+       [&] { writeFile(file + kBackupSuffix, old); },
+       std::string("p.pat") + kBackupSuffix + " is already there, left by an earlier save"},
+      {"another save writing the same file",
+       [&] {
+         held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+         ASSERT_EQ(::flock(held, LOCK_EX), 0);
+       },
+       "another save is writing this file now"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::remove_all(dir);
+    ASSERT_TRUE(fs::create_directory(dir));
+    writeFile(file, old);
+    fs::create_hard_link(file, dir / "twin.pat");  // a second link: written in place
+    k.setUp();
+    const EditorRun r("5\r" "sy" + file + "\r");
+    if (held >= 0) ::close(held);
+    held = -1;
+    EXPECT_EQ(r.text(67, 6, 10), "SAVE ERROR");
+    ASSERT_EQ(r.display.notes().size(), 1u);
+    EXPECT_NE(r.display.notes()[0].find(k.reason), std::string::npos) << r.display.notes()[0];
     EXPECT_EQ(readFile(file), old);
   }
 }

@@ -62,6 +62,21 @@ TEST(WindowTitle, NamesTheFileAndANoteInItsPlace) {
   EXPECT_EQ(t.text(), "patedit \u2014 \u304b\u306a.pat");
 }
 
+// While an earlier run's unsaved pattern is kept, the title says so after the name.
+TEST(WindowTitle, SaysWhenAnUnsavedPatternIsKept) {
+  WindowTitle t;
+  const std::string kept = " \u2014 an unsaved pattern was kept: Ctrl+R brings it back";
+  t.setKept(true);
+  EXPECT_EQ(t.text(), "patedit" + kept);
+  t.setFile("tiles.pat", true, DrawingModes{false, true, Mirror::Off});
+  EXPECT_EQ(t.text(), "patedit \u2014 *tiles.pat (wrap)" + kept);
+  t.setNote("note");
+  EXPECT_EQ(t.text(), "patedit \u2014 note");
+  t.clearNote();
+  t.setKept(false);
+  EXPECT_EQ(t.text(), "patedit \u2014 *tiles.pat (wrap)");
+}
+
 TEST(WindowTitle, LeadsTheNameWithAStarWhileUnsaved) {
   WindowTitle t;
   t.setFile("", true);

@@ -141,6 +141,7 @@ Key CanvasDisplay::waitKey(const Graphics& graphics, const TextLayer& text) {
   while (key == kColoursChanged) {
     takeColours();
     draw({Area{0, 0, kScreenWidth, kScreenHeight}});
+    redrawTile();
     key = pageNextKey();
   }
   if (key < 0) throw InputEnded();
@@ -159,6 +160,7 @@ void CanvasDisplay::showTile(const IndexedImage& tile, const Area& changed) {
   const size_t side = static_cast<size_t>(tile.width);
   // Until its first tile the panel shows its canvas's black background.
   if (tileRgba_.size() != side * side) tileRgba_.assign(side * side, canvasWord(0));
+  tile_ = tile;
   bool differs = false;
   for (int y = changed.y; y < changed.y + changed.h; ++y) {
     for (int x = changed.x; x < changed.x + changed.w; ++x) {
@@ -169,6 +171,14 @@ void CanvasDisplay::showTile(const IndexedImage& tile, const Area& changed) {
     }
   }
   if (differs) pageDrawTile(tileRgba_.data(), changed.x, changed.y, changed.w, changed.h);
+}
+
+// The whole tile anew in the colours of now: every cell's colour changed with them,
+// painted since or not.
+void CanvasDisplay::redrawTile() {
+  if (tile_.pixels.empty() || tileRgba_.size() != tile_.pixels.size()) return;
+  for (size_t at = 0; at < tile_.pixels.size(); ++at) tileRgba_[at] = colours_[tile_.pixels[at] & 15U];
+  pageDrawTile(tileRgba_.data(), 0, 0, tile_.width, tile_.height);
 }
 
 void CanvasDisplay::showFileStatus(const FileStatus& status) {

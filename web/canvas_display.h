@@ -8,6 +8,7 @@
 #include "display.h"
 #include "frame_diff.h"
 #include "graphics.h"
+#include "indexed_image.h"
 
 namespace patedit {
 
@@ -39,6 +40,8 @@ class CanvasDisplay : public Display {
   void assumeCanvas();
   // Puts `areas` of the composed frame on the canvas in the colours of now.
   void draw(const std::vector<Area>& areas);
+  // Puts the last tile on the panel whole, in the colours of now.
+  void redrawTile();
 
   bool opened_ = false;
   std::array<uint32_t, 16> colours_{};  // the page's palette as the canvas's pixels
@@ -51,6 +54,7 @@ class CanvasDisplay : public Display {
   // The tile as RGBA pixels, 128 x 128, which the page puts 3 x 3 times on its panel:
   // as the panel shows it.
   std::vector<uint32_t> tileRgba_;
+  IndexedImage tile_;  // the last tile given, in colour numbers
 };
 
 }  // namespace patedit

@@ -7,26 +7,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "canvas_display.h"
 #include "editor.h"
-#include "font/font.h"
 #include "page_input.h"
 #include "page_keys.h"
 #include "pointer_tool.h"
 #include "pattern_file.h"
 #include "screen.h"
 #include "storage_disk.h"
-#include "utf8.h"
 
 namespace {
 
 // Where the page's storage (IndexedDB) is mounted; the editor's names are relative to it.
 constexpr const char* kStorage = "/patterns";
-
-// The longest name the editor's file-name line takes, in bytes of UTF-8.
-constexpr size_t kMaxNameBytes = patedit::Editor::kNameLine - 1;
 
 // The pattern a pattern file's text holds; empty cells where it holds none.
 patedit::Pattern patternOf(const char* text) {
@@ -75,16 +69,18 @@ EMSCRIPTEN_KEEPALIVE int patedit_run(const char* pattern, const char* saved, con
 EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, int shift,
                                      const char* key) {
   const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, shift != 0, key);
-  if (!k) return -1;
+  // Ctrl+R stays the browser's reload: the page keeps nothing for it to bring back yet.
+  if (!k || k->addition == patedit::Addition::BringBack) return -1;
   return patedit::pageInputOfKey(*k);
 }
 
-// A pointer event at screen pixel (x, y) as the page queues it: kind 1 a press, 2 a
-// drag, 3 a release; button 0 the primary, 1 the secondary, 2 the middle one; `shift`
-// and `ctrl` the event's own modifiers and `chosen` the tool row's choice by its name
-// (pencil for a name the tool row does not have).
+// A pointer event at pixel (x, y) of the screen (view 0) or of the tiles panel (view
+// 1, 128 a tile) as the page queues it: kind 1 a press, 2 a drag, 3 a release; button
+// 0 the primary, 1 the secondary, 2 the middle one; `shift` and `ctrl` the event's own
+// modifiers and `chosen` the tool row's choice by its name (pencil for a name the tool
+// row does not have).
 EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int shift, int ctrl,
-                                         const char* chosen) {
+                                         const char* chosen, int view) {
   using patedit::Pointer;
   using patedit::PointerButton;
   const PointerButton b = button == 1   ? PointerButton::Secondary
@@ -93,25 +89,8 @@ EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int
   const patedit::PointerTool tool = patedit::pointerTool(
       b, shift != 0, ctrl != 0,
       patedit::pointerToolNamed(chosen ? chosen : "").value_or(patedit::PointerTool::Pencil));
-  return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind), tool, x, y});
-}
-
-// Why a file may not be copied into the storage under `name`, or null when it may: a
-// stored name must be one the editor's file-name line can take.
-EMSCRIPTEN_KEEPALIVE const char* patedit_name_refusal(const char* name) {
-  const std::string n = name;
-  if (n.empty() || n == "." || n == "..") return "is not a file name";
-  if (n.size() > kMaxNameBytes) return "is longer than the editor's 199 bytes";
-  const std::vector<char32_t> chars = patedit::decodeUtf8(name);
-  std::string again;
-  for (const char32_t ch : chars) patedit::appendUtf8(again, ch);
-  if (again != n) return "is not valid UTF-8";
-  for (const char32_t ch : chars) {
-    if (ch == U'/') return "has a slash, which the storage has no folders for";
-    if (ch < 0x20 || ch == 0x7F || patedit::font::sjisOf(ch) < 0)
-      return "has a character the editor cannot type";
-  }
-  return nullptr;
+  return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind), tool, x, y,
+                                      view != 0 ? Pointer::View::Tiles : Pointer::View::Screen});
 }
 
 }  // extern "C"

@@ -18,6 +18,7 @@
 #include "pattern_link.h"
 #include "png_export.h"
 #include "png_header.h"
+#include "tool_io.h"
 
 namespace {
 
@@ -64,6 +65,15 @@ EMSCRIPTEN_KEEPALIVE char* patedit_link_file(const char* fragment, const char* p
   bool written = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (f != nullptr && std::fclose(f) != 0) written = false;
   return written ? nullptr : patedit::mallocCopy("it could not be written out");
+}
+
+// The name a picture copied in as `name` is stored under, from malloc: NAME.pat, as
+// `patedit-png --import` names what it writes, but for a name with .pat already, which
+// is kept (the page stores no picture that the pattern could be written over).
+EMSCRIPTEN_KEEPALIVE char* patedit_import_name(const char* name) {
+  const std::string n = name;
+  if (n.size() > 4 && n.ends_with(".pat")) return patedit::mallocCopy(n);
+  return patedit::mallocCopy(patedit::defaultOutputName(n, ".pat"));
 }
 
 // Reads the palette file `name` of `size` bytes into 16 colours 0xRRGGBB at `colours`,

@@ -10,11 +10,13 @@ namespace {
 
 // Bits 0-7 the code, 8-28 the character (up to U+10FFFF). Bit 29 marks an addition,
 // in bits 8-15; bit 30 a pointer event, its kind in bits 0-1, its tool in bits 2-4 and
-// its pixel, one more than the screen's so that -1 fits, from bit 5 (x) and bit 16 (y).
+// its pixel, one more than the screen's so that -1 fits, from bit 5 (x) and bit 16 (y),
+// and in bit 26 whether it is on the tiles view.
 constexpr int kAdditionBit = 1 << 29;
 constexpr int kPointerBit = 1 << 30;
 constexpr int kXShift = 5;
 constexpr int kYShift = 16;
+constexpr int kTilesBit = 1 << 26;
 
 }  // namespace
 
@@ -29,7 +31,7 @@ int pageInputOfPointer(const Pointer& pointer) {
   const int x = std::clamp(pointer.x, -1, kScreenWidth) + 1;
   const int y = std::clamp(pointer.y, -1, kScreenHeight) + 1;
   return kPointerBit | static_cast<int>(pointer.kind) | static_cast<int>(pointer.tool) << 2 |
-         x << kXShift | y << kYShift;
+         x << kXShift | y << kYShift | (pointer.view == Pointer::View::Tiles ? kTilesBit : 0);
 }
 
 Key keyOfPageInput(int input) {
@@ -39,6 +41,7 @@ Key keyOfPageInput(int input) {
     key.pointer.tool = static_cast<PointerTool>(input >> 2 & 7);
     key.pointer.x = (input >> kXShift & 0x7FF) - 1;
     key.pointer.y = (input >> kYShift & 0x3FF) - 1;
+    key.pointer.view = (input & kTilesBit) ? Pointer::View::Tiles : Pointer::View::Screen;
     return key;
   }
   key.code = input & 0xFF;

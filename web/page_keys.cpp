@@ -20,9 +20,9 @@ char32_t charOf(std::string_view key) {
 }
 
 // Whether the editor reads the key: its moves (Ctrl+H/J/K/L among them), Enter, Esc,
-// the file-name line's Ctrl+Z and Ctrl+D, the additions' keys (F5 among them), and
-// every character typed without Ctrl. Ctrl with anything else is the browser's:
-// reload, new tab, zoom.
+// the file-name line's Ctrl+Z and Ctrl+D, the additions' keys (F5 among them), the
+// drawing tools' copy, cut and paste (Ctrl+C, Ctrl+X, Ctrl+V), and every character
+// typed without Ctrl. Ctrl with anything else is the browser's: reload, new tab, zoom.
 bool used(const Key& k, bool ctrl) {
   if (k.addition != Addition::Nothing) return true;
   switch (k.code) {
@@ -34,6 +34,9 @@ bool used(const Key& k, bool ctrl) {
     case kEnter:
     case kCtrlZ:
     case kEsc:
+    case kCtrlC:
+    case kCtrlX:
+    case kCtrlV:
       return true;
     default:
       return !ctrl && k.ch != 0;

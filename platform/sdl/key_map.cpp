@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include <utility>
+
 #include "utf8.h"
 
 namespace patedit {
@@ -18,17 +20,26 @@ static_assert(SDL_SCANCODE_KP_ENTER == static_cast<int>(PhysicalKey::NumpadEnter
 static_assert(SDL_SCANCODE_INTERNATIONAL3 == static_cast<int>(PhysicalKey::IntlYen));
 static_assert(SDL_SCANCODE_RGUI == static_cast<int>(PhysicalKey::MetaRight));
 
-// The press a key event reports, for the key table.
-Press pressOf(const SDL_Keysym& k, char32_t ch) {
-  return {physicalKeyOf(k.scancode), ch, (k.mod & KMOD_CTRL) != 0, (k.mod & KMOD_NUM) != 0,
-          (k.mod & KMOD_SHIFT) != 0};
-}
-
 // The character a key event's keycode stands for, 0 when it is no character.
 char32_t charOfKeycode(SDL_Keycode sym) {
   if (sym >= 0x20 && sym < 0x7F) return static_cast<char32_t>(sym);
   if (sym >= 0xA0 && !(sym & SDLK_SCANCODE_MASK)) return static_cast<char32_t>(sym);
   return 0;
+}
+
+// The keys the window keeps, whatever the other modifiers: Shift+F12 is the editor's
+// (the pattern as a picture).
+WindowKey windowKeyOf(const Press& press) {
+  switch (press.key) {
+    case PhysicalKey::F1:
+      return WindowKey::KeyCard;
+    case PhysicalKey::F11:
+      return WindowKey::FullScreen;
+    case PhysicalKey::F12:
+      return press.shift ? WindowKey::Nothing : WindowKey::Screenshot;
+    default:
+      return WindowKey::Nothing;
+  }
 }
 
 }  // namespace
@@ -44,19 +55,11 @@ std::optional<Key> KeyMap::flush() {
   if (!held_) return std::nullopt;
   const Held h = *held_;
   held_.reset();
-  return typedKey(h.key, h.ch);
+  return h.rule.typed(h.ch);
 }
 
-bool KeyMap::takenByInputMethod(const SDL_Event& event) const {
-  return event.type == SDL_KEYDOWN && seesWindowSystemKeys_ && !pressCtrl_.has_value();
-}
-
-void KeyMap::ignorePress() {
-  pressCtrl_.reset();
-  held_.reset();
-  dropText_ = true;
-}
-
+// SDL's X11 driver marks a press as a repeat when the same key is pressed again within
+// 2 ms, other keys between, but only the key pressed last repeats.
 bool KeyMap::isPress(const SDL_KeyboardEvent& down) {
   const bool press = !down.repeat || down.keysym.scancode != lastDown_;
   lastDown_ = down.keysym.scancode;
@@ -64,11 +67,12 @@ bool KeyMap::isPress(const SDL_KeyboardEvent& down) {
 }
 
 void KeyMap::noteWindowSystemEvent(const SDL_Event& event) {
-  pressCtrl_.reset();
+  atPress_.reset();
 #ifdef SDL_VIDEO_DRIVER_X11
   const SDL_SysWMmsg* m = event.syswm.msg;
   if (m && m->subsystem == SDL_SYSWM_X11 && m->msg.x11.event.type == KeyPress) {
-    pressCtrl_ = (m->msg.x11.event.xkey.state & ControlMask) != 0;
+    const unsigned state = m->msg.x11.event.xkey.state;
+    atPress_ = AtPress{(state & ControlMask) != 0, (state & ShiftMask) != 0};
     seesWindowSystemKeys_ = true;
   }
 #else
@@ -76,59 +80,72 @@ void KeyMap::noteWindowSystemEvent(const SDL_Event& event) {
 #endif
 }
 
-// The key with Ctrl as it was at its X key press, when that is known.
-SDL_Keysym KeyMap::asPressed(SDL_Keysym k) {
-  if (pressCtrl_) {
-    if (!*pressCtrl_) {
-      k.mod = static_cast<Uint16>(k.mod & ~KMOD_CTRL);
-    } else if (!(k.mod & KMOD_CTRL)) {
-      k.mod = static_cast<Uint16>(k.mod | KMOD_LCTRL);
-    }
-    pressCtrl_.reset();
+KeyEvents KeyMap::feed(const SDL_Event& event, bool cardShown) {
+  KeyEvents out;
+  switch (event.type) {
+    case SDL_SYSWMEVENT:
+      noteWindowSystemEvent(event);
+      break;
+    case SDL_KEYDOWN:
+      keyDown(event.key, cardShown, out);
+      break;
+    case SDL_TEXTINPUT:
+      text(event.text.text, out.keys);
+      break;
+    default:
+      break;
   }
-  return k;
+  return out;
 }
 
-std::vector<Key> KeyMap::feed(const SDL_Event& event) {
-  std::vector<Key> keys;
-  if (event.type == SDL_SYSWMEVENT) {
-    noteWindowSystemEvent(event);
-    return keys;
+void KeyMap::keyDown(const SDL_KeyboardEvent& down, bool cardShown, KeyEvents& out) {
+  const bool press = isPress(down);  // it must see every key-down, taken or not
+  // A new press: whatever was held gets no text any more.
+  if (auto k = flush()) out.keys.push_back(*k);
+  const PhysicalKey key = physicalKeyOf(down.keysym.scancode);
+  const std::optional<AtPress> at = std::exchange(atPress_, std::nullopt);
+  const SDL_Keymod mod = static_cast<SDL_Keymod>(down.keysym.mod);
+  const Press p{key, charOfKeycode(down.keysym.sym), at ? at->ctrl : (mod & KMOD_CTRL) != 0,
+                (mod & KMOD_NUM) != 0, at ? at->shift : (mod & KMOD_SHIFT) != 0};
+  const KeyRule rule = ruleOf(p);
+  // Under X11, SDL reports the keys that the input method or a compose sequence takes
+  // too, but without the X key press that comes just before every other key event.
+  // They act as no command and no key of the window's, except the number row, whose
+  // colour keys act by their place whatever the input method does (a dead key there,
+  // or a colour key that ends a dead key's sequence). They type nothing: the line
+  // input sees only what the input method makes of them.
+  if (seesWindowSystemKeys_ && !at) {
+    if (rule.givesWithoutText()) out.keys.push_back(rule.typed(0));
+    return;
   }
-  if (event.type == SDL_KEYDOWN) {
-    // A new press: whatever was held gets no text any more.
-    if (auto k = flush()) keys.push_back(*k);
-    if (takenByInputMethod(event)) {
-      // No text of its own follows. The number row still acts by its place: a dead key
-      // there, or a colour key that ends a dead key's sequence, is still a colour key.
-      // It types nothing, so the line input sees only what the input method makes of it.
-      const PhysicalKey key = physicalKeyOf(event.key.keysym.scancode);
-      if (givesByPlace(key)) keys.push_back(typedKey(key, 0));
-      return keys;
-    }
-    const SDL_Keysym k = asPressed(event.key.keysym);
-    const Press press = pressOf(k, charOfKeycode(k.sym));
-    if (const auto key = commandKey(press)) {
-      keys.push_back(*key);
-      dropText_ = true;
-      return keys;
-    }
-    if (givesByPlace(press.key) || press.ch != 0) held_ = Held{press.key, press.ch};
-  } else if (event.type == SDL_TEXTINPUT) {
-    if (dropText_) {
-      dropText_ = false;
-      return keys;
-    }
-    for (const char32_t ch : decodeUtf8(event.text.text)) {
-      if (held_) {
-        keys.push_back(typedKey(held_->key, ch));
-        held_.reset();
-      } else {
-        keys.push_back({codeOfChar(ch), ch});
-      }
+  const WindowKey own = cardShown ? WindowKey::CloseCard : windowKeyOf(p);
+  // A key held down acts once: the window's own, and the picture Shift+F12 writes.
+  if (own != WindowKey::Nothing || (!press && p.key == PhysicalKey::F12)) {
+    if (press) out.windowKey = own;
+    dropText_ = true;
+    return;
+  }
+  if (rule.command) {
+    out.keys.push_back(*rule.command);
+    dropText_ = true;
+    return;
+  }
+  if (rule.givesWithoutText() || p.ch != 0) held_ = Held{rule, p.ch};
+}
+
+void KeyMap::text(const char* utf8, std::vector<Key>& keys) {
+  if (dropText_) {
+    dropText_ = false;
+    return;
+  }
+  for (const char32_t ch : decodeUtf8(utf8)) {
+    if (held_) {
+      keys.push_back(held_->rule.typed(ch));
+      held_.reset();
+    } else {
+      keys.push_back({codeOfChar(ch), ch});
     }
   }
-  return keys;
 }
 
 }  // namespace patedit

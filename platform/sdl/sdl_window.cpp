@@ -25,6 +25,7 @@
 #include "icon_surface.h"
 #include "key_map.h"
 #include "pixel_scale.h"
+#include "pointer_mapping.h"
 #include "pointer_tool.h"
 #include "session_bus.h"
 #include "text_layer.h"
@@ -56,7 +57,62 @@ int ignoreLateWakeup(::Display* display, XErrorEvent* e) {
     return 0;
   return previousXErrorHandler ? previousXErrorHandler(display, e) : 0;
 }
+
+// When the X server goes (the session ends), Xlib calls its I/O error handler and then
+// the display's exit handler, and either default ends the program there and then,
+// unsaved work and all. For the window's display both return instead, and SDL ends its
+// wait as the close button ends it, so the editor ends as usual and keeps what is
+// unsaved; Xlib leaves the display unusable, and each later call on it returns at once.
+XIOErrorHandler previousIOErrorHandler = nullptr;
+::Display* windowDisplay = nullptr;  // the window's X connection, while it is open
+bool serverLost = false;             // it was lost: nothing may talk to that server
+
+int onLostServer(::Display* display) {
+  if (display != windowDisplay) return previousIOErrorHandler ? previousIOErrorHandler(display) : 0;
+  serverLost = true;
+  return 0;
+}
+
+void endOnLostServer(::Display* /*display*/, void* /*data*/) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+void watchServer(SDL_Window* window) {
+  const auto x11 = x11WindowOf(window);
+  if (!x11) return;
+  windowDisplay = x11->display;
+  previousIOErrorHandler = XSetIOErrorHandler(onLostServer);
+  XSetIOErrorExitHandler(x11->display, endOnLostServer, nullptr);
+}
 #endif
+
+// SDL ends its wait for SIGINT and SIGTERM with SDL_QUIT, by a flag its handler sets
+// and its next pump reads. A hang-up (the terminal or the session gone) goes to that
+// same handler, so it too ends the editor as the close button does. A signal handler
+// has no user data: SDL's handler is kept here.
+void (*sdlTerminateHandler)(int) = nullptr;
+
+void onHangup(int /*signal*/) {
+  if (sdlTerminateHandler) sdlTerminateHandler(SIGTERM);
+}
+
+// After SDL_Init, which set its handlers where the program had none; SIGHUP stays
+// ignored where it was (nohup).
+void endOnHangup() {
+  struct sigaction term {};
+  struct sigaction hup {};
+  if (sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO) != 0 ||
+      term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN ||
+      sigaction(SIGHUP, nullptr, &hup) != 0 || hup.sa_handler == SIG_IGN)
+    return;
+  sdlTerminateHandler = term.sa_handler;
+  struct sigaction on {};
+  on.sa_handler = onHangup;
+  sigemptyset(&on.sa_mask);
+  sigaction(SIGHUP, &on, nullptr);
+}
 
 // The descriptor of the window's X connection; -1 when the window is not on X.
 int xConnectionOf(SDL_Window* window) {
@@ -105,6 +161,8 @@ void quitSdl() {
 #ifdef SDL_VIDEO_DRIVER_X11
   XSetErrorHandler(previousXErrorHandler);
   closedXWindow = 0;
+  if (windowDisplay) XSetIOErrorHandler(previousIOErrorHandler);
+  windowDisplay = nullptr;
 #endif
 }
 
@@ -125,6 +183,7 @@ struct SdlWindow::State {
   int xConnection = -1;  // the X connection, which the wait for keys sleeps on; -1 off X
 
   // Where the screen sits in the window, in the window's pixels.
+  uint16_t modifiers = 0;  // the SDL_Keymod of the last key event handled
   int scale = 1;
   int left = 0;
   int top = 0;
@@ -136,6 +195,7 @@ struct SdlWindow::State {
   KeyMap keys;
   std::deque<Key> ready;  // keys already read from SDL, not yet handed out
   TilesWindow tiles;
+  Area grid;  // the editor's grid on the screen, which the tiles window never covers
 
   FrameDiff shown;  // what the window shows, and where it changed at the last present
 
@@ -161,6 +221,8 @@ struct SdlWindow::State {
   void handle(const SDL_Event& e);
   void pointer(const SDL_Event& e);
   Pointer pointerAt(Pointer::Kind kind, PointerTool tool, int x, int y) const;
+  PictureInWindow placement() const;
+  Area gridOnDesk() const;
   bool nextOnX(SDL_Event& e);
   void afterKeyEvent();
   void toggleFullscreen();
@@ -345,7 +407,7 @@ void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) 
 // after sleeping until the X connection has something to read or a timer of the
 // window's own is due. It sleeps only right
 // after a pump found nothing: Xlib may hold events it has read already, which poll()
-// would not see. SIGINT and SIGTERM wait for the sleep itself (ppoll): SDL turns them
+// would not see. SIGINT, SIGTERM and SIGHUP wait for the sleep itself (ppoll): SDL turns them
 // into SDL_QUIT at its pump, and one that came between the pump and the sleep would
 // otherwise wait for the next X event.
 bool SdlWindow::State::nextOnX(SDL_Event& e) {
@@ -355,6 +417,7 @@ bool SdlWindow::State::nextOnX(SDL_Event& e) {
   sigemptyset(&quit);
   sigaddset(&quit, SIGINT);
   sigaddset(&quit, SIGTERM);
+  sigaddset(&quit, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &quit, &before);
   SDL_PumpEvents();
   const bool got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
@@ -374,6 +437,9 @@ bool SdlWindow::State::nextOnX(SDL_Event& e) {
 // One event while waiting for a key: window changes are dealt with here, keys go to
 // `ready`.
 void SdlWindow::State::handle(const SDL_Event& e) {
+  // The modifiers as of this event, in the order the events come: SDL's own state is
+  // already that of every event it has queued, a Shift released after a click among them.
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) modifiers = e.key.keysym.mod;
   if (extras.ownEvent(e) || tiles.handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
@@ -409,21 +475,6 @@ void SdlWindow::State::handle(const SDL_Event& e) {
       }
       extras.refresh(canvas());
       return;
-    case SDL_KEYDOWN: {
-      const bool press = keys.isPress(e.key);  // it must see every key-down, F11 or not
-      if (keys.takenByInputMethod(e)) break;  // the key map decides what it gives
-      bool used = extras.keyDown(e.key, press, canvas());  // F1, F12, the card's end
-      if (!used && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-        if (press) toggleFullscreen();
-        used = true;
-      }
-      if (used) {
-        keys.ignorePress();
-        afterKeyEvent();
-        return;
-      }
-      break;
-    }
     case SDL_TEXTEDITING:
       extras.composing(e.edit.text, canvas());
       return;
@@ -437,7 +488,13 @@ void SdlWindow::State::handle(const SDL_Event& e) {
     default:
       break;
   }
-  for (const Key& k : keys.feed(e)) ready.push_back(k);
+  const KeyEvents got = keys.feed(e, extras.cardShown());
+  if (got.windowKey == WindowKey::FullScreen) {
+    toggleFullscreen();
+  } else if (got.windowKey != WindowKey::Nothing) {
+    extras.windowKey(got.windowKey, canvas());
+  }
+  ready.insert(ready.end(), got.keys.begin(), got.keys.end());
   if (e.type == SDL_KEYDOWN) afterKeyEvent();
 }
 
@@ -455,53 +512,66 @@ Key pointerKey(const Pointer& p) {
 // The screen pixel under window point (x, y): through the window's pixels per point,
 // its scale and the bars around the screen.
 Pointer SdlWindow::State::pointerAt(Pointer::Kind kind, PointerTool tool, int x, int y) const {
-  int points = 0;
-  int pointsHigh = 0;
-  SDL_GetWindowSize(window, &points, &pointsHigh);
-  int pixels = points;
-  int pixelsHigh = pointsHigh;
-  if (renderer) {
-    SDL_GetRendererOutputSize(renderer, &pixels, &pixelsHigh);
-  } else if (surface) {
-    pixels = surface->w;
-    pixelsHigh = surface->h;
-  }
-  const auto toScreen = [this](int point, int pointSpan, int pixelSpan, int origin) {
-    const int pixel = pointSpan > 0 ? point * pixelSpan / pointSpan : point;
-    const int d = pixel - origin;
-    return (d >= 0 ? d : d - scale + 1) / scale;  // rounded down, beside the screen too
-  };
-  return {kind, tool, toScreen(x, points, pixels, left), toScreen(y, pointsHigh, pixelsHigh, top)};
+  const PicturePixel p = picturePixelAt(placement(), x, y);
+  return {kind, tool, p.x, p.y};
 }
 
-// The mouse over the screen, and a touch as SDL makes it a mouse: presses of the three
-// buttons, the primary's drags and release, each with the tool its button and the
-// modifiers held name (pointer_tool.h). Other buttons, the wheel and other windows
-// give nothing.
+// Where the screen sits in the window.
+PictureInWindow SdlWindow::State::placement() const {
+  PictureInWindow w;
+  SDL_GetWindowSize(window, &w.points, &w.pointsHigh);
+  w.pixels = w.points;
+  w.pixelsHigh = w.pointsHigh;
+  if (renderer) {
+    SDL_GetRendererOutputSize(renderer, &w.pixels, &w.pixelsHigh);
+  } else if (surface) {
+    w.pixels = surface->w;
+    w.pixelsHigh = surface->h;
+  }
+  w.left = left;
+  w.top = top;
+  w.scale = scale;
+  return w;
+}
+
+// The mouse over the screen or the tiles window, and a touch as SDL makes it a mouse:
+// presses of the three buttons, the primary's drags and release, each with the tool its
+// button and the modifiers held at it name (pointer_tool.h). Other buttons, the wheel
+// and other windows give nothing.
 void SdlWindow::State::pointer(const SDL_Event& e) {
   using K = Pointer::Kind;
   using B = PointerButton;
-  const SDL_Keymod mods = SDL_GetModState();
-  const auto toolOf = [mods](B button) {
-    return pointerTool(button, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0,
-                       PointerTool::Pencil);
-  };
-  if (e.type == SDL_MOUSEMOTION) {
-    if (e.motion.windowID != SDL_GetWindowID(window) || !(e.motion.state & SDL_BUTTON_LMASK))
-      return;
-    ready.push_back(pointerKey(pointerAt(K::Drag, toolOf(B::Primary), e.motion.x, e.motion.y)));
-    return;
-  }
-  if (e.button.windowID != SDL_GetWindowID(window)) return;
+  K kind = K::Drag;
   B button = B::Primary;
-  if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
-    if (e.type != SDL_MOUSEBUTTONDOWN) return;
-    button = e.button.button == SDL_BUTTON_RIGHT ? B::Secondary : B::Middle;
-  } else if (e.button.button != SDL_BUTTON_LEFT) {
-    return;
+  Uint32 id = 0;
+  int x = 0;
+  int y = 0;
+  if (e.type == SDL_MOUSEMOTION) {
+    if (!(e.motion.state & SDL_BUTTON_LMASK)) return;
+    id = e.motion.windowID;
+    x = e.motion.x;
+    y = e.motion.y;
+  } else {
+    if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
+      if (e.type != SDL_MOUSEBUTTONDOWN) return;
+      button = e.button.button == SDL_BUTTON_RIGHT ? B::Secondary : B::Middle;
+    } else if (e.button.button != SDL_BUTTON_LEFT) {
+      return;
+    }
+    kind = e.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
+    id = e.button.windowID;
+    x = e.button.x;
+    y = e.button.y;
   }
-  const K kind = e.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
-  ready.push_back(pointerKey(pointerAt(kind, toolOf(button), e.button.x, e.button.y)));
+  const uint16_t mods = modifiers;
+  const PointerTool tool =
+      pointerTool(button, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, PointerTool::Pencil);
+  if (id == SDL_GetWindowID(window)) {
+    ready.push_back(pointerKey(pointerAt(kind, tool, x, y)));
+  } else if (tiles.owns(id)) {
+    const PicturePixel p = tiles.pixelAt(x, y);
+    ready.push_back(pointerKey({kind, tool, p.x, p.y, Pointer::View::Tiles}));
+  }
 }
 
 // A key's text event comes right behind its key event, queued with it, or never.
@@ -519,6 +589,14 @@ void SdlWindow::State::destroy() {
   if (const auto x11 = x11WindowOf(window)) closedXWindow = x11->window;
 #endif
   extras.detach();
+#ifdef SDL_VIDEO_DRIVER_X11
+  if (serverLost) {
+    // SDL's closing would talk to the server that went, on a connection of its own
+    // whose I/O error ends the program; the program ends next, and takes it all.
+    window = nullptr;
+    return;
+  }
+#endif
   tiles.close();
   SDL_StopTextInput();
   if (texture) SDL_DestroyTexture(texture);
@@ -551,6 +629,13 @@ bool SdlWindow::open() {
   keepSessionBusFromStarting();
   // Composing text of any length, in one event.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // A drag stays with the window it was pressed in, as X's own grab of a pressed button
+  // keeps it: SDL would capture the mouse for the window with the keyboard's focus,
+  // which is the editor's even for a drag on the tiles.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  // A click that gives a window the focus acts too: on the tiles window, the window
+  // manager focuses it at every first click.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!initSdl()) return false;
   // X's own key presses, for the modifiers as they were at each press (KeyMap).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -590,6 +675,10 @@ bool SdlWindow::open() {
     SDL_GetWindowSize(s.window, &s.workingWidth, &s.workingHeight);
   }
   s.xConnection = sessionBus ? -1 : xConnectionOf(s.window);
+#ifdef SDL_VIDEO_DRIVER_X11
+  watchServer(s.window);
+#endif
+  endOnHangup();
   s.mapColours();
   s.layout();
   s.ended = false;
@@ -634,11 +723,30 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
   }
 }
 
+// The grid where the desktop shows it: through the screen's place in the window, the
+// window's pixels per point and the window's place.
+Area SdlWindow::State::gridOnDesk() const {
+  const PictureInWindow w = placement();
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  const auto points = [](int pixel, int pixels, int points) {
+    return pixels > 0 ? static_cast<int>(static_cast<long long>(pixel) * points / pixels) : pixel;
+  };
+  const int left = points(w.left + grid.x * w.scale, w.pixels, w.points);
+  const int top = points(w.top + grid.y * w.scale, w.pixelsHigh, w.pointsHigh);
+  const int right = points(w.left + (grid.x + grid.w) * w.scale, w.pixels, w.points);
+  const int bottom = points(w.top + (grid.y + grid.h) * w.scale, w.pixelsHigh, w.pointsHigh);
+  return {x + left, y + top, right - left, bottom - top};
+}
+
+void SdlWindow::setGrid(const Area& grid) { state_->grid = grid; }
+
 void SdlWindow::toggleTiles() {
   State& s = *state_;
   if (s.tiles.isOpen()) {
     s.tiles.close();
-  } else if (s.window && !s.tiles.open(s.window)) {
+  } else if (s.window && !s.tiles.open(s.window, s.gridOnDesk())) {
     s.extras.note("the tiles window could not be opened");
   }
 }
@@ -661,7 +769,7 @@ void SdlWindow::setPalette(const Palette& palette) {
 }
 
 void SdlWindow::showFileStatus(const FileStatus& status) {
-  state_->extras.setFile(status.name, status.unsaved, status.modes);
+  state_->extras.setFile(status.name, status.unsaved, status.modes, status.kept);
 }
 
 void SdlWindow::showNote(const std::string& note) { state_->extras.note(note); }

@@ -5,50 +5,55 @@
 #include <vector>
 
 #include "frame_diff.h"
+#include "tiles_placement.h"
 #include "window_name.h"
 
 namespace patedit {
 
 namespace {
 
-// The tile is 16 cells of 8 pixels a side.
-constexpr int kTileSide = 128;
+// The largest whole scale at which `count` tiles fit into `side` pixels, at least 1.
+int scaleFor(int side, int count) { return std::max(1, side / (count * kTileSide)); }
 
-// The largest whole scale at which kAtLeast tiles fit into `side` pixels, at least 1.
-int scaleFor(int side) { return std::max(1, side / (TilesWindow::kAtLeast * kTileSide)); }
+// The usable part of the display `window` is on.
+Area deskOf(SDL_Window* window) {
+  SDL_Rect desk{0, 0, 0, 0};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetDisplayUsableBounds(display, &desk) != 0 &&
+      SDL_GetDisplayBounds(display, &desk) != 0)
+    desk = {0, 0, 1024, 768};
+  return {desk.x, desk.y, desk.w, desk.h};
+}
 
 }  // namespace
 
-bool TilesWindow::open(SDL_Window* beside) {
+bool TilesWindow::open(SDL_Window* beside, const Area& grid) {
   if (window_) return true;
-  SDL_Rect desk{0, 0, 0, 0};
-  const int display = beside ? std::max(0, SDL_GetWindowDisplayIndex(beside)) : 0;
-  if (SDL_GetDisplayUsableBounds(display, &desk) != 0) desk = {0, 0, 1024, 768};
-  const int scale = scaleFor(std::min(desk.w, desk.h));
-  const int side = kAtLeast * kTileSide * scale;
-  int x = SDL_WINDOWPOS_UNDEFINED;
-  int y = SDL_WINDOWPOS_UNDEFINED;
-  if (beside) {
-    int bx = 0;
-    int by = 0;
-    int bw = 0;
-    SDL_GetWindowPosition(beside, &bx, &by);
-    SDL_GetWindowSize(beside, &bw, nullptr);
-    // To the right of the editor where there is room, else where the desktop puts it.
-    if (bx + bw + side <= desk.x + desk.w) {
-      x = bx + bw;
-      y = by;
-    }
-  }
+  TilesRoom room;
+  room.desk = deskOf(beside);
+  SDL_GetWindowPosition(beside, &room.editor.x, &room.editor.y);
+  SDL_GetWindowSize(beside, &room.editor.w, &room.editor.h);
+  // Without a window manager there is no frame, and SDL says so by failing.
+  WindowFrame& f = room.frame;
+  if (SDL_GetWindowBordersSize(beside, &f.top, &f.left, &f.bottom, &f.right) != 0) f = {};
+  room.grid = grid;
+  room.editorMoves = (SDL_GetWindowFlags(beside) & (SDL_WINDOW_FULLSCREEN |
+                                                    SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                                    SDL_WINDOW_MAXIMIZED)) == 0;
+  const TilesPlace place = placeTiles(room);
+  if (place.editorMoved) SDL_SetWindowPosition(beside, place.editorX, place.editorY);
+  // A new window is placed by its frame's corner, as a window manager places it.
   // Named once made, as the editor's window is: SDL would pass the title through the
   // locale, and leak the converted text (window_name.h).
-  window_ = SDL_CreateWindow(nullptr, x, y, side, side, SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(nullptr, place.tiles.x - f.left, place.tiles.y - f.top, place.tiles.w,
+                             place.tiles.h, SDL_WINDOW_RESIZABLE);
   if (!window_) return false;
   setWindowName(window_, kTitle);
-  SDL_SetWindowMinimumSize(window_, kAtLeast * kTileSide, kAtLeast * kTileSide);
+  count_ = place.count;
+  SDL_SetWindowMinimumSize(window_, count_ * kTileSide, count_ * kTileSide);
   beside_ = beside;
   // A view of the pattern: the keys stay with the editor's window.
-  if (beside_) SDL_SetWindowInputFocus(beside_);
+  SDL_SetWindowInputFocus(beside_);
   relayout();
   redraw();
   return true;
@@ -74,7 +79,7 @@ void TilesWindow::setPalette(const Palette& palette) {
 void TilesWindow::relayout() {
   surface_ = SDL_GetWindowSurface(window_);
   if (!surface_) return;
-  scale_ = scaleFor(std::min(surface_->w, surface_->h));
+  scale_ = scaleFor(std::min(surface_->w, surface_->h), count_);
   mapColours();
 }
 
@@ -145,6 +150,15 @@ void TilesWindow::show(const IndexedImage& tile, const Area& changed) {
     relayout();
     redraw();
   }
+}
+
+PicturePixel TilesWindow::pixelAt(int x, int y) const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const int pixels = surface_ ? surface_->w : w;
+  const int pixelsHigh = surface_ ? surface_->h : h;
+  return picturePixelAt({w, h, pixels, pixelsHigh, 0, 0, scale_}, x, y);
 }
 
 bool TilesWindow::handle(const SDL_Event& event) {

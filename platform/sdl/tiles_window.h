@@ -1,8 +1,10 @@
 #pragma once
 // The second window, "patedit — tiles": the pattern's tile repeated over the whole
 // window from its top-left corner, each pixel of the tile a square of a whole-number
-// scale at which at least 3 x 3 tiles fit. It draws only when the tile changes or the
-// window asks (exposed, resized), never on a timer.
+// scale. It opens beside the editor's window, never over its grid (tiles_placement.h),
+// 3 x 3 tiles where there is room, else 2 x 2, and keeps that many at its scale. It
+// draws only when the tile changes or the window asks (exposed, resized), never on a
+// timer. Its mouse events are the editor's as clicks on the cells it shows.
 #include <SDL.h>
 
 #include <array>
@@ -12,6 +14,7 @@
 #include "indexed_image.h"
 #include "palette.h"
 #include "pixel_scale.h"
+#include "pointer_mapping.h"
 
 namespace patedit {
 
@@ -24,9 +27,10 @@ class TilesWindow {
   TilesWindow(const TilesWindow&) = delete;
   TilesWindow& operator=(const TilesWindow&) = delete;
 
-  // Opens the window beside `beside` at the largest scale that shows 3 x 3 tiles on
-  // the desktop; false when SDL gives none.
-  bool open(SDL_Window* beside);
+  // Opens the window beside `beside`, the editor's window, whose grid lies at `grid`
+  // on the desktop; the editor's window is moved if that makes the room, unless it is
+  // full screen or maximised. False when SDL gives no window.
+  bool open(SDL_Window* beside, const Area& grid);
   void close();
   bool isOpen() const { return window_ != nullptr; }
 
@@ -35,11 +39,14 @@ class TilesWindow {
   void show(const IndexedImage& tile, const Area& changed);
   // An event of this window's (closing, exposed, resized): true when it was one.
   bool handle(const SDL_Event& event);
+  // Whether a mouse event with this window ID is this window's.
+  bool owns(Uint32 windowId) const { return window_ && windowId == SDL_GetWindowID(window_); }
+  // The pixel of the tiles (128 a tile, from the window's corner on) under the
+  // window's point (x, y).
+  PicturePixel pixelAt(int x, int y) const;
 
   // The window's title.
   static constexpr const char* kTitle = "patedit \xe2\x80\x94 tiles";
-  // The tiles that must fit across and down.
-  static constexpr int kAtLeast = 3;
 
  private:
   void relayout();
@@ -54,6 +61,7 @@ class TilesWindow {
   Palette palette_ = defaultPalette();
   std::array<uint32_t, 16> colours_{};
   int scale_ = 1;
+  int count_ = 3;  // the tiles across and down that the window opened with
   PixelScaler scaler_;        // a row of the tile at scale_, in the surface's pixels
   std::vector<uint8_t> row_;  // a row of the tiles, scaled, in the surface's pixels
 };

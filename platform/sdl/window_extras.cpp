@@ -63,8 +63,10 @@ void WindowExtras::showTitle() {
   if (window_) setWindowName(window_, title_.text());
 }
 
-void WindowExtras::setFile(const std::string& name, bool unsaved, const DrawingModes& modes) {
+void WindowExtras::setFile(const std::string& name, bool unsaved, const DrawingModes& modes,
+                           bool kept) {
   title_.setFile(name, unsaved, modes);
+  title_.setKept(kept);
   showTitle();
 }
 
@@ -94,28 +96,19 @@ int WindowExtras::msUntilDue() const {
   return left > 0 ? left : 10;  // due: a little later while its message is on the way
 }
 
-bool WindowExtras::keyDown(const SDL_KeyboardEvent& key, bool press, const Canvas& canvas) {
-  if (card_) {
-    if (!press) return true;  // F1 held down: its repeats are no next key
-    card_ = false;  // the key that closes the card does nothing else
-    showOverlays(canvas);
-    return true;
-  }
-  switch (key.keysym.scancode) {
-    case SDL_SCANCODE_F1:
-      if (press) {
-        card_ = true;
-        showOverlays(canvas);
-      }
-      return true;
-    case SDL_SCANCODE_F12:
-      // Shift+F12 is the editor's (the pattern as a picture), once a press: a held key
-      // writes one picture.
-      if ((key.keysym.mod & KMOD_SHIFT) != 0) return !press;
-      if (press) screenshot(canvas);
-      return true;
-    default:
-      return false;
+void WindowExtras::windowKey(WindowKey key, const Canvas& canvas) {
+  switch (key) {
+    case WindowKey::KeyCard:
+    case WindowKey::CloseCard:
+      card_ = key == WindowKey::KeyCard;
+      showOverlays(canvas);
+      break;
+    case WindowKey::Screenshot:
+      screenshot(canvas);
+      break;
+    case WindowKey::FullScreen:
+    case WindowKey::Nothing:
+      break;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "indexed_image.h"
+#include "key_map.h"
 #include "palette.h"
 #include "window_overlay.h"
 #include "window_title.h"
@@ -21,19 +22,20 @@ class WindowExtras {
   // Before the window is destroyed: no note timer may fire any more.
   void detach();
 
-  // The file last loaded or saved, and whether the pattern differs from it, for the
-  // title.
-  void setFile(const std::string& name, bool unsaved, const DrawingModes& modes);
+  // The file last loaded or saved, whether the pattern differs from it, the drawing
+  // modes, and whether an earlier run's unsaved pattern is kept, for the title.
+  void setFile(const std::string& name, bool unsaved, const DrawingModes& modes, bool kept);
   // Shows `note` in the title for a few seconds.
   void note(const std::string& note);
   // Shift+F12: writes the pattern's picture (colour numbers, in `palette`) as F12 writes
   // the screen, and says in the title where it went, or why not.
   void patternPicture(const IndexedImage& picture, const Palette& palette);
 
-  // A key-down event (`press` false when it is the key repeating). True when the
-  // window used it: the key that closes the card, F1, F12, and Shift+F12 repeating
-  // (its press is the editor's).
-  bool keyDown(const SDL_KeyboardEvent& key, bool press, const Canvas& canvas);
+  // A key of the window's own, as the key map found it: F1's card, the key that closes
+  // it, F12's screenshot (F11 is the window's).
+  void windowKey(WindowKey key, const Canvas& canvas);
+  // Whether the key card is over the window: the next key only closes it.
+  bool cardShown() const { return card_; }
   // The input method's composing text (UTF-8; empty when it ends).
   void composing(const std::string& text, const Canvas& canvas);
   // Where the text cursor now is (column and row from 1): the composing text and the

@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kName = "patedit";
 constexpr const char* kDash = " \u2014 ";  // an em dash between spaces
+constexpr const char* kKept = "an unsaved pattern was kept: Ctrl+R brings it back";
 // Each mirror setting's words, Mirror::Off's none.
 constexpr const char* kMirrors[] = {"", "mirror left-right", "mirror top-bottom",
                                     "mirror both ways"};
@@ -96,11 +97,13 @@ std::string WindowTitle::text() const {
   if (!note_.empty()) return kName + std::string(kDash) + note_;
   std::string title = kName;
   if (unsaved_) {
-    title += kDash + std::string("*") + file_;
+    title += kDash + ("*" + file_);
   } else if (!file_.empty()) {
     title += kDash + file_;
   }
-  return title + modesText(modes_);
+  title += modesText(modes_);
+  if (kept_) title += kDash + std::string(kKept);
+  return title;
 }
 
 std::string WindowTitle::modesText(const DrawingModes& modes) {

@@ -4,6 +4,8 @@
 // While the pattern differs from that file (or, before any, from the empty pattern) a
 // '*' leads the name: "patedit — *NAME", "patedit — *". The drawing modes that are on
 // follow in brackets: "patedit — NAME (mark, wrap, mirror left-right)", "patedit (wrap)".
+// While an earlier run's unsaved pattern is kept, the title says so last, and that
+// Ctrl+R brings it back.
 #include <string>
 
 #include "file_status.h"
@@ -20,6 +22,8 @@ class WindowTitle {
     unsaved_ = unsaved;
     modes_ = modes;
   }
+  // Whether an earlier run's unsaved pattern is kept.
+  void setKept(bool kept) { kept_ = kept; }
   // A note shown instead of the file until clearNote.
   void setNote(const std::string& note) { note_ = note; }
   void clearNote() { note_.clear(); }
@@ -36,6 +40,7 @@ class WindowTitle {
   std::string file_;
   bool unsaved_ = false;
   DrawingModes modes_;
+  bool kept_ = false;  // an earlier run's unsaved pattern is kept: said after the name
   std::string note_;
 };
 

@@ -340,11 +340,13 @@ class Browser:
             self.call('Input.dispatchKeyEvent', type='rawKeyDown', **down)
         self.call('Input.dispatchKeyEvent', type='keyUp', **down)
 
-    def mouse(self, kind, x, y, button='left', buttons=0):
+    def mouse(self, kind, x, y, button='left', buttons=0, modifiers=0):
         """One mouse event at CSS pixel (x, y) of the viewport: kind mousePressed,
-        mouseMoved or mouseReleased; `buttons` those held (1 left, 2 right)."""
+        mouseMoved or mouseReleased; `buttons` those held (1 left, 2 right);
+        `modifiers` the keys held with it (2 Ctrl, 8 Shift)."""
         self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button=button,
-                  buttons=buttons, clickCount=1 if kind != 'mouseMoved' else 0)
+                  buttons=buttons, modifiers=modifiers,
+                  clickCount=1 if kind != 'mouseMoved' else 0)
 
     def wheel(self, x, y, dy):
         self.call('Input.dispatchMouseEvent', type='mouseWheel', x=x, y=y, deltaX=0, deltaY=dy)

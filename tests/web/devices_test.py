@@ -289,10 +289,10 @@ def test_focus(s):
         raise Failure(f'Tab never came back to the canvas: {seen[:20]}')
     names = [n for n, _ in seen]
     check(not [n for n, outlined in seen if not outlined], f'controls without an outline: {seen}')
-    for want in ['fullscreen', 'Download tile.pat', 'Download tile.png', 'picker', 'ArrowDown',
+    for want in ['fullscreen', '.pat, download tile.pat', 'PNG, download tile.png', 'png-cell', 'png-tile', 'picker', 'ArrowDown',
                  'Control+KeyZ']:
         check(want in names, f'Tab does not reach {want}: {names}')
-    check(names.index('ArrowDown') < names.index('fullscreen') < names.index('Download tile.pat')
+    check(names.index('ArrowDown') < names.index('fullscreen') < names.index('.pat, download tile.pat')
           < names.index('picker'), f'the Tab order: {names}')
     check(s.browser.evaluate("getComputedStyle(document.getElementById('screen')).outlineStyle")
           != 'none', 'the canvas reached by Tab has no outline')
@@ -355,11 +355,12 @@ def test_access(s):
         got = live_text(s)
         check(got == words, f'after {keys}: the live region says {got!r}, not {words!r}')
     s.compare(what='after NO FILE')
-    # Every download link is named by the file it downloads.
+    # Every download link is named by what it shows and the file it downloads.
     links = sorted(ax_value(n, 'name') for n in ax_nodes(s) if ax_value(n, 'role') == 'link')
     files = sorted(s.browser.evaluate(
-        "Array.from(document.querySelectorAll('#files a')).map(a => 'Download ' + a.download)"))
-    check(links == files and {'Download a.pat', 'Download a.png'} <= set(links),
+        "Array.from(document.querySelectorAll('#files a'))"
+        ".map(a => a.textContent + ', download ' + a.download)"))
+    check(links == files and {'.pat, download a.pat', 'PNG, download a.png'} <= set(links),
           f'the download links are named {links}, their files {files}')
     # The help names every key the page has a button for, in English.
     help_text = s.browser.evaluate("document.getElementById('help').textContent")

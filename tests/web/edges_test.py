@@ -12,10 +12,20 @@ MODE  stalled  after one visit, a server that takes the connection and never ans
       links    a link opened while the page is open (hashchange) loads its pattern as
                at the start, after asking when the pattern is unsaved; a damaged one
                says why and changes nothing; after Esc it starts an editor
+      names    names with characters the editor cannot store, typed (keys, an input
+               method's or a paste's text) or copied in, are refused in a sentence
+               naming them and nothing is changed; a picture named x.pat is stored as
+               x.pat, asking before it replaces one
+      png-sizes  the PNG download at each cell size (1, 4, 8, 16 px) and tiling (1 x 1,
+               3 x 3) the page offers: the image patedit-png --cell and --tile make
+      axe      axe-core (WCAG 2.2 A and AA, best practice) finds nothing at the start,
+               at the name line and with a stored file, on a desktop and on a phone;
+               skipped without axe-core in $PATEDIT_NPM_TOOLS (scripts/npm_tools.sh)
 """
 import os
 import shutil
 import socket
+import subprocess
 import sys
 import threading
 
@@ -25,7 +35,7 @@ import web_test  # noqa: E402
 from web_test import check, save_keys, within  # noqa: E402
 
 MODE, SITE = sys.argv[1:3]
-MODES = ('stalled', 'links')
+MODES = ('stalled', 'links', 'names', 'png-sizes', 'axe')
 
 
 class Silent:
@@ -205,6 +215,168 @@ def test_links(s):
     check(s.browser.evaluate("document.getElementById('ended').hidden"), 'the end is still shown')
     s.type(save_keys('third.pat'))
     check(s.stored()['third.pat'] == a, 'after Esc, the link\'s pattern is not a.pat\'s')
+
+
+def message(s):
+    return s.text('files-message')
+
+
+def copy_in(s, name, data):
+    """The page's message after `data` is copied in as the file `name`, as a drop gives
+    it (a File of any name, a NUL in it too, which no real file system gives)."""
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+    s.browser.evaluate(f"(Module.page.copyIn([new File([new Uint8Array({list(data)})], "
+                       f"{name!r})]), 0)")
+    s.browser.wait_for("document.getElementById('files-message').textContent !== ''")
+    return message(s)
+
+
+def test_names(s):
+    s.open()
+    pattern = b'16 ' + b'3 1 ' * 256
+    # Names copied in: the sentence names what the editor cannot store; nothing stored.
+    cut = "its name has characters the editor cannot store in a name: "
+    for name, said in [
+            ('x\U0001F600y.pat', cut + '\U0001F600 (U+1F600).'),
+            ('a\u200fb\u202e.pat', cut + 'U+200F, U+202E.'),
+            ('a\0b.pat', cut + 'U+0000.'),
+            ('\U0001F600\u00e9\U0001F600.pat', cut + '\U0001F600 (U+1F600), \u00e9 (U+00E9).'),
+            ('q' * 10000, 'its name is longer than the editor\'s 199 bytes (it has 10000).'),
+    ]:
+        got = copy_in(s, name, pattern)
+        check(got == name + ' was not copied: ' + said, f'{name[:20]!r}: {got[:300]}')
+        check(s.stored() == {}, f'{name[:20]!r} was stored: {list(s.stored())}')
+
+    # Text the name line cannot store, as an input method, a soft keyboard or a paste
+    # commits it: refused whole, the line as it was.
+    s.type(['Right', 'Enter', 's', 'y', 'a'])
+    s.browser.wait_for("document.activeElement === document.getElementById('name-field')")
+    for text, said in [
+            ('x\U0001F600y', 'the editor cannot store \U0001F600 (U+1F600) in a name.'),
+            ('\u200f', 'the editor cannot store U+200F in a name.'),
+            ('b\u200eb', 'the editor cannot store U+200E in a name.'),
+            ('q' * 10000, 'it is 10000 bytes long, and a name holds 199.'),
+    ]:
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        taken = s.browser.evaluate('Module.page.keysTaken')
+        s.browser.call('Input.insertText', text=text)
+        s.browser.wait_for("document.getElementById('files-message').textContent !== ''")
+        got = message(s)
+        check(got == 'The text typed was not taken: ' + said, f'{text[:20]!r}: {got[:300]}')
+        check(s.browser.evaluate('Module.page.keysTaken') == taken, f'{text[:20]!r}: a key was taken')
+    # A NUL, which no input method gives, through the page's own way in.
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+    s.browser.evaluate("Module.page.typed('b\\0b')")
+    check(message(s) == 'The text typed was not taken: the editor cannot store U+0000 in a name.',
+          message(s))
+    # Key presses: the key it cannot store is said so; the others go to the line.
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+    emoji = {'key': '\U0001F600', 'code': '', 'text': '\U0001F600'}
+    s.browser.key(emoji)
+    s.browser.wait_for("document.getElementById('files-message').textContent !== ''")
+    check(message(s) == 'The key typed was not taken: the editor cannot store \U0001F600 (U+1F600) '
+          'in a name.', message(s))
+    s.type(['.', 'p', 'a', 't'])
+    s.compare(what='the name line after the refusals')
+    s.type(['Enter'])
+    check(list(s.stored()) == ['a.pat'], f'stored: {list(s.stored())}')
+
+    # A picture named x.pat: stored as x.pat, replacing one only after a yes.
+    with open(web_test.ICON, 'rb') as f:
+        icon = f.read()
+    folder = os.path.join(s.work, 'pictures')
+    os.mkdir(folder)
+    with open(os.path.join(folder, 'icon.pat'), 'wb') as f:
+        f.write(icon)
+    subprocess.run([web_test.PATEDIT_PNG, 'icon.pat', 'icon.png'], cwd=folder, check=True)
+    with open(os.path.join(folder, 'icon.png'), 'rb') as f:
+        picture = f.read()
+    asked = []
+    for answer, want in [(None, icon), (False, icon), (True, b'16 ' + b'3 1 ' * 256)]:
+        if answer is not None:
+            s.browser.on_dialog = lambda params, yes=answer: asked.append(params['message']) or yes
+        got = copy_in(s, 'x.pat', picture if answer is None else pattern)
+        stored = s.stored()
+        check(sorted(stored) == ['a.pat', 'x.pat'], f'after {answer}: {list(stored)}; {got}')
+        check(web_test.writer_bytes(stored['x.pat']) == web_test.writer_bytes(want),
+              f'after {answer}: x.pat holds {stored["x.pat"][:40]!r}; {got}')
+    check(len(asked) == 2 and all('x.pat is stored already' in a for a in asked), f'{asked}')
+    # A picture over a stored pattern of its name is asked about too.
+    asked.clear()
+    s.browser.on_dialog = lambda params: asked.append(params['message']) or True
+    got = copy_in(s, 'x.pat', picture)
+    check(len(asked) == 1 and web_test.writer_bytes(s.stored()['x.pat']) == web_test.writer_bytes(icon),
+          f'the picture over x.pat: {asked}; {got}')
+
+
+def test_png_sizes(s):
+    s.open()
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    # Every colour and style, so that each cell size draws the styles' bitmaps apart.
+    pattern = b'16 ' + b''.join(b'%d %d ' % ((i * 7) % 16, (i * 5) % 13) for i in range(256))
+    with open(os.path.join(folder, 'art.pat'), 'wb') as f:
+        f.write(pattern)
+    copy_in(s, 'art.pat', pattern)
+    offered = s.browser.evaluate("[...document.querySelectorAll('#png-cell option, #png-tile option')]"
+                                 ".map(o => o.value)")
+    check(offered == ['1', '4', '8', '16', '1', '3'], f'the sizes offered: {offered}')
+    for cell in (1, 4, 8, 16):
+        for tiles in (1, 3):
+            s.browser.evaluate(f"document.getElementById('png-cell').value = '{cell}';"
+                               f"document.getElementById('png-tile').value = '{tiles}'")
+            name, png = web_test.download(s, 'art.pat', 'png')
+            made = f'art-{cell}-{tiles}.png'
+            subprocess.run([web_test.PATEDIT_PNG, '--cell', str(cell), '--tile', str(tiles),
+                            'art.pat', made], cwd=folder, check=True)
+            with open(os.path.join(folder, made), 'rb') as f:
+                want = web_test.decode_indexed(f.read())
+            got = web_test.decode_indexed(png)
+            check(name == 'art.png', f'the download is named {name}')
+            check(got[:2] == (16 * cell * tiles,) * 2 and got == want,
+                  f'--cell {cell} --tile {tiles}: the download is {got[:2]}, not patedit-png\'s '
+                  f'{want[:2]}' + ('' if got[:2] != want[:2] else ' (its pixels differ)'))
+
+
+# The rules axe-core runs: WCAG 2.0 to 2.2, levels A and AA, and its best practice.
+AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa', 'best-practice']
+
+
+def axe_violations(s, source):
+    """What axe-core finds on the page as it is now, in words, one line a rule."""
+    s.browser.evaluate(source)
+    found = s.browser.evaluate(f"""axe.run(document, {{runOnly: {{type: 'tag', values: {AXE_TAGS}}},
+        resultTypes: ['violations']}}).then(r => r.violations.map(v => v.id + ' (' + v.impact +
+        '): ' + v.help + ': ' + v.nodes.map(n => n.target.join(' ')).join(', ')))""", True)
+    return found
+
+
+def test_axe(s):
+    tools = os.environ.get('PATEDIT_NPM_TOOLS', '')
+    path = os.path.join(tools, 'node_modules', 'axe-core', 'axe.min.js')
+    if not os.path.exists(path):
+        raise web_test.Skip(f'axe-core is not installed in {tools or "$PATEDIT_NPM_TOOLS"} '
+                            '(scripts/npm_tools.sh FOLDER axe-core installs it)')
+    with open(path, encoding='utf-8') as f:
+        source = f.read()
+    version = s.browser.evaluate(source + '; axe.version')
+    for device, (width, height, dpr, mobile) in [('desktop', (1400, 900, 1, False)),
+                                                 ('phone', (390, 844, 3, True))]:
+        # A browser of its own each time, nothing stored, with the pointer of a finger
+        # from the start on a phone.
+        s.browser.close()
+        s.browser = cdp.Browser(s.chromium, s.work, width, height)
+        s.browser.call('Emulation.setTouchEmulationEnabled', enabled=mobile, maxTouchPoints=5)
+        s.browser.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                       deviceScaleFactor=dpr, mobile=mobile)
+        s.open()
+        check(s.browser.evaluate(f'innerWidth === {width}'), f'{device}: not {width} wide')
+        for state, keys in [('at the start', []), ('at the name line', ['s', 'y', 'a']),
+                            ('with a stored file', ['Enter'])]:
+            s.type(keys)
+            found = axe_violations(s, source)
+            check(not found, f'axe-core {version}, {device}, {state}:\n' + '\n'.join(found))
+        check(list(s.stored()) == ['a'], f'{device}: the file was not stored: {list(s.stored())}')
 
 
 if __name__ == '__main__':

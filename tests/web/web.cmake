@@ -35,20 +35,29 @@ set_tests_properties(web.build PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
 # Each script's modes; devices_test.py: phones and touch, pixel ratios, keyboard
 # focus, screen readers, input methods.
 set(PATEDIT_WEB_MODES_web_test keys start layout files upload random idle browser-keys
-    startup-failure formats offline additions tabs storage-full save-reload storage-faults storage-start)
+    startup-failure formats offline additions drawing tabs storage-full save-reload storage-faults storage-start)
 set(PATEDIT_WEB_MODES_devices_test phone ratio focus access ime)
 # edges_test.py: a stalled network, links opened later, names refused, damaged pictures,
 # the PNG download's sizes, the accessibility audit.
-set(PATEDIT_WEB_MODES_edges_test stalled links)
+set(PATEDIT_WEB_MODES_edges_test stalled links names png-sizes axe)
+# axe-core from the npm registry at its pinned version, into the build folder, for the
+# accessibility audit (edges_test.py axe); skipped without npm.
+set(PATEDIT_NPM_TOOLS ${CMAKE_BINARY_DIR}/npm-tools)
+add_test(NAME web.axe-core
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/npm_tools.sh ${PATEDIT_NPM_TOOLS} axe-core)
+set_tests_properties(web.axe-core PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+  FIXTURES_SETUP web_axe)
 foreach(script web_test devices_test edges_test)
   foreach(mode ${PATEDIT_WEB_MODES_${script}})
     add_test(NAME web.${mode}
       COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/${script}.py ${mode}
         ${PATEDIT_WEB_TEST_SITE} $<TARGET_FILE:web_compare> $<TARGET_FILE:patedit-png>)
     set_tests_properties(web.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-      FIXTURES_REQUIRED web_site ENVIRONMENT PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch)
+      FIXTURES_REQUIRED web_site ENVIRONMENT
+        "PATEDIT_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch;PATEDIT_NPM_TOOLS=${PATEDIT_NPM_TOOLS}")
   endforeach()
 endforeach()
+set_tests_properties(web.axe PROPERTIES FIXTURES_REQUIRED "web_site;web_axe")
 
 # The page in Firefox, over WebDriver BiDi; skipped without firefox-esr.
 add_test(NAME web.firefox

@@ -15,7 +15,7 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
                        refuses and for a name outside the storage; a kana name
       upload           the file picker and drag-and-drop copy files in, a load of one;
                        a stored name is replaced only when the user says yes; names the
-                       editor cannot type and files over 1 MB are refused
+                       editor cannot store and files over 1 MB are refused
       random           1000 seeded random keys against the headless replay, and the
                        stored files against the replay's, byte for byte
       idle             nothing drawn and no timer fired in 5 s without keys
@@ -78,6 +78,8 @@ def press(key, code, text=None, ctrl=False, vk=0, shift=False):
 # The editor's additions by number (platform/display.h), for the keys that name one.
 UNDO, REDO, TILES, SHIFT_UP, SHIFT_DOWN, SHIFT_LEFT, SHIFT_RIGHT = 1, 2, 3, 4, 5, 6, 7
 FLIP_LEFT_RIGHT, FLIP_TOP_BOTTOM, ROTATE_CLOCKWISE, ROTATE_ANTICLOCKWISE = 8, 9, 10, 11
+HALF_SHIFT_UP, HALF_SHIFT_DOWN, HALF_SHIFT_LEFT, HALF_SHIFT_RIGHT = 12, 13, 14, 15
+WRAP_MODE, MIRROR_MODE = 16, 17
 
 
 PRESSES = {
@@ -104,6 +106,15 @@ PRESSES = {
     'F4': (press('F4', 'F4', vk=115), (0, 0, FLIP_TOP_BOTTOM)),
     'F5': (press('F5', 'F5', vk=116), (0, 0, ROTATE_CLOCKWISE)),
     'shift+F5': (press('F5', 'F5', shift=True, vk=116), (0, 0, ROTATE_ANTICLOCKWISE)),
+    'F6': (press('F6', 'F6', vk=117), (0, 0, MIRROR_MODE)),
+    'F7': (press('F7', 'F7', vk=118), (0, 0, WRAP_MODE)),
+    'ctrl+shift+Right': (press('ArrowRight', 'ArrowRight', ctrl=True, shift=True, vk=39),
+                         (12, 0, HALF_SHIFT_RIGHT)),
+    'ctrl+shift+Down': (press('ArrowDown', 'ArrowDown', ctrl=True, shift=True, vk=40),
+                        (10, 0, HALF_SHIFT_DOWN)),
+    'ctrl+c': (press('c', 'KeyC', ctrl=True, vk=67), (3, 0)),
+    'ctrl+v': (press('v', 'KeyV', ctrl=True, vk=86), (22, 0)),
+    'ctrl+x': (press('x', 'KeyX', ctrl=True, vk=88), (24, 0)),
     'ctrl+d': (press('d', 'KeyD', ctrl=True, vk=68), (4, 0)),
     # US layout: = and \ are the ^ and yen keys.
     '=': (press('=', 'Equal', '=', vk=187), (94, ord('='))),
@@ -120,7 +131,7 @@ PRESSES = {
 }
 for c in 'abcdefghijklmnopqrstuvwxyz':
     PRESSES[c] = (press(c, 'Key' + c.upper(), c, vk=ord(c.upper())), (ord(c), ord(c)))
-for c in 'HKPM':
+for c in 'HKPMU':
     PRESSES[c] = (press(c, 'Key' + c, c, vk=ord(c)), (ord(c), ord(c)))
 for c in '0123456789':
     PRESSES[c] = (press(c, 'Digit' + c, c, vk=ord(c)), (ord(c), ord(c)))
@@ -616,7 +627,8 @@ def test_upload(s):
     pick(s, refused)
     s.browser.wait_for("document.getElementById('files-message').textContent.includes('big.pat')")
     message = s.text('files-message')
-    check('cannot type' in message and 'larger than 1 MB' in message, 'the refusals: ' + message)
+    check('cannot store in a name: \U0001F600 (U+1F600)' in message and 'U+0001' in message and
+          'larger than 1 MB' in message, 'the refusals: ' + message)
     check(message.count('was not copied') == 3, 'the refusals: ' + message)
     check(len(s.listed()) == 3, f'a refused file was stored: {s.listed()}')
 
@@ -1322,6 +1334,59 @@ def test_additions(s):
     s.browser.evaluate("document.getElementById('restart').click()")
     s.browser.wait_for('Module.page.running() && Module.page.idle()')
     check(title(s) == 'patedit', 'the title of a fresh editor: ' + title(s))
+
+
+def drag(s, tool, modifiers, cells):
+    """A drag of the left button through the middles of `cells` with the modifiers
+    (2 Ctrl, 8 Shift) held, the press on the first, the release on the last; `tool`
+    the name of the tool they make, for the headless replay."""
+    taken = s.browser.evaluate('Module.page.pointersTaken')
+    for i, cell in enumerate(cells):
+        x, y = cell_middle(*cell)
+        cx, cy = canvas_point(s, x, y)
+        kind = 'mousePressed' if i == 0 else 'mouseMoved'
+        s.browser.mouse(kind, cx, cy, 'left', 1, modifiers)
+        s.keys.append(('p', POINTER_PRESS if i == 0 else POINTER_DRAG, tool, x, y))
+    s.browser.mouse('mouseReleased', cx, cy, 'left', 0, modifiers)
+    s.keys.append(('p', POINTER_RELEASE, tool, x, y))
+    s.browser.wait_for(f'Module.page.pointersTaken === {taken + len(cells) + 1} '
+                       '&& Module.page.idle()')
+
+
+def test_drawing(s):
+    s.open()
+    # Colour 5 in style 2: a Shift drag draws a line, Ctrl a rectangle, Ctrl+Shift a
+    # filled one; in colour 2 a middle click fills round them.
+    s.type(['6', 'z', 'z'])
+    drag(s, 'line', 8, [(0, 0), (5, 8), (9, 3)])
+    drag(s, 'rectangle', 2, [(1, 5), (5, 8)])
+    drag(s, 'filled-rectangle', 10, [(7, 6), (9, 9)])
+    s.type(['3'])
+    pointer(s, [('middle',) + cell_middle(11, 12)])
+    s.compare(what='after the shapes')
+    # The tool chosen on the page, without modifiers: a tap with the bucket and one
+    # with the pick tool.
+    s.browser.evaluate("Module.page.pointerTool = 'bucket'")
+    s.type(['8'])
+    pointer(s, [('press',) + cell_middle(2, 6), ('release',) + cell_middle(2, 6)])
+    s.keys[-2:] = [(k[0], k[1], 'bucket') + k[3:] for k in s.keys[-2:]]
+    s.browser.evaluate("Module.page.pointerTool = 'pick'")
+    pointer(s, [('press',) + cell_middle(8, 7), ('release',) + cell_middle(8, 7)])
+    s.keys[-2:] = [(k[0], k[1], 'pick') + k[3:] for k in s.keys[-2:]]
+    s.browser.evaluate("Module.page.pointerTool = 'pencil'")
+    s.compare(what='after the chosen tools')
+    # The modes, named in the title after the name, from the same rule as the window's.
+    s.type(['F7'])
+    check(title(s) == 'patedit \u2014 * (wrap)', 'the title with wrap: ' + title(s))
+    s.type(['F6', 'm', 'Right', 'Right', 'Down', 'Down'])
+    check(title(s) == 'patedit \u2014 * (mark, wrap, mirror left-right)',
+          'the title with the mark and mirror: ' + title(s))
+    s.compare(what='with the mark shown')
+    s.type(['9', 'U', 'm', 'Left', 'Left', 'ctrl+c'] + ['Right'] * 12 +
+           ['ctrl+v', 'a', 'a', 'Enter', 'b', 'ctrl+shift+Right', 'ctrl+shift+Down',
+            'F6', 'F6', 'F6', 'F7', 'm', 'Down', 'Down', 'ctrl+x', 'Up', 'o'])
+    check(title(s) == 'patedit \u2014 *', 'the title with every mode off: ' + title(s))
+    s.compare(what='after the tools\' keys')
 
 
 def test_startup_failure(s):

@@ -46,6 +46,8 @@ set(window_missing ${xlib_missing} ${xvfb_missing} ${window_missing})
 patedit_extra("window tests" ${window_missing})
 patedit_extra("window layout tests" ${window_missing} ${layout_missing})
 patedit_extra("window stress test" ${window_missing} ${stress_missing})
+patedit_missing_tools(tiles_missing openbox:openbox xprop:x11-utils)
+patedit_extra("window tiles tests" ${window_missing} ${tiles_missing})
 patedit_extra("window late wake-up test" ${xlib_missing} ${xvfb_missing} ${xtst_missing})
 
 if(X11_FOUND)
@@ -66,7 +68,7 @@ if(NOT window_missing)
     patedit_window_pictures)
   add_executable(x_close ${CMAKE_CURRENT_LIST_DIR}/x_close.cpp)
   target_link_libraries(x_close PRIVATE X11::X11)
-  set(modes keys resize close close-at-file-name files additions tiles)
+  set(modes keys resize close close-at-file-name files additions drawing tiles)
   # The number row under other keyboard layouts, set with setxkbmap.
   if(NOT layout_missing)
     list(APPEND modes layout-us layout-jp layout-fr layout-de)
@@ -76,6 +78,15 @@ if(NOT window_missing)
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh ${mode}
         $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:x_close>)
     set_tests_properties(window.${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+      ENVIRONMENT "${xvfb_environment}")
+  endforeach()
+
+  # Unsaved work kept on every way out and brought back by Ctrl+R; a deep path at start.
+  foreach(mode esc close sigterm sighup sigint x-ends deep-path)
+    add_test(NAME window.kept-${mode}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_kept_test.sh ${mode}
+        $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:x_close>)
+    set_tests_properties(window.kept-${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
       ENVIRONMENT "${xvfb_environment}")
   endforeach()
 
@@ -106,6 +117,19 @@ if(NOT window_missing)
           $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare>
           $<TARGET_FILE:x_window_icon> $<TARGET_FILE:patedit-png> ${PROJECT_SOURCE_DIR}/data/icon.pat)
       set_tests_properties(window.desktop-${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+        ENVIRONMENT "${xvfb_environment}")
+    endforeach()
+  endif()
+
+  # The tiles window beside the editor's on a 1600 x 1000 screen, with openbox and
+  # without a window manager, clicks on it, and the keys typed as it opens and closes.
+  patedit_missing_tools(tiles_missing openbox:openbox xprop:x11-utils)
+  if(NOT tiles_missing)
+    foreach(mode beside-wm beside-bare modifiers)
+      add_test(NAME window.tiles-${mode}
+        COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_tiles_test.sh ${mode}
+          $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare>)
+      set_tests_properties(window.tiles-${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
         ENVIRONMENT "${xvfb_environment}")
     endforeach()
   endif()

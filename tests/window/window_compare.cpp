@@ -15,18 +15,20 @@
 // --png       CAPTURE is F12's picture: an indexed PNG of the screen at scale 1, whose
 //             palette must be the window's and whose pixels the colour numbers
 //
-//   window_compare --tiles-png PNG CAPTURE
+//   window_compare --tiles-png PNG CAPTURE [COUNT]
 //
 // compares a capture of the tiles window with PNG (patedit-png --tile 3) repeated from
 // the window's top-left corner at the window's scale: the largest whole one at which
-// 3 x 3 tiles of 128 pixels fit.
+// COUNT x COUNT tiles of 128 pixels fit (3 unless given).
 //
 // Besides xdotool's key names, KEY may be a pointer event at screen pixel X,Y:
 // press:X,Y and release:X,Y of the primary button, drag:X,Y with it held, and
-// rpress:X,Y of the secondary button.
+// rpress:X,Y of the secondary button; with a t before it (tpress:X,Y ...) at pixel X,Y
+// of the tiles window, 128 a tile.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -41,6 +43,7 @@
 #include "palette.h"
 #include "preedit.h"
 #include "preserving_write.h"
+#include "pointer_tool.h"
 #include "screen.h"
 #include "screen_file.h"
 #include "utf8.h"
@@ -144,41 +147,55 @@ std::optional<Capture> readScreenshot(const std::string& path, const std::vector
   return c;
 }
 
-// A pointer event named as the window test gives it (press:X,Y ...); nullopt for
-// another name.
+// A pointer event named as the window test gives it (press:X,Y, or press/line:X,Y
+// with the tool its modifiers make, by the tool's name); nullopt for another name.
 std::optional<patedit::Key> pointerOfName(const std::string& name) {
   using patedit::Pointer;
+  using patedit::PointerTool;
   const struct {
     const char* prefix;
     Pointer::Kind kind;
-    patedit::PointerTool tool;
-  } kinds[] = {{"press:", Pointer::Kind::Press, patedit::PointerTool::Pencil},
-               {"drag:", Pointer::Kind::Drag, patedit::PointerTool::Pencil},
-               {"release:", Pointer::Kind::Release, patedit::PointerTool::Pencil},
-               {"rpress:", Pointer::Kind::Press, patedit::PointerTool::Pick},
-               {"mpress:", Pointer::Kind::Press, patedit::PointerTool::Bucket}};
+    PointerTool tool;
+  } kinds[] = {{"press", Pointer::Kind::Press, PointerTool::Pencil},
+               {"drag", Pointer::Kind::Drag, PointerTool::Pencil},
+               {"release", Pointer::Kind::Release, PointerTool::Pencil},
+               {"rpress", Pointer::Kind::Press, PointerTool::Pick},
+               {"mpress", Pointer::Kind::Press, PointerTool::Bucket}};
+  const bool onTiles = name.rfind("t", 0) == 0;
+  const std::string rest = onTiles ? name.substr(1) : name;
+  const size_t colon = rest.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const std::string head = rest.substr(0, colon);
+  const size_t slash = head.find('/');
+  const std::string kindName = head.substr(0, slash);
   for (const auto& k : kinds) {
-    const std::string prefix = k.prefix;
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (kindName != k.prefix) continue;
+    PointerTool tool = k.tool;
+    if (slash != std::string::npos) {
+      const std::optional<PointerTool> named = patedit::pointerToolNamed(head.substr(slash + 1));
+      if (!named) return std::nullopt;
+      tool = *named;
+    }
     int x = 0;
     int y = 0;
-    if (std::sscanf(name.c_str() + prefix.size(), "%d,%d", &x, &y) != 2) return std::nullopt;
+    if (std::sscanf(rest.c_str() + colon + 1, "%d,%d", &x, &y) != 2) return std::nullopt;
     patedit::Key key;
-    key.pointer = {k.kind, k.tool, x, y};
+    key.pointer = {k.kind, tool, x, y, onTiles ? Pointer::View::Tiles : Pointer::View::Screen};
     return key;
   }
   return std::nullopt;
 }
 
-// The tiles window against patedit-png's picture of 3 x 3 tiles: 0 the same.
-int compareTiles(const Capture& capture, const std::string& pngPath) {
+// The tiles window, opened for `count` x `count` tiles, against patedit-png's picture
+// of 3 x 3 tiles: 0 the same.
+int compareTiles(const Capture& capture, const std::string& pngPath, int count) {
   const patedit::Picture png = patedit::readIndexedPng(pngPath);
   constexpr int kTiles = 3 * 128;
   if (png.width != kTiles || png.height != kTiles) {
     std::fprintf(stderr, "window_compare: %s is not 3 x 3 tiles of 128 pixels\n", pngPath.c_str());
     return 2;
   }
-  const int scale = std::max(1, std::min(capture.width, capture.height) / kTiles);
+  const int scale = std::max(1, std::min(capture.width, capture.height) / (count * 128));
   long differing = 0;
   for (int y = 0; y < capture.height; ++y) {
     for (int x = 0; x < capture.width; ++x) {
@@ -204,14 +221,19 @@ int compareTiles(const Capture& capture, const std::string& pngPath) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 3 && args[0] == "--tiles-png") {
+  if ((args.size() == 3 || args.size() == 4) && args[0] == "--tiles-png") {
     std::string error;
     const auto capture = readXwd(args[2], error);
     if (!capture) {
       std::fprintf(stderr, "window_compare: %s: %s\n", args[2].c_str(), error.c_str());
       return 2;
     }
-    return compareTiles(*capture, args[1]);
+    const int count = args.size() == 4 ? std::atoi(args[3].c_str()) : 3;
+    if (count < 1 || count > 3) {
+      std::fprintf(stderr, "window_compare: %s tiles: 1, 2 or 3\n", args[3].c_str());
+      return 2;
+    }
+    return compareTiles(*capture, args[1], count);
   }
   std::string expectedPng;
   if (args.size() >= 2 && args[0] == "--expected-png") {

@@ -108,7 +108,9 @@ case "$mode" in
       echo "after:  $(tr '\n' ' ' <"$work/after")"
       fail "processes left behind: $(comm -13 "$work/before" "$work/after" | tr '\n' ' ')"
     fi
-    left=$(find "$HOME" -type f)
+    # The cells painted and never saved are kept, as on every way out; nothing else.
+    [ -f "$XDG_STATE_HOME/patedit/unsaved.pat" ] || fail "the unsaved pattern was not kept"
+    left=$(find "$HOME" -type f ! -path "$XDG_STATE_HOME/patedit/unsaved.pat")
     [ -z "$left" ] || fail "files left in the home directory: $(echo $left)"
     command -v dbus-launch >/dev/null || echo "(dbus-launch is not installed: nothing could start a bus)"
     ;;

@@ -18,6 +18,10 @@
 #   window_keep NAME ARGS...  leaves the last capture as NAME.xwd (and NAME.png when
 #                           convert is there) and the screen window_compare ARGS expects
 #                           as NAME-expected.png in the current directory
+#   window_manager_start    starts openbox on the screen with a configuration of its
+#                           own in $work (no key bindings that could take keys, focus
+#                           moving only when asked) and waits until it manages windows;
+#                           its pid goes into $window_manager_pid
 #
 # The caller sets window_label (the mode, or the test's name), work, window, compare and
 # app_pid. window_compare runs in $window_replay when it is set, so that the headless
@@ -81,4 +85,21 @@ window_keep() {
   window_compare_run --expected-png "$here/$name-expected.png" "$@" >/dev/null
   command -v convert >/dev/null && convert "$work/capture.xwd" "$here/$name.png"
   return 0
+}
+
+window_manager_pid=""
+window_manager_start() {
+  cat >"$work/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <desktops><number>1</number></desktops>
+</openbox_config>
+EOF
+  # It runs the start-up command once it manages windows: a window mapped before that
+  # may stay unmapped.
+  openbox --config-file "$work/rc.xml" --startup "touch $work/managing" >"$work/openbox.log" 2>&1 &
+  window_manager_pid=$!
+  within test -e "$work/managing" || { cat "$work/openbox.log"; fail "openbox did not start"; }
 }

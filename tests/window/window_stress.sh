@@ -46,21 +46,8 @@ trap cleanup EXIT
 xvfb_start window.stress
 work=$xvfb_work
 
-# openbox with a configuration of its own, whatever the user's: no key bindings that
-# could take keys, focus moving only when asked.
-cat >"$work/rc.xml" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <placement><policy>Smart</policy></placement>
-  <desktops><number>1</number></desktops>
-</openbox_config>
-EOF
-# It runs the start-up command once it manages windows: a window mapped before that
-# may stay unmapped.
-openbox --config-file "$work/rc.xml" --startup "touch $work/managing" >"$work/openbox.log" 2>&1 &
-pids+=($!)
-within test -e "$work/managing" || { cat "$work/openbox.log"; fail "openbox did not start"; }
+window_manager_start
+pids+=("$window_manager_pid")
 
 # The other window the focus goes to, in a corner that the editor's window never covers.
 xlogo -geometry 100x100-0-0 >"$work/xlogo.log" 2>&1 &

@@ -12,6 +12,9 @@
 #       files               a prompt answered n, a save, an all-clear and a load back
 #       additions           undo and redo, the pattern's moves, clicks and a drag of the
 #                           mouse, and the '*' of unsaved changes in the title
+#       drawing             the drawing tools: Shift, Ctrl and Ctrl+Shift drags, a middle
+#                           click, the tools' keys with wrap and mirror on, and the modes
+#                           in the title
 #       tiles               F2's tiles window "patedit — tiles" shows 3 x 3 tiles as
 #                           patedit-png --tile 3 draws them, following each change, and
 #                           closes with F2 again or with its own close button
@@ -84,7 +87,8 @@ window_point() {
 }
 
 # The mouse at screen pixel X,Y: KIND press or release (the primary button there),
-# drag (moved there with it held) or rpress (a click of the secondary button). Each
+# drag (moved there with it held), rpress (a click of the secondary button) or mpress
+# (of the middle one). Each
 # is added to `inputs`, the names window_compare replays.
 pointer() {
   local kind=$1 wx wy
@@ -94,8 +98,29 @@ pointer() {
     drag) xdotool mousemove --window "$window" "$wx" "$wy" ;;
     release) xdotool mousemove --window "$window" "$wx" "$wy" mouseup 1 ;;
     rpress) xdotool mousemove --window "$window" "$wx" "$wy" click 3 ;;
+    mpress) xdotool mousemove --window "$window" "$wx" "$wy" click 2 ;;
   esac || fail "xdotool could not $kind at $2,$3"
   inputs+=("$kind:$2,$3")
+}
+
+# A drag of the primary button from screen pixel X1,Y1 through the points after it,
+# released at the last, with MODS held (as xdotool names them: shift, ctrl,
+# ctrl+shift), added to `inputs` with TOOL, the name of the tool those modifiers make.
+mod_drag() {
+  local mods=$1 tool=$2 x y
+  shift 2
+  read -r x y < <(window_point "$1" "$2")
+  local moves=(keydown "$mods" mousemove --window "$window" "$x" "$y" mousedown 1)
+  inputs+=("press/$tool:$1,$2")
+  shift 2
+  while [ $# -gt 0 ]; do
+    read -r x y < <(window_point "$1" "$2")
+    moves+=(mousemove --window "$window" "$x" "$y")
+    inputs+=("drag/$tool:$1,$2")
+    [ $# -eq 2 ] && inputs+=("release/$tool:$1,$2")
+    shift 2
+  done
+  xdotool "${moves[@]}" mouseup 1 keyup "$mods" || fail "xdotool could not drag with $mods"
 }
 
 # Types keys and adds them to `inputs`.
@@ -180,6 +205,40 @@ case "$mode" in
     type_keys Escape
     window_ends 0
     ;;
+  drawing)
+    inputs=()
+    # Colour 5 in style 2; a Shift drag from (0,0) by (5,8) to (9,3) draws a line, a Ctrl drag
+    # from (1,5) to (5,8) a rectangle, Ctrl+Shift from (7,6) to (9,9) a filled one; in
+    # colour 2 a middle click on (11,12) fills round them. The middle of cell (col, row)
+    # is 140 + 24 col, 19 + 24 row.
+    type_inputs 6 z z
+    mod_drag shift line 140 19 260 211 356 91
+    mod_drag ctrl rectangle 164 139 260 211
+    mod_drag ctrl+shift filled-rectangle 308 163 356 235
+    type_inputs 3
+    pointer mpress 404 307
+    shows "${inputs[@]}" || fail "the shapes differ from the headless render"
+    # The modes, named in the title after the name.
+    type_inputs F7
+    within title_is "patedit — * (wrap)" || fail "the title with wrap: $(xdotool getwindowname "$window")"
+    type_inputs F6 m Right Right Down Down
+    within title_is "patedit — * (mark, wrap, mirror left-right)" ||
+      fail "the title with the mark and mirror: $(xdotool getwindowname "$window")"
+    shows "${inputs[@]}" || fail "the marked rectangle differs from the headless render"
+    # The tools' keys, with wrap and mirror on: a rectangle, a copy and paste across the
+    # edge, the previous style, a bucket, a half-tile shift, a cut.
+    type_inputs 9 U m Left Left ctrl+c Right Right Right Right Right Right Right Right Right \
+      Right Right Right ctrl+v a a Return b
+    within title_is "patedit — * (wrap, mirror left-right)" ||
+      fail "the title once the mark is gone: $(xdotool getwindowname "$window")"
+    type_inputs ctrl+shift+Right ctrl+shift+Down F6 F6 F6 F7 m Down Down ctrl+x Up o
+    within title_is "patedit — *" || fail "the title with every mode off: $(xdotool getwindowname "$window")"
+    shows "${inputs[@]}" || fail "the tools' keys differ from the headless render"
+    type_inputs ctrl+z ctrl+z ctrl+z
+    shows "${inputs[@]}" || fail "the undos differ from the headless render"
+    type_keys Escape
+    window_ends 0
+    ;;
   tiles)
     png_tool=$(dirname "$patedit")/patedit-png
     [ -x "$png_tool" ] || fail "no patedit-png beside patedit"
@@ -199,7 +258,9 @@ case "$mode" in
     tiles_show || fail "the empty pattern's tiles differ from patedit-png's"
     type_keys 5 Return Right z z Return Down e z Return 9 z z z z z z z Right Return F5
     tiles_show || fail "the tiles differ from patedit-png's after painting and a turn"
-    # A whole-number scale of the window, larger: 3 x 3 tiles at scale 2.
+    # A whole-number scale of the window, larger: 3 x 3 tiles at scale 2, in the
+    # screen's corner, where xwd sees it whole.
+    xdotool windowmove --sync "$tiles" 0 0 || fail "cannot move the tiles window"
     xdotool windowsize --sync "$tiles" 800 800 || fail "cannot resize the tiles window"
     tiles_show || fail "the tiles differ from patedit-png's at 800 x 800"
     type_keys F2

@@ -34,11 +34,17 @@ constexpr std::pair<std::string_view, Key> kNamed[] = {
     {"ctrl+Down", {kDown, 0, Addition::ShiftDown}},
     {"ctrl+Left", {kLeft, 0, Addition::ShiftLeft}},
     {"ctrl+Right", {kRight, 0, Addition::ShiftRight}},
+    {"ctrl+shift+Up", {kUp, 0, Addition::HalfShiftUp}},
+    {"ctrl+shift+Down", {kDown, 0, Addition::HalfShiftDown}},
+    {"ctrl+shift+Left", {kLeft, 0, Addition::HalfShiftLeft}},
+    {"ctrl+shift+Right", {kRight, 0, Addition::HalfShiftRight}},
     {"F2", {0, 0, Addition::Tiles}},
     {"F3", {0, 0, Addition::FlipLeftRight}},
     {"F4", {0, 0, Addition::FlipTopBottom}},
     {"F5", {0, 0, Addition::RotateClockwise}},
     {"shift+F5", {0, 0, Addition::RotateAnticlockwise}},
+    {"F6", {0, 0, Addition::MirrorMode}},
+    {"F7", {0, 0, Addition::WrapMode}},
 };
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace patedit {
 
 // The Key of an xdotool key name: a named key ("Up", "Return", "equal" ...), "ctrl+"
 // and a lower-case letter, the additions' keys ("ctrl+shift+z", "ctrl+Right", "F2" ...
-// "shift+F5"), or one printable ASCII character; nullopt for any other.
+// "shift+F5", "F6", "ctrl+shift+Right" ...), or one printable ASCII character; nullopt
+// for any other.
 std::optional<Key> keyOfXdotoolName(std::string_view name);
 
 }  // namespace patedit

@@ -162,7 +162,7 @@ Module.pageFormats = (() => {
       return null;
     }
     if (notes) said.push(notes);
-    return new File([out], outputName(file.name, '.pat'));
+    return new File([out], take(callC('patedit_import_name', [file.name])) || file.name + '.pat');
   }
 
   async function takePalette(file, said) {
@@ -217,7 +217,13 @@ Module.pageFormats = (() => {
     outputName,
     // The PNG of a stored pattern in the chosen colours, made by the patedit-png code;
     // null when it is no pattern.
-    pngOf(name) { return withColours((rgb) => exported('patedit_png', [name, rgb])); },
+    // At the cell size and tiling chosen beside the list, as patedit-png's --cell and
+    // --tile make them.
+    pngOf(name) {
+      const cell = Number($('png-cell').value);
+      const tiles = Number($('png-tile').value);
+      return withColours((rgb) => exported('patedit_png', [name, rgb, cell, tiles]));
+    },
 
     // The links each stored file has beside its .pat and PNG downloads.
     moreLinks(name) {

@@ -82,7 +82,9 @@ Module.keypad = (() => {
       b.dataset.key = chord;
       b.textContent = label;
       b.title = words + ' (' + nameOf(chord, label) + ')';
-      b.setAttribute('aria-label', b.title);
+      // The name begins with what the button shows, so that it can be spoken to.
+      const named = nameOf(chord, label);
+      b.setAttribute('aria-label', label + ': ' + words + (named === label ? '' : ' (' + named + ')'));
       if (title === 'Colours') b.className = 'swatch';
       group.append(b);
     }

@@ -115,7 +115,7 @@ Module.page = (() => {
       const said = [];
       files = await Module.pageFormats.convert(files, said);
       for (const file of files) {
-        const refusal = UTF8ToString(callC('patedit_name_refusal', [file.name]));
+        const refusal = refusalOf('patedit_name_refusal', file.name);
         if (refusal) {
           said.push(file.name + ' was not copied: its name ' + refusal + '.');
           continue;
@@ -139,6 +139,11 @@ Module.page = (() => {
     // method or a soft keyboard committed, with no key press of its own).
     typed(text) {
       if (!running) return;
+      const refusal = refusalOf('patedit_typed_refusal', text);
+      if (refusal) {
+        page.say('The text typed was not taken: ' + refusal + '.');
+        return;
+      }
       for (const ch of text) {
         const key = keyOf('', false, false, false, ch);
         if (key < 0) continue;
@@ -201,6 +206,24 @@ Module.page = (() => {
     }
   }
 
+  // What the C function `name` says of `text` (a name, or text typed), handed over whole
+  // with any NUL in it: the end of a sentence, or null when it has nothing to say.
+  function refusalOf(name, text) {
+    const n = lengthBytesUTF8(text);
+    const at = Module._malloc(n + 1);
+    if (!at) return 'the page has no memory left to read it';
+    try {
+      stringToUTF8(text, at, n + 1);
+      const said = Module['_' + name](at, n);
+      if (!said) return null;
+      const words = UTF8ToString(said);
+      Module._free(said);
+      return words;
+    } finally {
+      Module._free(at);
+    }
+  }
+
   // The editor's key for a press, asked of the key table once for each kind of press:
   // the table is a function of these five alone, and a key then costs no call.
   const keys = new Map();
@@ -221,7 +244,8 @@ Module.page = (() => {
   function downloadLink(name, file, text, bytes, type) {
     const a = document.createElement('a');
     a.textContent = text;
-    a.setAttribute('aria-label', 'Download ' + file);
+    // The name begins with what the link shows (".pat", "PNG").
+    a.setAttribute('aria-label', text + ', download ' + file);
     a.title = 'Download ' + file;
     a.download = file;
     a.href = '#';
@@ -265,6 +289,14 @@ Module.page = (() => {
     const key = keyOf(...press);
     if (key < 0) return;
     e.preventDefault();
+    // A character the name line cannot store is said so, not dropped unseen.
+    if (!$('name-form').hidden && [...e.key].length === 1 && !e.ctrlKey) {
+      const refusal = refusalOf('patedit_typed_refusal', e.key);
+      if (refusal) {
+        page.say('The key typed was not taken: ' + refusal + '.');
+        return;
+      }
+    }
     ++page.keysTaken;
     page.give(key);
   }, true);
