@@ -32,7 +32,7 @@ for p in "${programs[@]}"; do
 done
 
 export PATEDIT_SCRATCH=${PATEDIT_SCRATCH:-$build/scratch}
-. tests/xvfb.sh
+. tests/window/xvfb.sh
 app_pid=""
 cleanup() {
   set +e

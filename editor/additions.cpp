@@ -109,6 +109,7 @@ void Editor::showAsLoaded() {
   flame();
   repaintAll();
   yajirusi();
+  markDrawn.reset();  // a mark still set is outlined again before the next key
 }
 
 void Editor::endStep() {

@@ -1,5 +1,6 @@
 // The confirmation prompt and the two whole-pattern commands.
 #include "editor.h"
+#include "grid_geometry.h"
 #include "texts.h"
 
 namespace patedit {
@@ -45,8 +46,13 @@ void Editor::allFill() {
       for (cc = 0; cc < 16; ++cc) {
         pattern.place[c][cc] = color;
         pattern.placestyle[c][cc] = style;
-        fill();
       }
+    }
+    // Every cell alike: one bar over the grid sets the pixels that each cell's bar, as
+    // fill() draws it, would set one after another.
+    if (color != 0 || style != 0) {
+      gfx.setfillstyle(style, color);
+      gfx.bar(kGridLeft, kGridTop, kGridRight, kGridBottom);
     }
     allfill = 0;
     if (color == 0 && style == 0) {

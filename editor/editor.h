@@ -54,8 +54,9 @@ class Editor {
   // out: Esc, the window closed, a signal), and where Ctrl+R takes an earlier run's back.
   void keepUnsavedIn(KeptStore& store) { kept = &store; }
   // What the store would be given if the editor ended now (a kept pattern's bytes, the
-  // name half typed at the name line among them); nullopt while nothing is unsaved.
-  std::optional<std::string> unsavedBytes() const;
+  // name half typed at the name line among them); nullopt while nothing is unsaved,
+  // unless `evenIfSaved` (the file it was saved to is gone: the page's other tab).
+  std::optional<std::string> unsavedBytes(bool evenIfSaved = false) const;
 
   // The pattern being edited: pattern.place[c][cc] and pattern.placestyle[c][cc].
   Pattern pattern;
@@ -184,6 +185,15 @@ class Editor {
     bool operator==(const SwatchLook&) const = default;
   };
   SwatchLook swatchDrawn;
+  // The status panel's numbers as last written, the text's count of changes after the
+  // panel, and where the whole panel leaves the cursor (0 before it was first written).
+  struct PanelShown {
+    int16_t values[6]{};
+    uint32_t textChanges = 0;
+    int cursorX = 0;
+    int cursorY = 0;
+  };
+  PanelShown panelShown;
 };
 
 }  // namespace patedit

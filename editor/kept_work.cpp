@@ -7,8 +7,8 @@
 
 namespace patedit {
 
-std::optional<std::string> Editor::unsavedBytes() const {
-  if (pattern == saved) return std::nullopt;
+std::optional<std::string> Editor::unsavedBytes(bool evenIfSaved) const {
+  if (pattern == saved && !evenIfSaved) return std::nullopt;
   KeptPattern k{pattern, saved, fileShown.name, filename, std::nullopt};
   if (!con.lineTyped().empty()) k.name = con.lineTyped();
   if (onDisk && onDisk->name == fileShown.name) k.stamp = onDisk->stamp;

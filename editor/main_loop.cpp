@@ -1,6 +1,7 @@
 // Start-up, the reset sequence, the main loop and its key commands.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "editor.h"
 #include "grid_geometry.h"
@@ -115,15 +116,28 @@ void Editor::statusPanel() {
       {12, texts::kHereColor, pattern.place[sx][sy]},
       {13, texts::kHereStyle, pattern.placestyle[sx][sy]},
   };
-  for (const auto& n : numbers) {
-    con.gotoxy(67, n.row);
-    con.printf(n.text, n.value);
+  static_assert(std::size(numbers) == std::size(PanelShown{}.values));
+  // Where nothing else wrote on the text since the panel, only the numbers that
+  // changed are written again, and the cursor is left where the whole panel leaves it.
+  const bool standing = panelShown.textChanges == con.textChanges() && panelShown.cursorX > 0;
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    if (standing && panelShown.values[i] == numbers[i].value) continue;
+    con.gotoxy(67, numbers[i].row);
+    con.printf(numbers[i].text, numbers[i].value);
+    panelShown.values[i] = numbers[i].value;
   }
-  int row = 15;
-  for (const char* help : texts::kHelp) {
-    con.gotoxy(67, row++);
-    con.printf(help);
+  if (standing) {
+    con.gotoxy(panelShown.cursorX, panelShown.cursorY);
+  } else {
+    int row = 15;
+    for (const char* help : texts::kHelp) {
+      con.gotoxy(67, row++);
+      con.printf(help);
+    }
+    panelShown.cursorX = con.wherex();
+    panelShown.cursorY = con.wherey();
   }
+  panelShown.textChanges = con.textChanges();
 }
 
 void Editor::swatch() {

@@ -13,7 +13,7 @@ namespace patedit {
 namespace {
 
 // The marked rectangle's outline, in a colour of its own over the grid lines.
-constexpr int kMarkColour = 14;
+constexpr int kMarkColour = 12;
 
 }  // namespace
 
@@ -95,19 +95,14 @@ void Editor::modeKey(Addition addition) {
 // The mirror images of a cell just painted in the current colour and style, each
 // painted as Enter paints a cell; the cell itself is left as it is.
 void Editor::paintImages(GridCell cell) {
-  if (mirror == Mirror::Off) return;
-  CellSet one;
-  one.add(cell.col, cell.row);
-  const CellSet images = mirrored(one, mirror);
-  for (int col = 0; col < kGridCells; ++col) {
-    for (int row = 0; row < kGridCells; ++row) {
-      if (!images.has(col, row) || (col == cell.col && row == cell.row)) continue;
-      pattern.place[col][row] = color;
-      pattern.placestyle[col][row] = style;
-      gfx.setfillstyle(style, color);
-      const CellRect r = cellRect(col, row);
-      gfx.bar(r.left, r.top, r.right, r.bottom);
-    }
+  const MirrorImages images = mirrorImages(cell, mirror);
+  for (int i = 0; i < images.count; ++i) {
+    const GridCell image = images.cells[i];
+    pattern.place[image.col][image.row] = color;
+    pattern.placestyle[image.col][image.row] = style;
+    gfx.setfillstyle(style, color);
+    const CellRect r = cellRect(image.col, image.row);
+    gfx.bar(r.left, r.top, r.right, r.bottom);
   }
 }
 
@@ -148,26 +143,13 @@ void Editor::showMark() {
   for (int col = 0; col < kGridCells; ++col) {
     for (int row = 0; row < kGridCells; ++row) {
       if (!cells.has(col, row)) continue;
-      // Two pixels on each side that borders a cell outside the rectangle or the grid's
-      // edge: the grid line and, clear of the arrow, the pixels inside it on the left
-      // and top and outside it on the right and bottom.
+      // Each side that borders a cell outside the rectangle or the grid's edge, on its
+      // grid line: the cells' insides stay as they are painted.
       const CellRect r = cellRect(col, row);
-      if (col == 0 || !cells.has(col - 1, row)) {
-        gfx.line(r.left, r.top, r.left, r.bottom);
-        gfx.line(r.left + 1, r.top, r.left + 1, r.bottom);
-      }
-      if (col == kGridCells - 1 || !cells.has(col + 1, row)) {
-        gfx.line(r.right, r.top, r.right, r.bottom + 1);
-        gfx.line(r.right + 1, r.top, r.right + 1, r.bottom + 1);
-      }
-      if (row == 0 || !cells.has(col, row - 1)) {
-        gfx.line(r.left, r.top, r.right, r.top);
-        gfx.line(r.left, r.top + 1, r.right, r.top + 1);
-      }
-      if (row == kGridCells - 1 || !cells.has(col, row + 1)) {
-        gfx.line(r.left, r.bottom, r.right + 1, r.bottom);
-        gfx.line(r.left, r.bottom + 1, r.right + 1, r.bottom + 1);
-      }
+      if (col == 0 || !cells.has(col - 1, row)) gfx.line(r.left, r.top, r.left, r.bottom);
+      if (col == kGridCells - 1 || !cells.has(col + 1, row)) gfx.line(r.right, r.top, r.right, r.bottom);
+      if (row == 0 || !cells.has(col, row - 1)) gfx.line(r.left, r.top, r.right, r.top);
+      if (row == kGridCells - 1 || !cells.has(col, row + 1)) gfx.line(r.left, r.bottom, r.right, r.bottom);
     }
   }
   gfx.setcolor(15);

@@ -19,14 +19,25 @@ int stepsBetween(int from, int to, bool wrap) {
   return d;
 }
 
-// Both axes' images of (col, row) the mirror asks for, and the cell itself.
-template <typename Each>
-void withImages(int col, int row, Mirror mirror, Each each) {
+}  // namespace
+
+MirrorImages mirrorImages(GridCell cell, Mirror mirror) {
   const bool leftRight = mirror == Mirror::LeftRight || mirror == Mirror::Both;
   const bool topBottom = mirror == Mirror::TopBottom || mirror == Mirror::Both;
-  if (leftRight) each(kSide - 1 - col, row);
-  if (topBottom) each(col, kSide - 1 - row);
-  if (leftRight && topBottom) each(kSide - 1 - col, kSide - 1 - row);
+  MirrorImages images;
+  if (leftRight) images.cells[images.count++] = {kSide - 1 - cell.col, cell.row};
+  if (topBottom) images.cells[images.count++] = {cell.col, kSide - 1 - cell.row};
+  if (leftRight && topBottom) images.cells[images.count++] = {kSide - 1 - cell.col, kSide - 1 - cell.row};
+  return images;
+}
+
+namespace {
+
+// The images of (col, row) the mirror asks for, and the cell itself, last.
+template <typename Each>
+void withImages(int col, int row, Mirror mirror, Each each) {
+  const MirrorImages images = mirrorImages({col, row}, mirror);
+  for (int i = 0; i < images.count; ++i) each(images.cells[i].col, images.cells[i].row);
   each(col, row);
 }
 

@@ -52,8 +52,15 @@ CellSet rectangleCells(const CellSpan& span, bool filled);
 // its own; with wrap the region goes on across the edges.
 CellSet regionCells(const Pattern& pattern, GridCell at, bool wrap);
 
-// The cells with their mirror images: column c also at 15 - c (left-right), row r also
-// at 15 - r (top-bottom), or both and the image of each.
+// The mirror images of one cell, none to three of them (never the cell itself): column
+// c at 15 - c (left-right), row r at 15 - r (top-bottom), or both and the image of each.
+struct MirrorImages {
+  int count = 0;
+  GridCell cells[3]{};
+};
+MirrorImages mirrorImages(GridCell cell, Mirror mirror);
+
+// The cells with their mirror images.
 CellSet mirrored(const CellSet& cells, Mirror mirror);
 
 // The pattern with `cells` and their mirror images in `paint`.

@@ -1,26 +1,19 @@
 #include "compose.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 
 #include "font/font.h"
 #include "graphics.h"
+#include "row_masks.h"
 #include "text_layer.h"
 
 namespace patedit {
 
 namespace {
 
-// Each byte of a glyph's row as the eight pixels it covers: 0xFF under a set bit, the
-// leftmost pixel from bit 7. A row is drawn with one load and one store.
-constexpr std::array<std::array<uint8_t, 8>, 256> kRowMasks = [] {
-  std::array<std::array<uint8_t, 8>, 256> m{};
-  for (size_t bits = 0; bits < 256; ++bits) {
-    for (size_t i = 0; i < 8; ++i) m[bits][i] = (bits >> (7 - i)) & 1U ? 0xFF : 0;
-  }
-  return m;
-}();
 constexpr uint64_t kEachByte15 = 0x0F0F0F0F0F0F0F0FULL;
 
 // Draws a glyph's pixels in white, only in the columns [left, right).
@@ -31,20 +24,23 @@ void overlay(uint8_t* out, int x, int y, const uint8_t* rows, int bytesPerRow, i
     for (int b = 0; b < bytesPerRow; ++b) {
       const unsigned bits = rows[r * bytesPerRow + b];
       if (!bits || x + b * 8 < left || x + b * 8 >= right) continue;
-      uint64_t mask = 0;
-      uint64_t pixels = 0;
-      std::memcpy(&mask, kRowMasks[bits].data(), 8);
-      std::memcpy(&pixels, o + b * 8, 8);
-      pixels = (pixels & ~mask) | (mask & kEachByte15);  // white, 15, under the glyph
-      std::memcpy(o + b * 8, &pixels, 8);
+      inkEight(o + b * 8, bits, 15);  // white under the glyph
     }
   }
 }
 
-// The low 4 bits of the graphics' pixels [from, to), eight at a time (both are
-// multiples of 8).
+// The low 4 bits of the graphics' pixels [from, to), sixteen at a time and then eight
+// (both are multiples of 8).
 void copyLowBits(const uint8_t* px, uint8_t* out, size_t from, size_t to) {
-  for (size_t i = from; i < to; i += 8) {
+  using Sixteen = uint8_t __attribute__((vector_size(16)));
+  size_t i = from;
+  for (; i + 16 <= to; i += 16) {
+    Sixteen sixteen;
+    std::memcpy(&sixteen, px + i, 16);
+    sixteen &= 15;
+    std::memcpy(out + i, &sixteen, 16);
+  }
+  if (i < to) {
     uint64_t eight = 0;
     std::memcpy(&eight, px + i, 8);
     eight &= kEachByte15;
@@ -58,7 +54,11 @@ void copyLowBits(const uint8_t* px, uint8_t* out, size_t from, size_t to) {
 void overlayRow(const TextLayer& text, uint8_t* out, int row, int left, int right) {
   const uint8_t* line = text.cells() + row * TextLayer::kCols;
   const int y = row * kBandHeight;
-  for (int col = 0; col < TextLayer::kCols && col * 8 < right; ++col) {
+  // A byte that cannot lead a double-byte character ends whatever came before it: the
+  // characters pair anew after the last one left of the columns drawn.
+  int start = std::min(left / 8, TextLayer::kCols) - 1;
+  while (start >= 0 && font::isLead(line[start])) --start;
+  for (int col = start + 1; col < TextLayer::kCols && col * 8 < right; ++col) {
     const uint8_t b = line[col];
     if (font::isLead(b) && col + 1 < TextLayer::kCols && font::isTrail(line[col + 1])) {
       if (col * 8 + 16 > left) {

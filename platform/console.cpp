@@ -39,6 +39,12 @@ void Console::clrscr() { text_.clrscr(); }
 
 void Console::gotoxy(int col, int row) { text_.gotoxy(col, row); }
 
+int Console::wherex() const { return text_.wherex(); }
+
+int Console::wherey() const { return text_.wherey(); }
+
+uint32_t Console::textChanges() const { return text_.changes(); }
+
 void Console::printf(const char* format, int value) {
   char buf[256];
   const int n = std::snprintf(buf, sizeof buf, format, value);

@@ -20,6 +20,11 @@ class Console {
   void clrscr();
   // gotoxy: cursor to (col, row), counted from 1.
   void gotoxy(int col, int row);
+  // wherex, wherey: the cursor, counted from 1.
+  int wherex() const;
+  int wherey() const;
+  // How often the text has been written, cleared or scrolled (TextLayer::changes).
+  uint32_t textChanges() const;
   // printf: text from the cursor, formatted as C's printf with one int conversion.
   void printf(const char* format, int value);
   void printf(const char* text);

@@ -1,6 +1,7 @@
 #include "frame_diff.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 #include "compose.h"
@@ -16,12 +17,12 @@ static_assert(kDiffGroup == sizeof(uint64_t), "a group is compared as one word")
 
 void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<Area>& out,
               int left, int right) {
-  std::array<int, kGroups> first;
-  std::array<int, kGroups> last;
-  first.fill(-1);
-  last.fill(-1);
   const int g0 = left / kDiffGroup;
   const int g1 = right / kDiffGroup;
+  std::array<int, kGroups> first;
+  std::array<int, kGroups> last;
+  std::fill(first.begin() + g0, first.begin() + g1, -1);
+  std::fill(last.begin() + g0, last.begin() + g1, -1);
   const int y0 = band * kBandHeight;
   for (int y = y0; y < y0 + kBandHeight; ++y) {
     const uint8_t* f = now + static_cast<size_t>(y * kScreenWidth);
@@ -37,7 +38,7 @@ void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<A
       last[static_cast<size_t>(g)] = y;
     }
   }
-  for (int g = 0; g < kGroups;) {
+  for (int g = g0; g < g1;) {
     if (first[static_cast<size_t>(g)] < 0) {
       ++g;
       continue;
@@ -45,7 +46,7 @@ void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<A
     int top = first[static_cast<size_t>(g)];
     int bottom = last[static_cast<size_t>(g)];
     int end = g + 1;  // one past the last changed group of this run
-    for (int n = end; n < kGroups && n <= end + kMergeGap; ++n) {
+    for (int n = end; n < g1 && n <= end + kMergeGap; ++n) {
       if (first[static_cast<size_t>(n)] < 0) continue;
       top = std::min(top, first[static_cast<size_t>(n)]);
       bottom = std::max(bottom, last[static_cast<size_t>(n)]);
@@ -61,7 +62,9 @@ void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<A
 // the end of the row (a changed byte can pair the characters after it anew), and the
 // cells the cursor left and reached.
 void FrameDiff::columnsToCompose(const Graphics& graphics, const TextLayer& text, int band,
-                                 int cursor, int* left, int* right) const {
+                                 bool textChanged, int cursor, int* left, int* right,
+                                 int* wholeLeft, int* wholeRight) const {
+  *wholeLeft = *wholeRight = 0;
   int l = kScreenWidth;
   int r = 0;
   const auto widen = [&](int a, int b) {
@@ -69,9 +72,10 @@ void FrameDiff::columnsToCompose(const Graphics& graphics, const TextLayer& text
     r = std::max(r, b);
   };
   const uint32_t seen = bandWritesSeen_[static_cast<size_t>(band)];
+  int gl = 0;
+  int gr = 0;
   if (graphics.bandWrites(band) != seen) {
-    int gl = 0;
-    int gr = kScreenWidth;
+    gr = kScreenWidth;
     if (!graphics.bandColumns(band, seen, &gl, &gr)) {
       gl = 0;
       gr = kScreenWidth;
@@ -80,7 +84,7 @@ void FrameDiff::columnsToCompose(const Graphics& graphics, const TextLayer& text
   }
   const uint8_t* now = text.cells() + band * TextLayer::kCols;
   const uint8_t* before = &textSeen_[static_cast<size_t>(band * TextLayer::kCols)];
-  for (int col = 0; col < TextLayer::kCols; ++col) {
+  for (int col = 0; textChanged && col < TextLayer::kCols; ++col) {
     if (now[col] != before[col]) {
       widen(std::max(0, col - 1) * 8, kScreenWidth);
       break;
@@ -91,6 +95,12 @@ void FrameDiff::columnsToCompose(const Graphics& graphics, const TextLayer& text
       const int x = cell % TextLayer::kCols * 8;
       widen(x, x + 8);
     }
+  }
+  // Where the graphics drew the band whole, every pixel is new: a compare would find
+  // them all changed.
+  if (gl < gr && graphics.bandFilled(band, seen, gl, gr)) {
+    *wholeLeft = gl / kDiffGroup * kDiffGroup;
+    *wholeRight = (gr + kDiffGroup - 1) / kDiffGroup * kDiffGroup;
   }
   *left = l / kDiffGroup * kDiffGroup;
   *right = std::max(*left, (r + kDiffGroup - 1) / kDiffGroup * kDiffGroup);
@@ -115,33 +125,68 @@ const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextL
       text.cursorShown() ? (text.wherey() - 1) * TextLayer::kCols + text.wherex() - 1 : -1;
   const auto cursorBand = [](int cell) { return cell < 0 ? -1 : cell / TextLayer::kCols; };
   const bool sameGraphics = known_ && graphicsSeen_ == &graphics;
+  const bool sameText = textSeenIn_ == &text;
+  int wholeAbove = -1;  // the index in changed_ of the band above's whole rectangle
   for (int band = 0; band < kBands; ++band) {
     const size_t cells = static_cast<size_t>(band * TextLayer::kCols);
     const uint32_t writes = graphics.bandWrites(band);
+    const uint32_t rowChanges = text.rowChanges(band);
+    const bool textChanged =
+        (!sameText || rowChanges != rowChangesSeen_[static_cast<size_t>(band)]) &&
+        std::memcmp(text.cells() + cells, &textSeen_[cells], TextLayer::kCols) != 0;
+    rowChangesSeen_[static_cast<size_t>(band)] = rowChanges;
     const bool dirty =
-        !sameGraphics || writes != bandWritesSeen_[static_cast<size_t>(band)] ||
-        std::memcmp(text.cells() + cells, &textSeen_[cells], TextLayer::kCols) != 0 ||
+        !sameGraphics || writes != bandWritesSeen_[static_cast<size_t>(band)] || textChanged ||
         (cursor != cursorSeen_ &&
          (cursorBand(cursor) == band || cursorBand(cursorSeen_) == band));
     bands_[static_cast<size_t>(band)] = dirty;
     if (!dirty) continue;
     int left = 0;
     int right = kScreenWidth;
-    if (sameGraphics) columnsToCompose(graphics, text, band, cursor, &left, &right);
+    int wholeLeft = 0;  // [wholeLeft, wholeRight): the columns drawn whole
+    int wholeRight = 0;
+    if (sameGraphics) {
+      columnsToCompose(graphics, text, band, textChanged, cursor, &left, &right, &wholeLeft,
+                       &wholeRight);
+    }
     bandWritesSeen_[static_cast<size_t>(band)] = writes;
-    std::memcpy(&textSeen_[cells], text.cells() + cells, TextLayer::kCols);
+    if (textChanged) std::memcpy(&textSeen_[cells], text.cells() + cells, TextLayer::kCols);
+    const int aboveWhole = wholeAbove;
+    wholeAbove = -1;
     if (left == right) continue;
-    composeColumns(graphics, text, next_.data(), band, left, right);
     if (!known_) {
+      composeColumns(graphics, text, next_.data(), band, left, right);
       copy({left, band * kBandHeight, right - left, kBandHeight});
       continue;
     }
-    // Outside the rectangles found the frame shown is the frame composed already.
-    const size_t found = changed_.size();
-    diffBand(shown_.data(), next_.data(), band, changed_, left, right);
-    for (size_t i = found; i < changed_.size(); ++i) copy(changed_[i]);
+    if (wholeLeft < wholeRight) {
+      // Composed straight into the frame shown and given without a compare; below the
+      // band above's rectangle of the same columns, it makes that one taller.
+      composeColumns(graphics, text, shown_.data(), band, wholeLeft, wholeRight);
+      const Area area{wholeLeft, band * kBandHeight, wholeRight - wholeLeft, kBandHeight};
+      Area* above = aboveWhole >= 0 ? &changed_[static_cast<size_t>(aboveWhole)] : nullptr;
+      if (above && above->x == area.x && above->w == area.w && above->y + above->h == area.y) {
+        above->h += area.h;
+        wholeAbove = aboveWhole;
+      } else {
+        changed_.push_back(area);
+        wholeAbove = static_cast<int>(changed_.size()) - 1;
+      }
+    } else {
+      wholeLeft = wholeRight = right;
+    }
+    // The rest is compared: outside the rectangles found the frame shown is the frame
+    // composed already.
+    for (const auto& [from, to] : {std::pair{left, wholeLeft}, std::pair{wholeRight, right}}) {
+      if (from >= to) continue;
+      composeColumns(graphics, text, next_.data(), band, from, to);
+      const size_t found = changed_.size();
+      diffBand(shown_.data(), next_.data(), band, changed_, from, to);
+      for (size_t i = found; i < changed_.size(); ++i) copy(changed_[i]);
+    }
   }
   graphicsSeen_ = &graphics;
+  textSeenIn_ = &text;
   cursorSeen_ = cursor;
   if (!known_) changed_.push_back({0, 0, kScreenWidth, kScreenHeight});
   known_ = true;

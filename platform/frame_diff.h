@@ -39,7 +39,10 @@ void diffBand(const uint8_t* before, const uint8_t* now, int band, std::vector<A
 class FrameDiff {
  public:
   // Composes again the bands whose graphics were drawn on, or whose text or cursor
-  // changed, since the last update (only the columns drawn on or changed), and gives the rectangles where the frame now differs from the one before.
+  // changed, since the last update (only the columns drawn on or changed), and gives the
+  // rectangles where the frame now differs from the one before. Where the graphics
+  // filled a band's columns whole (an all-fill, a load, a clear) they are not compared:
+  // they are given whole, joined to the band above's rectangle of the same columns.
   // The first update, and the first after forget(), composes every band and gives
   // the whole screen.
   const std::vector<Area>& update(const Graphics& graphics, const TextLayer& text);
@@ -61,8 +64,9 @@ class FrameDiff {
 
   // Takes `area` of the frame composed into the frame shown.
   void copy(const Area& area);
-  void columnsToCompose(const Graphics& graphics, const TextLayer& text, int band, int cursor,
-                        int* left, int* right) const;
+  void columnsToCompose(const Graphics& graphics, const TextLayer& text, int band,
+                        bool textChanged, int cursor, int* left, int* right,
+                        int* wholeLeft, int* wholeRight) const;
 
   bool known_ = false;  // shown_ and the copies below hold the last update
   std::vector<uint8_t> shown_ = std::vector<uint8_t>(kPixels);
@@ -73,6 +77,10 @@ class FrameDiff {
   const Graphics* graphicsSeen_ = nullptr;
   std::array<uint32_t, kBands> bandWritesSeen_{};
   std::array<uint8_t, TextLayer::kCols * TextLayer::kRows> textSeen_{};
+  // The text layer of the last update and its rows' counts of changes then: a row
+  // whose count stayed is not compared.
+  const TextLayer* textSeenIn_ = nullptr;
+  std::array<uint32_t, kBands> rowChangesSeen_{};
   int cursorSeen_ = -1;  // cell index of the text cursor, -1 while hidden
   std::array<bool, kBands> bands_{};
   std::vector<Area> changed_;

@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "font/font.h"
+#include "row_masks.h"
 
 namespace patedit {
 
@@ -86,26 +87,67 @@ void Graphics::cleardevice() {
       std::memset(&pixels_[static_cast<size_t>(y * kScreenWidth + left)], 0,
                   static_cast<size_t>(right - left));
     }
-    wrote(top, top + kBandHeight - 1, left, right - 1);
+    wrote(top, top + kBandHeight - 1, left, right - 1, true);
   }
   ++clears_;
 }
 
-void Graphics::wrote(int top, int bottom, int left, int right) {
+void Graphics::wrote(int top, int bottom, int left, int right, bool fills) {
   top = std::max(top, 0);
   bottom = std::min(bottom, kScreenHeight - 1);
-  const Columns columns{static_cast<int16_t>(std::clamp(left, 0, kScreenWidth)),
-                        static_cast<int16_t>(std::clamp(right + 1, 0, kScreenWidth))};
+  Columns columns{static_cast<int16_t>(std::clamp(left, 0, kScreenWidth)),
+                  static_cast<int16_t>(std::clamp(right + 1, 0, kScreenWidth))};
   for (int band = top / kBandHeight; band <= bottom / kBandHeight && top <= bottom; ++band) {
     const uint32_t n = ++bandWrites_[static_cast<size_t>(band)];
+    if (fills) {
+      const int y0 = band * kBandHeight;
+      columns.top = static_cast<int8_t>(std::max(top - y0, 0));
+      columns.bottom = static_cast<int8_t>(std::min(bottom + 1 - y0, kBandHeight));
+    }
     columns_[static_cast<size_t>(band)][n % kColumnLog] = columns;
   }
+}
+
+bool Graphics::bandFilled(int band, uint32_t since, int left, int right) const {
+  const uint32_t now = bandWrites_[static_cast<size_t>(band)];
+  if (now - since > kColumnLog || left >= right) return false;
+  const auto& log = columns_[static_cast<size_t>(band)];
+  // First the cheap sign: the fills' pixels add up to the columns' at least.
+  int area = 0;
+  for (uint32_t n = since + 1; n != now + 1; ++n) {
+    const Columns& c = log[n % kColumnLog];
+    area += (c.bottom - c.top) * (std::min<int>(c.right, right) - std::max<int>(c.left, left));
+  }
+  if (area < (right - left) * kBandHeight) return false;
+  // Then each row where a fill begins or ends (the rows between are alike): the fills
+  // across it, from the left, must leave no gap.
+  uint32_t edges = 1;  // bit y: a fill's first row or the row after its last
+  for (uint32_t n = since + 1; n != now + 1; ++n) {
+    const Columns& c = log[n % kColumnLog];
+    edges |= 1U << c.top | 1U << c.bottom;
+  }
+  for (int y = 0; y < kBandHeight; ++y) {
+    if (!(edges >> y & 1U)) continue;
+    int reach = left;
+    for (bool grew = true; grew && reach < right;) {
+      grew = false;
+      for (uint32_t n = since + 1; n != now + 1; ++n) {
+        const Columns& c = log[n % kColumnLog];
+        if (y >= c.top && y < c.bottom && c.left <= reach && c.right > reach) {
+          reach = c.right;
+          grew = true;
+        }
+      }
+    }
+    if (reach < right) return false;
+  }
+  return true;
 }
 
 void Graphics::wroteAll() {
   for (int band = 0; band < kBands; ++band) {
     const uint32_t n = ++bandWrites_[static_cast<size_t>(band)];
-    columns_[static_cast<size_t>(band)][n % kColumnLog] = Columns{};
+    columns_[static_cast<size_t>(band)][n % kColumnLog] = Columns{0, kScreenWidth, 0, kBandHeight};
   }
   ++clears_;
 }
@@ -151,20 +193,36 @@ void Graphics::bar(int left, int top, int right, int bottom) {
   right = std::min(right, kScreenWidth - 1);
   bottom = std::min(bottom, kScreenHeight - 1);
   if (left > right || top > bottom) return;  // wholly off the screen
-  wrote(top, bottom, left, right);
+  wrote(top, bottom, left, right, true);
   const auto& rows = kFillPatterns[static_cast<size_t>(fillPattern_)];
+  const auto width = static_cast<size_t>(right - left + 1);
+  const uint64_t colour = fillColour_ * kEachByte;
+  // Patterns are anchored to the screen, so neighbouring bars join without a seam: each
+  // of the pattern's eight rows as the words a row of this bar begins and ends with.
+  uint64_t firsts[8];
+  uint64_t lasts[8];
+  for (size_t k = 0; k < 8; ++k) {
+    uint64_t eight = 0;  // byte i: the pixel of a column whose x & 7 is i
+    std::memcpy(&eight, kRowMasks[rows[k]].data(), 8);
+    eight &= colour;
+    firsts[k] = eightFrom(eight, left);
+    lasts[k] = eightFrom(eight, left + static_cast<int>(width) - 8);
+  }
   for (int y = top; y <= bottom; ++y) {
-    // Patterns are anchored to the screen, so neighbouring bars join without a seam.
-    const unsigned bits = rows[static_cast<size_t>(y & 7)];
-    uint8_t* row = &pixels_[static_cast<size_t>(y * kScreenWidth)];
-    if (bits == 0 || bits == 0xFF) {
-      std::memset(row + left, bits ? fillColour_ : 0, static_cast<size_t>(right - left + 1));
+    uint8_t* row = &pixels_[static_cast<size_t>(y * kScreenWidth + left)];
+    const uint64_t first = firsts[y & 7];
+    if (width < 8) {
+      std::memcpy(row, &first, width);
       continue;
     }
-    uint8_t period[8];
-    for (int i = 0; i < 8; ++i) period[i] = fillStyleSets(fillPattern_, i, y) ? fillColour_ : 0;
-    for (int x = left; x <= right; ++x) row[x] = period[x & 7];
+    for (size_t x = 0; x + 8 <= width; x += 8) std::memcpy(row + x, &first, 8);
+    std::memcpy(row + width - 8, &lasts[y & 7], 8);  // over some already written
   }
+}
+
+uint64_t Graphics::eightFrom(uint64_t eight, int x) {
+  const unsigned shift = 8 * static_cast<unsigned>(x & 7);
+  return shift ? eight >> shift | eight << (64 - shift) : eight;
 }
 
 void Graphics::rectangle(int left, int top, int right, int bottom) {
@@ -177,9 +235,10 @@ void Graphics::rectangle(int left, int top, int right, int bottom) {
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
   needGraphics();
-  wrote(std::min(y1, y2), std::max(y1, y2), std::min(x1, x2), std::max(x1, x2));
   // Level and upright lines, as the grid's are, without stepping: the same pixels.
-  if (y1 == y2 || x1 == x2) {
+  const bool straight = y1 == y2 || x1 == x2;
+  wrote(std::min(y1, y2), std::max(y1, y2), std::min(x1, x2), std::max(x1, x2), straight);
+  if (straight) {
     const int left = std::max(std::min(x1, x2), 0);
     const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
     const int top = std::max(std::min(y1, y2), 0);
@@ -212,7 +271,29 @@ void Graphics::line(int x1, int y1, int x2, int y2) {
 }
 
 void Graphics::glyph(int x, int y, const uint8_t* rows, int bytesPerRow) {
-  wrote(y, y + 15, x, x + 8 * bytesPerRow - 1);
+  // Only the rows that set pixels are noted: a band that the glyph's blank rows cross
+  // is left as it was.
+  int first = 0;
+  int last = 15;
+  const auto blank = [&](int r) {
+    for (int b = 0; b < bytesPerRow; ++b)
+      if (rows[r * bytesPerRow + b]) return false;
+    return true;
+  };
+  while (first <= last && blank(first)) ++first;
+  while (last >= first && blank(last)) --last;
+  if (first > last) return;  // a blank glyph draws nothing
+  wrote(y + first, y + last, x, x + 8 * bytesPerRow - 1);
+  if (x >= 0 && y >= 0 && x + 8 * bytesPerRow <= kScreenWidth && y + 16 <= kScreenHeight) {
+    // Wholly on the screen: eight pixels at a time.
+    for (int r = first; r <= last; ++r) {
+      uint8_t* row = &pixels_[static_cast<size_t>((y + r) * kScreenWidth + x)];
+      for (int b = 0; b < bytesPerRow; ++b) {
+        if (const unsigned bits = rows[r * bytesPerRow + b]) inkEight(row + 8 * b, bits, colour_);
+      }
+    }
+    return;
+  }
   for (int r = 0; r < 16; ++r) {
     for (int b = 0; b < bytesPerRow; ++b) {
       const unsigned bits = rows[r * bytesPerRow + b];

@@ -79,6 +79,10 @@ class Graphics {
   // `since` wrote to; false when they were more than the last kColumnLog drawings, and
   // the whole band is to be looked at.
   bool bandColumns(int band, uint32_t since, int* left, int* right) const;
+  // Whether the fills on band `band` after its count of `since` (bars, clears, level and
+  // upright lines: drawings that set every pixel they cover) cover every pixel of its
+  // columns [left, right) on all its rows: the band was drawn whole there.
+  bool bandFilled(int band, uint32_t since, int left, int right) const;
   static constexpr uint32_t kColumnLog = 64;
   // How often the whole screen has been cleared (initgraph, cleardevice). A clear notes
   // in each band only the columns (in eights) that held anything.
@@ -92,9 +96,12 @@ class Graphics {
       pixels_[static_cast<size_t>(y * kScreenWidth + x)] = colour;
   }
   void glyph(int x, int y, const uint8_t* rows, int bytesPerRow);
+  // The eight pixels of a pattern row `eight` (its byte i the pixel of a column whose
+  // x & 7 is i) as they stand from screen column `x` on.
+  static uint64_t eightFrom(uint64_t eight, int x);
   // Notes a drawing on pixel rows top to bottom and columns left to right, all included,
-  // clipped to the screen.
-  void wrote(int top, int bottom, int left, int right);
+  // clipped to the screen; `fills` when it set every pixel of that rectangle.
+  void wrote(int top, int bottom, int left, int right, bool fills = false);
   void wroteAll();
 
   Display& display_;
@@ -110,6 +117,10 @@ class Graphics {
   struct Columns {
     int16_t left = 0;
     int16_t right = kScreenWidth;  // one past the last
+    // The band's pixel rows [top, bottom) that a fill set in those columns; none
+    // (top == bottom) for a drawing that set only some of its pixels.
+    int8_t top = 0;
+    int8_t bottom = 0;
   };
   std::array<std::array<Columns, kColumnLog>, kBands> columns_{};
   uint32_t clears_ = 0;

@@ -27,6 +27,18 @@ class TextLayer {
   uint8_t at(int col, int row) const { return cells_[static_cast<size_t>((row - 1) * kCols + col - 1)]; }
   const uint8_t* cells() const { return cells_.data(); }
   bool cursorShown() const { return cursorShown_; }
+  // How often the cells have been written, cleared or scrolled: a writer that saw the
+  // same count after its own writes knows its text still stands where it put it.
+  uint32_t changes() const { return changes_; }
+  // The same for the cells of row `row` (0-based): one who saw the same count before
+  // need not compare the row again.
+  uint32_t rowChanges(int row) const { return rowChanges_[static_cast<size_t>(row)]; }
+
+  TextLayer() = default;
+  TextLayer(const TextLayer&) = default;
+  // Takes the other layer's text; the counts move on from both, so that one who saw
+  // this layer's counts before sees it changed.
+  TextLayer& operator=(const TextLayer& other);
   void showCursor(bool shown) { cursorShown_ = shown; }
 
  private:
@@ -37,6 +49,9 @@ class TextLayer {
   int col_ = 0;
   int row_ = 0;
   bool cursorShown_ = false;
+  uint32_t changes_ = 0;
+  std::array<uint32_t, kRows> rowChanges_{};
+  void changedAll();
 
   static std::array<uint8_t, kCols * kRows> blank() {
     std::array<uint8_t, kCols * kRows> a{};

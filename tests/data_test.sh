@@ -73,6 +73,9 @@ case "$mode" in
     cmake=$2 cpack=$3 build=$4 version=$5
     skip_without dpkg-deb dpkg-shlibdeps file lintian
     scratch
+    # lintian leaves its databases (mldbm-elf-*) and pool in TMPDIR: the scratch one's.
+    mkdir "$work/tmp" || exit 1
+    export TMPDIR=$work/tmp
     "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" \
       >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
     deb=$work/package/patedit_${version}_$(dpkg --print-architecture).deb

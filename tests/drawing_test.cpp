@@ -238,27 +238,29 @@ TEST(ToolKeys, CopyCutAndPasteAtTheArrowClippedOrWrapped) {
 
 TEST(Mark, ShowsTheRectangleToTheArrowWhileSet) {
   // The mark on (2,2), the arrow on (4,5): the outline on the grid lines around those
-  // cells and the pixels beside them, in colour 14; cells inside as they were.
+  // cells, in colour 12 (light red); the cells' insides as they were.
   EditorRun r(keys(at(2, 2) + "\r" + "m" + right(2) + down(3)).keys);
   ASSERT_TRUE(r.editor.savedPattern() == Pattern{});
   const CellRect a = cellRect(2, 2);
   const CellRect b = cellRect(4, 5);
   int wrong = 0;
   for (int y = a.top; y <= b.bottom; ++y) {
-    for (const int x : {a.left, a.left + 1, b.right, b.right + 1}) wrong += r.px(x, y) != 14;
+    for (const int x : {a.left, b.right}) wrong += r.px(x, y) != 12;
   }
   for (int x = a.left; x <= b.right; ++x) {
-    for (const int y : {a.top, a.top + 1, b.bottom, b.bottom + 1}) wrong += r.px(x, y) != 14;
+    for (const int y : {a.top, b.bottom}) wrong += r.px(x, y) != 12;
   }
-  EXPECT_EQ(wrong, 0) << "pixels of the outline not in colour 14";
+  EXPECT_EQ(wrong, 0) << "pixels of the outline not in colour 12";
   EXPECT_EQ(r.px(cellRect(3, 3).left, cellRect(3, 3).top + 5), 15) << "grid lines inside stay";
   EXPECT_EQ(r.px(a.left - 1, a.top + 5), 0) << "nothing outside";
   EXPECT_TRUE(r.arrowIn(4, 5, 15));
   EXPECT_TRUE(r.cellShows(3, 4, 0, 0));
+  EXPECT_TRUE(r.cellShows(2, 2, 2, 5)) << "a painted cell inside the outline keeps its look";
+  EXPECT_TRUE(r.cellShows(5, 3, 0, 0)) << "and so does one beside it";
   // The arrow moves: the outline follows, the old one gone.
   EditorRun moved(keys(at(2, 2) + "\r" + "m" + right(2) + down(3) + up(2)).keys);
   EXPECT_EQ(moved.px(b.left + 5, b.bottom), 15) << "the old bottom line is the grid's again";
-  EXPECT_EQ(moved.px(b.left + 5, cellRect(4, 3).bottom), 14);
+  EXPECT_EQ(moved.px(b.left + 5, cellRect(4, 3).bottom), 12);
   // m again: the grid as a load draws it, with no outline.
   EditorRun gone(keys(at(2, 2) + "\r" + "m" + right(2) + down(3) + "m").keys);
   EXPECT_FALSE(gone.editor.modes().mark);
@@ -266,10 +268,10 @@ TEST(Mark, ShowsTheRectangleToTheArrowWhileSet) {
   // A mark at the arrow alone outlines its cell; with wrap a rectangle across the edge
   // is outlined on both sides, the grid's edges closing it.
   EditorRun wrapped(keys(at(1, 0) + "m" + right(13)).add(A::WrapMode).keys);
-  EXPECT_EQ(wrapped.px(cellRect(14, 0).left, 10), 14);
-  EXPECT_EQ(wrapped.px(kGridRight, 10), 14);
-  EXPECT_EQ(wrapped.px(kGridLeft, 10), 14);
-  EXPECT_EQ(wrapped.px(cellRect(1, 0).right, 10), 14);
+  EXPECT_EQ(wrapped.px(cellRect(14, 0).left, 10), 12);
+  EXPECT_EQ(wrapped.px(kGridRight, 10), 12);
+  EXPECT_EQ(wrapped.px(kGridLeft, 10), 12);
+  EXPECT_EQ(wrapped.px(cellRect(1, 0).right, 10), 12);
   EXPECT_EQ(wrapped.px(cellRect(5, 0).left + 5, kGridTop), 15) << "column 5 is outside";
 }
 

@@ -52,6 +52,59 @@ TEST(StartUp, ShowsEmptyGridArrowPanelAndSwatch) {
   EXPECT_EQ(r.text(1, 1, 66), std::string(66, ' '));
 }
 
+// The panel's numbers are written again only where they changed: at every wait of the
+// main loop, the panel must read as a whole write of the editor's state would, after
+// moves, paints, colours and styles, an all-fill, a name long enough to run over the
+// panel and the message its load leaves.
+TEST(StatusPanel, ReadsAsWrittenWholeAtEveryWait) {
+  std::string keys = "5\r";
+  keys += kRight;
+  keys += "z\rd";
+  keys += kDown;
+  keys += "3fy";
+  keys += kLeft;
+  keys += "rly" + std::string(180, 'n') + "\r";  // NO FILE, over the panel's rows
+  keys += kUp;
+  keys += "e\r";
+  keys += kRight;
+  Headless display(Headless::keysOf(keys));
+  Screen screen(display);
+  Disk disk;
+  Editor editor(screen, disk);
+  int checked = 0;
+  display.onWait = [&](const Graphics&, const TextLayer& text) {
+    const auto row = [&](int r, int from, int n) {
+      return std::string(reinterpret_cast<const char*>(text.cells()) + (r - 1) * 80 + from - 1,
+                         static_cast<size_t>(n));
+    };
+    for (int r = 2; r <= 6; ++r) {
+      if (row(r, 1, 80) != std::string(80, ' ') && row(r, 67, 7) != "NO FILE") return;  // a prompt
+    }
+    const struct {
+      int row;
+      const char* format;
+      int value;
+    } numbers[] = {{7, "  X   = %2d", editor.sx},
+                   {8, "  Y   = %2d", editor.sy},
+                   {9, "STYLE = %2d", editor.style},
+                   {10, "COLOR = %2d", editor.color},
+                   {12, "HereCOLOR=%2d", editor.pattern.place[editor.sx][editor.sy]},
+                   {13, "HereSTYLE=%2d", editor.pattern.placestyle[editor.sx][editor.sy]}};
+    for (const auto& n : numbers) {
+      char want[32];
+      std::snprintf(want, sizeof want, n.format, n.value);
+      EXPECT_EQ(row(n.row, 67, static_cast<int>(std::strlen(want))), want)
+          << "row " << n.row << " at wait " << display.waits();
+    }
+    EXPECT_EQ(row(23, 67, 8), "L = LOAD") << "at wait " << display.waits();
+    EXPECT_EQ(text.wherey(), 23) << "the cursor as the whole panel leaves it";
+    EXPECT_EQ(text.wherex(), 75);
+    ++checked;
+  };
+  EXPECT_EQ(editor.main(), 0);
+  EXPECT_GE(checked, 12);
+}
+
 TEST(StartUp, WithoutADisplayEndsWithStatus255) {
   Headless display({}, /*canOpen=*/false);
   std::FILE* out = std::tmpfile();
@@ -236,6 +289,38 @@ TEST(Prompt, AllFillPaintsEveryCellOverTheGridLines) {
   EXPECT_EQ(y.px(140, 392), 0);
   EXPECT_TRUE(y.arrowIn(1, 1, 15));
   EXPECT_EQ(y.text(67, 2, 14), std::string(14, ' '));
+}
+
+// An all-fill in every style shows, outside the arrow's cell, the screen that every
+// cell's bar drawn one after another shows, over cells painted before.
+TEST(Prompt, AllFillShowsWhatEachCellsBarShows) {
+  for (int style = 0; style < 12; ++style) {
+    // Colour 3 on two cells, then colour 2 and the style over all from cell (1, 1).
+    std::string keys = "4\r" + std::string(1, kRight) + "\r" + std::string(1, kDown) + "3";
+    keys += std::string(static_cast<size_t>(style), 'z');
+    keys += "fy";
+    EditorRun run(keys);
+    Headless display;
+    Graphics g(display);
+    int16_t gd = 0;
+    int16_t gm = 0;
+    g.initgraph(&gd, &gm, "");
+    g.setcolor(15);
+    for (int j = 0; j <= 16; ++j) {
+      g.line(128, 7 + 24 * j, 512, 7 + 24 * j);
+      g.line(128 + 24 * j, 7, 128 + 24 * j, 392);
+    }
+    g.setfillstyle(style, 2);
+    for (int c = 0; c < 16; ++c) {
+      for (int cc = 0; cc < 16; ++cc) g.bar(128 + 24 * c, 7 + 24 * cc, 152 + 24 * c, 31 + 24 * cc);
+    }
+    for (int y = 7; y <= 392; ++y) {
+      for (int x = 128; x <= 512; ++x) {
+        if (x >= 152 && x <= 176 && y >= 31 && y <= 55) continue;  // the arrow's cell (1, 1)
+        ASSERT_EQ(run.px(x, y), g.pixel(x, y)) << "style " << style << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(Prompt, AllFillWithTheEraserShowsTheEmptyPattern) {

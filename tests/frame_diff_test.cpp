@@ -323,6 +323,92 @@ TEST(FrameDiff, ColumnsComposedAgainGiveTheWholeScreen) {
   }
 }
 
+// The grid filled as an all-fill fills it (every cell's bar, from grid line to grid
+// line): the bands the bars cover whole are given whole, one rectangle for all of them,
+// without a compare, and the frame is the composed screen; the bands they cover in part
+// are compared. A second fill of the same look is given again: no compare tells it.
+TEST(FrameDiff, BandsFilledWholeAreGivenWithoutACompare) {
+  Layers l;
+  FrameDiff diff;
+  diff.update(l.graphics, l.text);
+  l.text.gotoxy(70, 6);
+  l.text.write("ab");  // text over the grid's rows, outside its columns
+  diff.update(l.graphics, l.text);
+  const std::vector<Area> first{{128, 7, 392, 9}, {128, 16, 392, 368}, {128, 384, 392, 8}};
+  const std::vector<Area> again{{128, 16, 392, 368}, {552, 83, 16, 11}};
+  for (const auto* want : {&first, &again}) {
+    if (want == &again) {
+      l.text.gotoxy(70, 6);
+      l.text.write("cd");  // compared beside the columns filled whole, in the same band
+    }
+    l.graphics.setfillstyle(1, 5);
+    for (int c = 0; c < 16; ++c) {
+      for (int r = 0; r < 16; ++r) l.graphics.bar(128 + 24 * c, 7 + 24 * r, 152 + 24 * c, 31 + 24 * r);
+    }
+    // Bands 1-23 are covered whole in columns 128-512, one rectangle; band 0's rows 7-15
+    // and band 24's rows 384-391 are compared, and found the same the second time. The
+    // text's band (5) is covered whole too: its text lies outside the grid's columns.
+    EXPECT_EQ(diff.update(l.graphics, l.text), *want);
+    EXPECT_EQ(frameOf(diff), l.composed());
+  }
+  // A gap of one column: compared, and only what changed is given.
+  l.graphics.setfillstyle(1, 9);
+  l.graphics.bar(0, 160, 99, 175);
+  l.graphics.bar(101, 160, 199, 175);
+  EXPECT_EQ(diff.update(l.graphics, l.text), (std::vector<Area>{{0, 160, 200, 16}}));
+  l.graphics.setfillstyle(1, 9);
+  l.graphics.bar(0, 160, 99, 175);
+  l.graphics.bar(101, 160, 199, 175);
+  EXPECT_TRUE(diff.update(l.graphics, l.text).empty()) << "the same again: nothing changed";
+  EXPECT_EQ(frameOf(diff), l.composed());
+}
+
+// Which drawings fill a band's columns whole: bars, clears, level and upright lines
+// set every pixel they cover; glyphs and slanted lines do not, nor fills that leave a
+// gap in a row or a column.
+TEST(GraphicsColumns, FilledWholeOnlyWhereFillsCoverEveryPixel) {
+  const struct {
+    const char* name;
+    void (*draw)(Graphics&);
+    int left, right;  // the columns asked about, band 5 (rows 80-95)
+    bool filled;
+  } cases[] = {
+      {"one bar", [](Graphics& g) { g.bar(10, 80, 50, 95); }, 10, 51, true},
+      {"bar beyond the band", [](Graphics& g) { g.bar(10, 70, 50, 120); }, 10, 51, true},
+      {"bar one row short", [](Graphics& g) { g.bar(10, 81, 50, 95); }, 10, 51, false},
+      {"two bars meeting", [](Graphics& g) { g.bar(10, 80, 29, 95); g.bar(30, 80, 50, 95); },
+       10, 51, true},
+      {"two bars with a gap", [](Graphics& g) { g.bar(10, 80, 28, 95); g.bar(30, 80, 50, 95); },
+       10, 51, false},
+      {"bars overlapping, rows split",
+       [](Graphics& g) { g.bar(10, 80, 50, 87); g.bar(10, 88, 50, 99); g.bar(20, 80, 30, 95); },
+       10, 51, true},
+      {"overlaps add up but leave a hole",
+       [](Graphics& g) { g.bar(10, 80, 50, 95); g.bar(10, 80, 50, 95); g.bar(60, 80, 60, 87); },
+       10, 61, false},
+      {"upright lines side by side",
+       [](Graphics& g) { for (int x = 10; x <= 20; ++x) g.line(x, 80, x, 95); }, 10, 21, true},
+      {"a slanted line's box", [](Graphics& g) { g.line(10, 80, 25, 95); }, 10, 26, false},
+      {"a glyph's box", [](Graphics& g) { g.outtextxy(10, 80, "\x81\xa1"); }, 10, 26, false},
+      {"a clear of what was drawn",
+       [](Graphics& g) { g.bar(10, 80, 50, 95); g.cleardevice(); }, 8, 56, true},
+      {"wider than drawn", [](Graphics& g) { g.bar(10, 80, 50, 95); }, 8, 51, false},
+  };
+  for (const auto& c : cases) {
+    Layers l;
+    l.graphics.setfillstyle(7, 3);  // a pattern: what counts is what was covered
+    const uint32_t since = l.graphics.bandWrites(5);
+    c.draw(l.graphics);
+    EXPECT_EQ(l.graphics.bandFilled(5, since, c.left, c.right), c.filled) << c.name;
+  }
+  // More drawings than the log holds: not known, so not filled.
+  Layers l;
+  const uint32_t since = l.graphics.bandWrites(5);
+  for (uint32_t i = 0; i <= Graphics::kColumnLog; ++i) l.graphics.bar(0, 80, 639, 95);
+  EXPECT_FALSE(l.graphics.bandFilled(5, since, 0, 640));
+  EXPECT_TRUE(l.graphics.bandFilled(5, since + 1, 0, 640));
+}
+
 TEST(GraphicsColumns, EachBandKnowsTheColumnsDrawnOnSinceACount) {
   Layers l;
   Graphics& g = l.graphics;

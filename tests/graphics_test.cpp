@@ -39,6 +39,29 @@ TEST_F(GraphicsTest, BarFillsEdgesInclusiveAndNothingOutside) {
   EXPECT_EQ(count(4), 4 * 3);
 }
 
+TEST_F(GraphicsTest, NarrowAndOddBarsShowTheirStyleAtEveryColumn) {
+  // Rows are filled eight pixels at a time: every width from 1 to 17 at every column
+  // of the period, in every style, over a screen of another colour.
+  for (int style = 0; style < 12; ++style) {
+    for (int width = 1; width <= 17; ++width) {
+      for (int left = 40; left < 48; ++left) {
+        g.setfillstyle(1, 6);
+        g.bar(30, 60, 80, 61);
+        g.setfillstyle(style, 11);
+        g.bar(left, 60, left + width - 1, 61);
+        for (int y = 60; y <= 61; ++y) {
+          for (int x = 30; x <= 80; ++x) {
+            const bool inside = x >= left && x < left + width;
+            const int want = !inside ? 6 : (kFillPatterns[style][y % 8] >> (7 - x % 8)) & 1 ? 11 : 0;
+            ASSERT_EQ(g.pixel(x, y), want)
+                << "style " << style << " width " << width << " left " << left << " at " << x;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GraphicsTest, EveryStyleIsAnchoredToTheScreen) {
   // Two bars side by side show the same bitmap as one bar over both: no seam.
   for (int style = 0; style < 12; ++style) {

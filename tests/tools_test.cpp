@@ -241,6 +241,12 @@ TEST(Tools, MirrorImagesAndPaintingWithThem) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(mirrored(cellsOf({{2, 3}}), c.mirror), c.want) << static_cast<int>(c.mirror);
+    const MirrorImages images = mirrorImages({2, 3}, c.mirror);
+    EXPECT_EQ(images.count, c.want.count() - 1) << "the images, the cell itself not among them";
+    for (int i = 0; i < images.count; ++i) {
+      EXPECT_TRUE(c.want.has(images.cells[i].col, images.cells[i].row));
+      EXPECT_FALSE(images.cells[i] == (GridCell{2, 3}));
+    }
     // Painted: those cells take the paint, every other stays as it was.
     const Pattern before = numbered();
     const Pattern after = painted(before, cellsOf({{2, 3}}), {5, 2}, c.mirror);

@@ -21,8 +21,12 @@ EM_JS(void, pageDraw, (const int* areas, int count), { Module.page.draw(areas, c
 EM_JS(void, pageShowTiles, (int shown), { Module.pageTiles.show(shown !== 0); });
 EM_JS(void, pageDrawTile, (const uint32_t* rgba, int x, int y, int w, int h),
       { Module.pageTiles.draw(rgba, x, y, w, h); });
-EM_JS(void, pageFileStatus, (const char* title, int unsaved),
-      { Module.pageFile.status(UTF8ToString(title), unsaved !== 0); });
+// `marked`: the title with the unsaved mark, for a file that another tab replaced;
+// `kept`: whether an earlier tab's unsaved pattern waits for Ctrl+R.
+EM_JS(void, pageFileStatus, (const char* title, const char* marked, const char* name, int unsaved,
+                             int kept),
+      { Module.pageFile.status(UTF8ToString(title), UTF8ToString(marked), UTF8ToString(name),
+                               unsaved !== 0, kept !== 0); });
 EM_JS(void, pageNote, (const char* note), { Module.page.say(UTF8ToString(note)); });
 // Resolves with the next input as page_input.h has it, or -1 when the input has ended.
 // The file-name line's field (name_field.js) shown or hidden, and the live region's
@@ -185,7 +189,12 @@ void CanvasDisplay::showFileStatus(const FileStatus& status) {
   // The window's title, by the same rule.
   WindowTitle title;
   title.setFile(status.name, status.unsaved, status.modes);
-  pageFileStatus(title.text().c_str(), status.unsaved ? 1 : 0);
+  title.setKept(status.kept);
+  WindowTitle marked;
+  marked.setFile(status.name, true, status.modes);
+  marked.setKept(status.kept);
+  pageFileStatus(title.text().c_str(), marked.text().c_str(), status.name.c_str(),
+                 status.unsaved ? 1 : 0, status.kept ? 1 : 0);
 }
 
 void CanvasDisplay::showNote(const std::string& note) { pageNote(note.c_str()); }

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "canvas_display.h"
 #include "editor.h"
 #include "page_input.h"
+#include "page_kept.h"
 #include "page_keys.h"
 #include "pointer_tool.h"
 #include "pattern_file.h"
@@ -29,6 +31,10 @@ patedit::Pattern patternOf(const char* text) {
   patedit::readPattern(reader, p);
   return p;
 }
+
+// The editor running now, if any: the tab's closing asks it for its unsaved pattern
+// (patedit_keep_unsaved), and an entry point the page calls has nowhere else to find it.
+patedit::Editor* running = nullptr;
 
 // The editor's end, for the page's "start again with the pattern".
 EM_JS(void, pageEnded, (const char* pattern, const char* saved, const char* name, int unsaved), {
@@ -57,7 +63,11 @@ EMSCRIPTEN_KEEPALIVE int patedit_run(const char* pattern, const char* saved, con
   patedit::StorageDisk disk(kStorage);
   auto editor = std::make_unique<patedit::Editor>(*screen, disk);
   if (pattern && saved && name) editor->startFrom(patternOf(pattern), patternOf(saved), name);
+  patedit::PageKept kept;
+  editor->keepUnsavedIn(kept);
+  running = editor.get();
   const int status = editor->main();
+  running = nullptr;
   pageEnded(patedit::writePattern(editor->pattern).c_str(),
             patedit::writePattern(editor->savedPattern()).c_str(), editor->filename,
             editor->pattern != editor->savedPattern() ? 1 : 0);
@@ -69,9 +79,20 @@ EMSCRIPTEN_KEEPALIVE int patedit_run(const char* pattern, const char* saved, con
 EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, int shift,
                                      const char* key) {
   const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, shift != 0, key);
-  // Ctrl+R stays the browser's reload: the page keeps nothing for it to bring back yet.
-  if (!k || k->addition == patedit::Addition::BringBack) return -1;
+  // Ctrl+R is the browser's reload while the page keeps no pattern for it to bring back.
+  if (!k || (k->addition == patedit::Addition::BringBack && !patedit::PageKept::any())) return -1;
   return patedit::pageInputOfKey(*k);
+}
+
+// The tab is closing (or being left): the running editor's unsaved pattern, with the
+// name half typed at its name line, is kept (file_status.js writes it); with
+// `storedNowhere`, also a pattern saved to a file that another tab has replaced since.
+// Nothing is kept when nothing is unsaved, and an earlier tab's kept pattern stays then.
+EMSCRIPTEN_KEEPALIVE void patedit_keep_unsaved(int storedNowhere) {
+  if (!running) return;
+  if (const std::optional<std::string> bytes = running->unsavedBytes(storedNowhere != 0)) {
+    patedit::PageKept().keep(*bytes);
+  }
 }
 
 // A pointer event at pixel (x, y) of the screen (view 0) or of the tiles panel (view

@@ -24,6 +24,9 @@ char32_t charOf(std::string_view key) {
 // drawing tools' copy, cut and paste (Ctrl+C, Ctrl+X, Ctrl+V), and every character
 // typed without Ctrl. Ctrl with anything else is the browser's: reload, new tab, zoom.
 bool used(const Key& k, bool ctrl) {
+  // Shift+F12 writes a picture file on the desktop; the page offers its PNG download
+  // instead, and leaves the key to the browser.
+  if (k.addition == Addition::PatternPicture) return false;
   if (k.addition != Addition::Nothing) return true;
   switch (k.code) {
     case kCtrlD:

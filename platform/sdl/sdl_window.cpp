@@ -181,6 +181,7 @@ struct SdlWindow::State {
   int workingWidth = 0;  // the last window size that had a surface, to go back to
   int workingHeight = 0;
   int xConnection = -1;  // the X connection, which the wait for keys sleeps on; -1 off X
+  bool slept = false;    // the last look at SDL's queue found it empty and slept
 
   // Where the screen sits in the window, in the window's pixels.
   uint16_t modifiers = 0;  // the SDL_Keymod of the last key event handled
@@ -411,7 +412,10 @@ void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) 
 // into SDL_QUIT at its pump, and one that came between the pump and the sleep would
 // otherwise wait for the next X event.
 bool SdlWindow::State::nextOnX(SDL_Event& e) {
-  if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  // Right after a sleep the queue holds nothing that the pump below would not find.
+  if (!slept && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    return true;
+  slept = false;
   sigset_t quit;
   sigset_t before;
   sigemptyset(&quit);
@@ -429,6 +433,7 @@ bool SdlWindow::State::nextOnX(SDL_Event& e) {
     if ((ppoll(&p, 1, due >= 0 ? &until : nullptr, &before) < 0 && errno != EINTR) ||
         (p.revents & POLLNVAL) != 0)
       ended = true;  // the connection cannot be waited on: no key can come
+    slept = true;
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return got;

@@ -18,26 +18,27 @@ struct Line {
   const char* does;  // in white, from the second column
 };
 
-constexpr std::array<Line, 22> kLines = {{
+constexpr std::array<Line, 23> kLines = {{
     {"patedit keys", ""},
-    {"", ""},
-    {"cursor keys", "move the arrow"},
-    {"Shift+H K P M", "move up, left, down, right"},
+    {"cursor keys, Shift+HKPM", "move the arrow"},
     {"Ctrl+H J K L", "move left, down, up, right"},
     {"Enter", "paint the cell"},
     {"1 ... 0 - ^ \u00A5  q w e", "colour 0 ... 15"},
-    {"z", "next fill style"},
-    {"r", "eraser"},
-    {"d", "pick up colour and style"},
+    {"z  a", "next / previous fill style"},
+    {"r  d", "eraser / pick up the cell"},
     {"c  f", "clear / fill all (y/n)"},
     {"s  l", "save / load a file (y/n)"},
-    {"Esc", "quit"},
-    {"F11", "full screen"},
+    {"Esc  F11", "quit / full screen"},
     {"F12  Shift+F12", "PNG of screen / of pattern"},
     {"Ctrl+Z  Ctrl+Y", "undo / redo (Ctrl+Shift+Z too)"},
-    {"Ctrl+cursor keys", "move the pattern round"},
+    {"Ctrl(+Shift)+cursor keys", "move the pattern 1 (8) cells"},
     {"F3 F4  F5 Shift+F5", "flip / turn the pattern"},
-    {"F2  mouse", "tiles window / paint, pick up"},
+    {"F2  b", "tiles window / bucket fill"},
+    {"m, then o  u  U", "mark; line / box / filled box"},
+    {"Ctrl+C  Ctrl+X  Ctrl+V", "copy / cut / paste"},
+    {"F6  F7", "mirror (cycles) / wrap mode"},
+    {"mouse, Shift, Ctrl", "paint / line / box"},
+    {"Ctrl+Shift, right, middle", "filled box / pick up / bucket"},
     {"Ctrl+Z at a name", "the name used before"},
     {"", ""},
     {"Any key closes this card.", ""},
@@ -47,6 +48,7 @@ constexpr int kMargin = 16;
 constexpr int kSecond = 232;  // the second column, from the card's left
 constexpr int kWidth = 480;
 constexpr int kHeight = static_cast<int>(kLines.size()) * 16 + 2 * kMargin;
+static_assert(kHeight <= kScreenHeight, "the card's lines fit on the screen");
 
 }  // namespace
 

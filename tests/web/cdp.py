@@ -36,10 +36,12 @@ SINGLETON_SOCKET = 'org.chromium.Chromium.XXXXXX/SingletonSocket'
 
 
 def browser_temporary(profile):
-    """A folder of the browser's own for its temporary files, beside its profile; only
-    when that path is too long for chromium's socket (a deep checkout), one in the
-    system's temporary folder. Stop() removes it."""
-    folder = tempfile.mkdtemp(prefix='t', dir=os.path.dirname(profile))
+    """A folder of the browser's own for its temporary files, as short a path as can be
+    had: in the tests' scratch folder when CTest gives one, else beside the profile;
+    only when even that is too long for chromium's socket (a very deep checkout), one
+    in the system's temporary folder. Stop() removes it."""
+    folder = tempfile.mkdtemp(prefix='t',
+                              dir=os.environ.get('PATEDIT_SCRATCH') or os.path.dirname(profile))
     if len(os.path.join(folder, SINGLETON_SOCKET).encode()) <= 107:
         return folder
     os.rmdir(folder)
@@ -165,6 +167,13 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        # A file held back (Server.hold) is answered once it is let go.
+        for name, gate in list(self.server.held.items()):
+            if self.path.split('?')[0].lstrip('/') == name:
+                gate.wait()
+        super().do_GET()
+
 
 class Server:
     """A folder served at 127.0.0.1 on a free port (or `port`: the same origin as a
@@ -173,6 +182,7 @@ class Server:
     def __init__(self, folder, port=0):
         handler = functools.partial(_Handler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
+        self.httpd.held = {}
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -180,7 +190,16 @@ class Server:
     def url(self, path=''):
         return f'http://127.0.0.1:{self.port}/{path}'
 
+    def hold(self, name):
+        """Keeps the answer for the file `name` (its query aside) until let_go(name)."""
+        self.httpd.held[name] = threading.Event()
+
+    def let_go(self, name):
+        self.httpd.held.pop(name).set()
+
     def close(self):
+        for name in list(self.httpd.held):
+            self.let_go(name)
         self.httpd.shutdown()
         self.httpd.server_close()
 

@@ -35,7 +35,8 @@ set_tests_properties(web.build PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
 # Each script's modes; devices_test.py: phones and touch, pixel ratios, keyboard
 # focus, screen readers, input methods.
 set(PATEDIT_WEB_MODES_web_test keys start layout files upload random idle browser-keys
-    startup-failure formats offline additions drawing tabs storage-full save-reload storage-faults storage-start)
+    startup-failure formats offline additions drawing tabs storage-full save-reload storage-faults storage-start
+    start-race)
 set(PATEDIT_WEB_MODES_devices_test phone ratio focus access ime)
 # edges_test.py: a stalled network, links opened later, names refused, damaged pictures,
 # the PNG download's sizes, the accessibility audit.
@@ -47,7 +48,9 @@ add_test(NAME web.axe-core
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/npm_tools.sh ${PATEDIT_NPM_TOOLS} axe-core)
 set_tests_properties(web.axe-core PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
   FIXTURES_SETUP web_axe)
-foreach(script web_test devices_test edges_test)
+# kept_test.py: a tab closed with unsaved work, and Ctrl+R or the button on the next visit.
+set(PATEDIT_WEB_MODES_kept_test kept)
+foreach(script web_test devices_test edges_test kept_test)
   foreach(mode ${PATEDIT_WEB_MODES_${script}})
     add_test(NAME web.${mode}
       COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/${script}.py ${mode}

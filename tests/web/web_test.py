@@ -579,7 +579,7 @@ def test_upload(s):
 
     pick(s, [write('picked.pat', pattern)])
     # The list follows the file system at once; the message only once IndexedDB has it.
-    s.browser.wait_for("Module.page.listFiles && document.querySelectorAll('#files li').length === 1"
+    s.browser.wait_for("Module.page.listChanged && document.querySelectorAll('#files li').length === 1"
                        " && document.getElementById('files-message').textContent.includes('picked.pat')")
     check(s.listed() == ['picked.pat'], f'after the picker: {s.listed()}')
     check('picked.pat was copied in' in s.text('files-message'), s.text('files-message'))
@@ -714,6 +714,16 @@ def enter_together(sessions):
     return apart
 
 
+def save_over(s, name):
+    """Saves over a file that may have changed since this tab's editor saved it: the
+    editor refuses such a save once (when it sees the change), the second replaces it."""
+    s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+    s.type(save_keys(name))
+    if 'changed since' in message(s):
+        check(title(s).startswith('patedit \u2014 *'), f'a refused save left the title {title(s)}')
+        s.type(save_keys(name))
+
+
 def test_tabs(s):
     s.open()
     s.type(['3', 'Enter'] + save_keys('x.pat'))
@@ -765,6 +775,41 @@ def test_tabs(s):
         third.open()
         check(third.listed() == sorted(final), f'a new tab lists {third.listed()}')
         check(third.stored() == final, 'a new tab reads other bytes than IndexedDB holds')
+
+        # The other tab's save over this tab's own file, or its copy-in: this tab's
+        # pattern is stored nowhere now, and the page marks it unsaved and says so,
+        # until it saves or loads the name again.
+        s.type(['Up', '2', 'Enter'] + save_keys('mine.pat'))
+        check(title(s) == 'patedit \u2014 mine.pat', f'the title after the save: {title(s)}')
+        t.type(['Up', '3', 'Enter'] + save_keys('mine.pat'))
+        s.browser.wait_for("document.title === 'patedit \u2014 *mine.pat'")
+        check('mine.pat was replaced' in s.text('file-note'), 'the words: ' + s.text('file-note'))
+        s.type(['Down'])
+        check(title(s) == 'patedit \u2014 *mine.pat', f'the title after a move: {title(s)}')
+        save_over(s, 'mine.pat')
+        check(title(s) == 'patedit \u2014 mine.pat' and not s.text('file-note'),
+              f'after saving again: {title(s)}, {s.text("file-note")!r}')
+        folder = os.path.join(s.work, 'computer')
+        os.makedirs(folder, exist_ok=True)
+        copy = os.path.join(folder, 'mine.pat')
+        with open(copy, 'wb') as f:
+            f.write(b'16 ' + b'11 2 ' * 256)
+        t.browser.call('Page.enable')
+        t.browser.on_dialog = lambda params: True
+        pick(t, [copy])
+        t.browser.wait_for("document.getElementById('files-message').textContent.includes('mine.pat')")
+        t.browser.on_dialog = None
+        s.browser.wait_for("document.title === 'patedit \u2014 *mine.pat'")
+        s.type(load_keys('mine.pat'))
+        check(title(s) == 'patedit \u2014 mine.pat' and not s.text('file-note'),
+              f'after loading it: {title(s)}, {s.text("file-note")!r}')
+        # Replaced again: leaving the tab asks first.
+        save_over(t, 'mine.pat')
+        s.browser.wait_for("document.title === 'patedit \u2014 *mine.pat'")
+        s.browser.dialogs.clear()
+        s.browser.reload()
+        check([d['type'] for d in s.browser.dialogs] == ['beforeunload'],
+              f'leaving the replaced file\'s tab: {s.browser.dialogs}')
     finally:
         t.close()
         if third:
@@ -819,6 +864,18 @@ def test_storage_full(s):
         s.open()
         s.type(['3', 'Enter'] + save_keys('tile.pat'))
         old = idb_files(s)['tile.pat']
+        # The disk filled by something else than the browser: the first save that fails
+        # says the storage is full.
+        ballast = os.path.join(disk, 'ballast')
+        subprocess.run(['dd', 'if=/dev/zero', 'of=' + ballast, 'bs=1M'], capture_output=True)
+        s.type(['Down', '7', 'Enter'] + save_keys('tile.pat'))
+        s.compare(failing_saves=True, what='SAVE ERROR with the disk full')
+        check('tile.pat was not saved' in message(s) and 'full' in message(s),
+              'the message of the first save on a full disk: ' + message(s))
+        print('the page said at the first save on a full disk:', message(s))
+        check(s.stored() == {'tile.pat': old}, 'a save onto a full disk changed the file')
+        os.remove(ballast)
+        check(idb_files(s) == {'tile.pat': old}, 'a save onto a full disk changed IndexedDB')
         filled = s.browser.evaluate(FILL, True)
         check(filled > 0, 'nothing could be stored to fill the storage')
         print(f'the storage was full after {filled / 1e6:.1f} MB')
@@ -1091,6 +1148,93 @@ def test_storage_start(s):
     s.compare(what='keys pressed before the start and while the files were read')
 
 
+# Puts `count` records f0000.pat, f0001.pat ... (a pattern of a colour each) and mine.pat
+# (MINE) straight into the page's database, as an earlier visit would have stored them.
+MANY_RECORDS = '''new Promise((resolve, reject) => {
+  const r = indexedDB.open('patedit', 1);
+  r.onupgradeneeded = () => r.result.createObjectStore('files');
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const db = r.result;
+    const tx = db.transaction('files', 'readwrite');
+    const store = tx.objectStore('files');
+    const text = (c) => new TextEncoder().encode('16 ' + (c % 16 + ' 0 ').repeat(256));
+    for (let i = 0; i < COUNT; ++i) store.put(text(i), 'f' + String(i).padStart(4, '0') + '.pat');
+    store.put(new TextEncoder().encode(MINE), 'mine.pat');
+    tx.oncomplete = () => { db.close(); resolve(true); };
+    tx.onabort = () => reject(tx.error);
+  };
+})'''
+
+
+def test_start_race(s):
+    # Keys typed over index.html's picture of the starting screen while the server
+    # holds patedit.js back: all of them, in order, once the editor is there.
+    s.server.hold('patedit.js')
+    s.browser.events.clear()
+    s.browser.call('Page.navigate', url=s.server.url('index.html'))
+    s.browser.wait_for("window.pateditStart && pateditStart.drawn && !Module.page && "
+                       "document.activeElement === document.getElementById('screen')")
+    s.keys, s.files = [], {}
+    over = ['Right', 'Right', 'Down', '5', 'Enter', 'z', 'Right', 'Enter', 'Down', 'q', 'Enter',
+            'Left', 'Left', 'Left', 'jis^', 'Enter', 'z', 'z', 'Down', 'Enter']
+    for name in over:
+        s.browser.key(PRESSES[name][0])
+        s.keys.append(PRESSES[name][1])
+    check(s.browser.evaluate('!Module.page && pateditStart.presses.length') == len(over),
+          'the keys were not all typed before patedit.js came')
+    s.server.let_go('patedit.js')
+    s.browser.wait_for(f'Module.page && Module.page.keysTaken === {len(over)} && Module.page.idle()')
+    s.compare(what='keys typed over the starting screen before patedit.js came')
+    s.type(save_keys('mine.pat'))
+    mine = idb_files(s)['mine.pat']
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    other = b'16 ' + b'9 1 ' * 256
+    copy = os.path.join(folder, 'mine.pat')
+    with open(copy, 'wb') as f:
+        f.write(other)
+
+    # A copy-in of a stored name while the stored files are still being read: the page
+    # waits for them, then asks.
+    s.browser.call('Page.enable')
+    ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=GATES)['identifier']
+    try:
+        s.browser.reload()
+        s.browser.wait_for('window.Module && Module.page && !Module.page.running()')
+        s.browser.dialogs.clear()
+        s.browser.on_dialog = lambda params: False
+        pick(s, [copy])
+        s.browser.evaluate('pateditGates.wasm()')
+        s.browser.wait_for('Module.page.running()')
+        check(not s.browser.dialogs and not message(s),
+              f'the copy-in was decided before the stored files were read: {message(s)!r}')
+        s.browser.evaluate('pateditGates.storage()')
+        s.browser.wait_for("document.getElementById('files-message').textContent.includes('mine.pat')")
+        check('mine.pat was not copied: the stored file stays' in message(s), message(s))
+        check(len(s.browser.dialogs) == 1 and 'mine.pat is stored already' in s.browser.dialogs[0]['message'],
+              f'the question: {s.browser.dialogs}')
+    finally:
+        s.browser.call('Page.removeScriptToEvaluateOnNewDocument', identifier=ident)
+    check(idb_files(s)['mine.pat'] == mine, 'the stored mine.pat was replaced without a yes')
+
+    # 3,000 stored files, and a copy-in of one of them as soon as the page has loaded.
+    s.browser.evaluate(MANY_RECORDS.replace('COUNT', '3000').replace('MINE', repr(mine.decode())), True)
+    s.browser.dialogs.clear()
+    s.browser.on_dialog = lambda params: True
+    s.browser.reload()
+    pick(s, [copy])
+    s.browser.wait_for("document.getElementById('files-message').textContent.includes('mine.pat')")
+    check('mine.pat was copied in' in message(s), message(s))
+    check(len(s.browser.dialogs) == 1 and 'mine.pat is stored already' in s.browser.dialogs[0]['message'],
+          f'with 3,000 stored files, the question: {s.browser.dialogs}')
+    s.browser.on_dialog = None
+    check(idb_files(s)['mine.pat'] == other, 'the yes did not replace mine.pat')
+    s.browser.wait_for("document.querySelectorAll('#files li').length === 3001")
+    check(s.listed() == sorted([f'f{i:04}.pat' for i in range(3000)] + ['mine.pat']),
+          'the list of 3,000 stored files and mine.pat')
+
+
 def test_random(s):
     s.open()
     rng = random.Random(20261220)
@@ -1151,14 +1295,19 @@ def test_browser_keys(s):
         ('y', 'KeyY', True, True), ('F5', 'F5', True, False),
         ('Tab', 'Tab', False, False), ('PageDown', 'PageDown', False, False),
         ('Shift', 'ShiftLeft', False, False), ('F1', 'F1', False, False),
+        # F12 and Shift+F12 write picture files on the desktop; the page has downloads.
+        ('F12', 'F12', False, False), ('F12', 'F12', False, False, True),
+        ('F5', 'F5', False, True, True),
     ]
-    for key, code, ctrl, kept in cases:
+    for key, code, ctrl, kept, *shifted in cases:
+        shift = bool(shifted and shifted[0])
         got = s.browser.evaluate(f'''(() => {{
             const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r},
-                ctrlKey: {str(ctrl).lower()}, cancelable: true, bubbles: true}});
+                ctrlKey: {str(ctrl).lower()}, shiftKey: {str(shift).lower()},
+                cancelable: true, bubbles: true}});
             document.getElementById('screen').dispatchEvent(e); return e.defaultPrevented; }})()''')
-        check(got == kept, f'{"Ctrl+" if ctrl else ""}{key}: kept from the browser {got}, '
-                           f'should be {kept}')
+        check(got == kept, f'{"Ctrl+" if ctrl else ""}{"Shift+" if shift else ""}{key}: kept from '
+                           f'the browser {got}, should be {kept}')
     # F11 toggled full screen rather than reaching the editor; leave it.
     s.browser.evaluate('document.fullscreenElement && document.exitFullscreen()', True)
     # The keys dispatched went to the editor as the desktop gives them.

@@ -82,7 +82,7 @@ if(NOT window_missing)
   endforeach()
 
   # Unsaved work kept on every way out and brought back by Ctrl+R; a deep path at start.
-  foreach(mode esc close sigterm sighup sigint x-ends deep-path)
+  foreach(mode esc close sigterm sighup sigint x-ends x-ends-bus deep-path)
     add_test(NAME window.kept-${mode}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_kept_test.sh ${mode}
         $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:x_close>)
@@ -107,7 +107,7 @@ if(NOT window_missing)
       ${CMAKE_CURRENT_SOURCE_DIR}/indexed_png_read.cpp)
     target_include_directories(x_window_icon PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(x_window_icon PRIVATE X11::X11 patedit_png)
-    set(desktop_modes title title-start key-card screenshot screenshot-fails pattern-picture fullscreen-bare icon palette ibus)
+    set(desktop_modes title title-start key-card screenshot screenshot-fails pattern-picture fullscreen-bare icon palette palette-short ibus)
     if(NOT layout_missing)
       list(APPEND desktop_modes compose)
     endif()

@@ -22,6 +22,8 @@
 #       palette      with --palette, the window and F12's picture show its colours, the
 #                    saved file keeps the colour numbers; a bad palette file is refused
 #                    before any window opens, naming the line
+#       palette-short  with a palette of 4 colours, the window shows them for colours 0-3
+#                    and the editor's own for the rest, as stderr says
 #       ibus         a real input method, IBus with Anthy, at the file name: the composing
 #                    text shows at the text cursor; commits after Backspace and Enter
 #                    are kept; skipped when IBus, Anthy or a session bus cannot be had
@@ -72,6 +74,10 @@ case "$mode" in
     grep -q "bad.gpl.*line 3" "$work/bad.out" || fail "no line in: $(cat "$work/bad.out")"
     args=(--palette "$work/test.gpl")
     export XDG_PICTURES_DIR="$work/pictures"
+    ;;
+  palette-short)
+    printf 'GIMP Palette\nName: greens\n15 56 15\n48 98 48\n139 172 15\n155 188 15\n' >"$work/four.gpl"
+    args=(--palette "$work/four.gpl")
     ;;
   ibus)
     for tool in dbus-daemon ibus-daemon ibus; do
@@ -168,6 +174,8 @@ if [ "$mode" = title-start ]; then
   title_becomes '^patedit — start\.pat$' || fail "the file named at start is not in the title"
 elif [ "$mode" = palette ]; then
   window_shows --palette "$work/test.gpl" || fail "the first frame is not in the palette's colours"
+elif [ "$mode" = palette-short ]; then
+  window_shows --palette "$work/four.gpl" || fail "the first frame is not in the palette's colours"
 else
   window_shows || fail "the first frame is not the empty pattern"
 fi
@@ -270,6 +278,14 @@ case "$mode" in
     shows --palette "$work/test.gpl" --png "$picture" "${keys[@]}" ||
       fail "the picture is not the screen in the palette's colours"
     cmp "$work/run/a.pat" "$work/replay/a.pat" || fail "the saved colour numbers changed"
+    ;;
+  palette-short)
+    keys=(Right 2 z Return Right 4 Return Right 5 Return Down q Return)
+    type_keys "${keys[@]}"
+    window_shows --palette "$work/four.gpl" "${keys[@]}" ||
+      fail "the window is not in the short palette and the editor's own colours"
+    grep -q "four.gpl: the palette has 4 colours: colour numbers 4-15 keep the editor's own colours" \
+      "$work/out" || fail "no note on stderr: $(cat "$work/out")"
     ;;
   ibus)
     # Anthy starts in Latin input; Ctrl+J turns hiragana on and is Anthy's key alone.

@@ -11,6 +11,7 @@
 #                  name line's Ctrl+Z takes after Ctrl+R
 #       sigterm, sighup, sigint   that signal
 #       x-ends     the X server goes, as when the session ends
+#       x-ends-bus the same with a session bus, where the window waits in SDL's own wait
 # or   deep-path   a file named at the start by a 300-byte absolute path, as a file
 #                  manager passes it (Exec=patedit %f), loads and saves back
 # The state folder (XDG_STATE_HOME) is the scratch one xvfb.sh gives. Exits with 77
@@ -27,8 +28,10 @@ for tool in xdotool xwd; do
 done
 
 app_pid=""
+bus_pid=""
 cleanup() {
   [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; }
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   xvfb_stop || exit 1
 }
 trap cleanup EXIT
@@ -39,6 +42,15 @@ mkdir "$work/run" "$work/replay"
 window_replay=$work/replay
 kept=$XDG_STATE_HOME/patedit/unsaved.pat
 kept_title='an unsaved pattern was kept: Ctrl\+R brings it back'
+if [ "$mode" = x-ends-bus ]; then
+  command -v dbus-daemon >/dev/null || { echo "dbus-daemon is not installed: skipped"; exit 77; }
+  # Its socket in the scratch folder, as all the test writes.
+  bus=$(dbus-daemon --session --fork --address="unix:path=$xvfb_work/bus" --print-address=1 \
+    --print-pid=1) ||
+    { echo "no session bus: skipped"; exit 77; }
+  export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
+  bus_pid=$(echo "$bus" | sed -n 2p)
+fi
 
 # Starts patedit in $work/run with the arguments given; its window becomes $window.
 start() {
@@ -100,7 +112,7 @@ case "$mode" in
   sigterm) kill -TERM "$app_pid" ;;
   sighup) kill -HUP "$app_pid" ;;
   sigint) kill -INT "$app_pid" ;;
-  x-ends)
+  x-ends | x-ends-bus)
     kill "$xvfb_pid" && wait "$xvfb_pid"
     xvfb_pid=""
     ;;
@@ -112,7 +124,7 @@ window_ends 0
 [ -z "$(ls -A "$XDG_STATE_HOME/patedit" | grep -v '^unsaved\.pat$')" ] ||
   fail "files beside the kept one: $(ls -A "$XDG_STATE_HOME/patedit")"
 
-if [ "$mode" = x-ends ]; then
+if [[ $mode == x-ends* ]]; then
   # A new X server for the second start, on the same scratch folders.
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display2" \
     >"$work/xvfb2.log" 2>&1 &

@@ -1,8 +1,8 @@
 // The keyboard focus, shown and given back. Every control has its outline from CSS
 // (:focus-visible); the canvas's lies over the screen's edge, so it shows only once
 // Tab has brought the focus there, until the next key or press. A press anywhere on
-// the stage, the canvas's black margin included, gives the editor the keys, and it
-// has them from the start.
+// the stage, the canvas's black margin included, gives the editor the keys (it has
+// them from the start: index.html).
 'use strict';
 
 (() => {
@@ -13,8 +13,4 @@
   document.getElementById('stage').addEventListener('pointerdown', () => {
     canvas.focus({ preventScroll: true });
   });
-  // The keys typed while the editor starts are its own too (page.js keeps them).
-  if (document.activeElement === document.body || !document.activeElement) {
-    canvas.focus({ preventScroll: true });
-  }
 })();

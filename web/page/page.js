@@ -15,9 +15,24 @@ Module.page = (() => {
   let image = null;       // the RGBA frame, a view of the editor's memory
   let waiter = null;      // resolves the editor's wait for a key
   const queue = [];       // keys pressed before the editor asked for them
-  let early = [];         // presses before the first editor ran, as keyOf's arguments
+  // Presses before the first editor ran, as keyOf's arguments: index.html took them
+  // from the moment its screen showed, and this page takes over from here.
+  const starting = window.pateditStart;
+  let early = starting.presses;
+  starting.stopKeys();
   let running = false;
   let lastUrl = null;     // the download link's blob, freed at the next download
+  const rows = new Map();  // the list's row of each stored file
+  let order = [];          // the names listed, in the list's order
+  // A copy-in's files go into IndexedDB in batches of at most so many files and bytes;
+  // a copy-in of at most FILES_NAMED files names each in its message.
+  const BATCH_FILES = 100;
+  const BATCH_BYTES = 8 << 20;
+  const FILES_NAMED = 10;
+  const MANY_ROWS = 200;
+  let listing = false;     // whether the list follows the files (not before the runtime)
+  let runtimeStarted = null;
+  const runtime = new Promise((resolve) => { runtimeStarted = resolve; });  // C is there
   let next = null;        // what the next editor starts with, once the running one has ended
 
   const page = {
@@ -94,44 +109,85 @@ Module.page = (() => {
 
     say(text) { $('files-message').textContent = text; },
 
-    listFiles() {
+    // The list follows the stored files: `names` are those that may have come or gone
+    // (their bytes are read at a download's click). A row comes or goes alone, so that
+    // a write among thousands of files lays out no more than its own row.
+    listChanged(names) {
+      if (!listing) return;  // the runtime's start lists them all
       const list = $('files');
-      list.textContent = '';
-      const names = Module.storage.names();
-      for (const name of names) {
-        const item = document.createElement('li');
-        const label = document.createElement('span');
-        label.textContent = name;
-        item.append(label, ' ', downloadLink(name, patName(name), '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
-        item.append(' ', downloadLink(name, Module.pageFormats.outputName(name, '.png'), 'PNG',
-                                      () => Module.pageFormats.pngOf(name), 'image/png'));
-        item.append(...Module.pageFormats.moreLinks(name));
-        list.append(item);
+      const coming = [];
+      for (const name of new Set(names)) {
+        const here = Module.storage.has(name);
+        if (here === rows.has(name)) continue;
+        if (here) {
+          coming.push(name);
+        } else {
+          rows.get(name).remove();
+          rows.delete(name);
+          order.splice(placeOf(name), 1);
+        }
       }
-      $('no-files').hidden = names.length > 0;
+      // Many at once (the start's, a cleared site's) a moment later, when the keys
+      // waiting for the stored files have been taken; the names are looked at again then.
+      if (coming.length > MANY_ROWS && !names.later) {
+        const later = coming.slice();
+        later.later = true;
+        setTimeout(() => page.listChanged(later));
+        return;
+      }
+      coming.sort();
+      const merged = [];
+      for (let i = 0, j = 0; i < order.length || j < coming.length;) {
+        merged.push(j === coming.length || (i < order.length && order[i] < coming[j]) ? order[i++] : coming[j++]);
+      }
+      if (order.length === 0) {
+        const all = document.createDocumentFragment();
+        for (const name of coming) all.append(rowOf(name));
+        list.append(all);
+      } else {
+        // Each new row before the row that follows it.
+        const fresh = new Set(coming);
+        let following = null;
+        for (let m = merged.length - 1; m >= 0; --m) {
+          const name = merged[m];
+          if (fresh.has(name)) list.insertBefore(rowOf(name), following);
+          following = rows.get(name);
+        }
+      }
+      order = merged;
+      $('no-files').hidden = order.length > 0;
     },
 
     async copyIn(files) {
-      const said = [];
-      files = await Module.pageFormats.convert(files, said);
-      for (const file of files) {
-        const refusal = refusalOf('patedit_name_refusal', file.name);
-        if (refusal) {
-          said.push(file.name + ' was not copied: its name ' + refusal + '.');
-          continue;
-        }
-        if (file.size > MAX_UPLOAD) {
-          said.push(file.name + ' was not copied: it is larger than 1 MB.');
-          continue;
-        }
-        const path = STORAGE + '/' + file.name;
-        if (FS.analyzePath(path).exists &&
-            !window.confirm(file.name + ' is stored already. Replace it with the file copied in?')) {
-          said.push(file.name + ' was not copied: the stored file stays.');
-          continue;
-        }
-        said.push(await Module.storage.copyIn(file.name, new Uint8Array(await file.arrayBuffer())));
+      await runtime;
+      try {
+        await Module.storage.known();
+      } catch (err) {
+        page.say('Nothing was copied in: the stored files could not be read (' + err.message + ').');
+        return;
       }
+      const said = [];
+      let copied = 0;
+      for (let at = 0; at < files.length;) {
+        // A batch of files in one transaction, with the progress between batches: the
+        // editor takes keys all the while.
+        const batch = [];
+        let bytes = 0;
+        for (; at < files.length && batch.length < BATCH_FILES && bytes < BATCH_BYTES; ++at) {
+          for (const file of await Module.pageFormats.convert([files[at]], said)) {
+            const taken = await taking(file, batch, said);
+            if (taken) bytes += taken.bytes.length;
+          }
+        }
+        if (batch.length) {
+          const why = await Module.storage.copyIn(batch);
+          if (why) said.push(namesOf(batch) + (batch.length > 1 ? ' were' : ' was') + ' not copied: ' + why + '.');
+          else copied += batch.length;
+          if (!why && batch.length <= FILES_NAMED) said.push(...batch.map((f) => f.name + ' was copied in.'));
+        }
+        if (files.length > BATCH_FILES) page.say('copied ' + count(copied) + ' of ' + count(files.length));
+      }
+      if (copied > FILES_NAMED) said.push(count(copied) + ' files were copied in.');
       page.say(said.join(' '));
     },
 
@@ -237,6 +293,63 @@ Module.page = (() => {
     return k;
   }
 
+  // The file `file` as the next of `batch` ({ name, bytes }), unless it is refused or
+  // the user keeps the stored file of its name (said in `said`); what was added.
+  async function taking(file, batch, said) {
+    const refusal = refusalOf('patedit_name_refusal', file.name);
+    if (refusal) {
+      said.push(file.name + ' was not copied: its name ' + refusal + '.');
+      return null;
+    }
+    if (file.size > MAX_UPLOAD) {
+      said.push(file.name + ' was not copied: it is larger than 1 MB.');
+      return null;
+    }
+    const earlier = batch.findIndex((f) => f.name === file.name);
+    if ((earlier >= 0 || Module.storage.has(file.name)) &&
+        !window.confirm(file.name + ' is stored already. Replace it with the file copied in?')) {
+      said.push(file.name + ' was not copied: the stored file stays.');
+      return null;
+    }
+    const taken = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+    if (earlier >= 0) batch.splice(earlier, 1);
+    batch.push(taken);
+    return taken;
+  }
+
+  // A count as English writes it: 1,000.
+  function count(n) { return n.toLocaleString('en-US'); }
+
+  // The files of a batch in words: "a.pat", or "a.pat and 99 more".
+  function namesOf(batch) {
+    return batch.length === 1 ? batch[0].name : batch[0].name + ' and ' + count(batch.length - 1) + ' more';
+  }
+
+  // Where `name` is, or goes, in the list's order.
+  function placeOf(name) {
+    let low = 0;
+    let high = order.length;
+    while (low < high) {
+      const mid = (low + high) >> 1;
+      if (order[mid] < name) low = mid + 1;
+      else high = mid;
+    }
+    return low;
+  }
+
+  // A stored file's row: its name and its downloads.
+  function rowOf(name) {
+    const item = document.createElement('li');
+    const label = document.createElement('span');
+    label.textContent = name;
+    item.append(label, ' ', downloadLink(name, patName(name), '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
+    item.append(' ', downloadLink(name, Module.pageFormats.outputName(name, '.png'), 'PNG',
+                                  () => Module.pageFormats.pngOf(name), 'image/png'));
+    item.append(...Module.pageFormats.moreLinks(name));
+    rows.set(name, item);
+    return item;
+  }
+
   // The name a stored pattern downloads under: with .pat, the desktop's type for it.
   function patName(name) { return /\.pat$/i.test(name) ? name : name + '.pat'; }
 
@@ -275,12 +388,10 @@ Module.page = (() => {
       if (!e.repeat) toggleFullScreen();
       return;
     }
-    if (e.isComposing || e.altKey || e.metaKey) return;
     // The editor's keys only while it has the focus: a link, button or field focused
-    // keeps its own. A key an input method takes is its own too.
-    if (!(e.target instanceof Element) || !e.target.hasAttribute('data-editor-keys')) return;
-    if (e.key === 'Process' || e.keyCode === 229) return;
-    const press = [e.code, e.ctrlKey, e.getModifierState('NumLock'), e.shiftKey, e.key];
+    // keeps its own. A key an input method takes is its own too (index.html's rule).
+    const press = starting.pressOf(e);
+    if (!press) return;
     // Before the first editor runs the key table is not there yet: the press waits for it.
     if (!running) {
       if (early) early.push(press);
@@ -346,8 +457,10 @@ Module.page = (() => {
   Module.preInit = [() => { storageReady = Module.storage.start(); }];
   Module.onRuntimeInitialized = () => {
     window.pateditStart.reveal();
-    page.listFiles();
+    runtimeStarted();
     page.run(false);
+    listing = true;
+    page.listChanged(Module.storage.names());
   };
   // The module index.html began to compile, instantiated here with emscripten's imports.
   if (window.pateditWasm) {

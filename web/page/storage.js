@@ -26,7 +26,7 @@ Module.storage = (() => {
 
   // Why a write or read failed, as the end of a sentence.
   function reason(err) {
-    if (!err) return 'the browser gave it up';
+    if (!err || err.name === 'AbortError') return 'the browser gave it up';
     if (err.name === 'QuotaExceededError') return "the browser's storage for this page is full";
     if (err.name === 'TimeoutError') return 'the browser did not answer within ' + WAIT_MS / 1000 + ' seconds';
     return 'the browser refused it (' + (err.name || String(err)) + ')';
@@ -91,53 +91,82 @@ Module.storage = (() => {
     }
   }
 
-  // Stores `bytes` as `name` in one transaction: null once IndexedDB holds them, else
-  // why not. `settle` runs when the transaction commits, even one committed after the
-  // wait for it was given up, so that /patterns always follows IndexedDB.
-  function put(name, bytes, settle) {
+  // Stores each of `files` ({ name, bytes }) in one transaction: null once IndexedDB
+  // holds them all, else the error for which none was stored. `settle` runs when the transaction
+  // commits, so that /patterns always follows IndexedDB. The time limit runs from the
+  // transaction's start (a wait for the connection has a limit of its own); a
+  // transaction that opens after its limit writes nothing, and one that is committing
+  // when its limit runs out is waited for, so that no stored write is called failed.
+  function put(files, settle) {
     return new Promise((resolve) => {
-      let tx = null;
       let ended = false;
+      let late = null;  // the limit of the moment: the connection's, then the transaction's
       const end = (why) => {
         if (ended) return;
         ended = true;
-        clearTimeout(timer);
+        clearTimeout(late);
         resolve(why);
       };
-      const timer = setTimeout(() => {
-        try {
-          if (tx) tx.abort();
-        } catch (err) {
-          // Already committing: its outcome arrives later, and settle follows it.
-        }
+      // A connection that does not open in time is given up, for the next write to open anew.
+      late = setTimeout(() => {
         drop();
-        end(reason(timeout()));
+        end(timeout());
       }, WAIT_MS);
-      transaction('readwrite').then((t) => {
-        tx = t;
-        if (ended) {
-          tx.abort();
-          return;
-        }
+      transaction('readwrite').then((tx) => {
+        if (ended) return;  // given up already: nothing is put in it, so it commits nothing
+        clearTimeout(late);
+        const overdue = () => {
+          drop();
+          end(timeout());
+        };
+        late = setTimeout(() => {
+          try {
+            tx.abort();
+          } catch (err) {
+            // Already committing: its outcome decides, unless that never comes either
+            // (a connection the browser closed under it).
+            late = setTimeout(overdue, WAIT_MS);
+            return;
+          }
+          overdue();
+        }, WAIT_MS);
         tx.oncomplete = () => {
           try {
             settle();
-            changed([name]);
+            changed(files.map((f) => f.name));
           } finally {
             end(null);
           }
         };
-        tx.onabort = () => end(reason(tx.error));
-        tx.objectStore(STORE).put(bytes, name);
-      }).catch((err) => {
+        tx.onabort = () => end(tx.error || new DOMException('', 'AbortError'));
+        const store = tx.objectStore(STORE);
         try {
-          if (tx) tx.abort();
-        } catch (e) {
-          // The put itself threw, and the transaction ended with it.
+          for (const f of files) store.put(f.bytes, f.name);
+        } catch (err) {
+          try {
+            tx.abort();
+          } catch (e) {
+            // The put itself ended the transaction.
+          }
+          end(err);
         }
-        end(reason(err));
-      });
+      }).catch(end);
     });
+  }
+
+  // put(), and for a write that failed without saying why (no answer, UnknownError),
+  // the reason the browser gives a new connection: on a disk that has just filled, the
+  // first write hangs or fails so, and the next open says QuotaExceededError.
+  async function putAgain(files, settle) {
+    const err = await put(files, settle);
+    if (!err || (err.name !== 'TimeoutError' && err.name !== 'UnknownError')) return err;
+    drop();
+    try {
+      await within(open());
+    } catch (e) {
+      if (e && e.name === 'QuotaExceededError') return e;
+    }
+    return err;
   }
 
   function pathOf(name) { return STORAGE + '/' + name; }
@@ -145,6 +174,7 @@ Module.storage = (() => {
   // Makes /patterns hold `bytes` as `name`: the file `from` renamed there when it is
   // still there (the editor's save, with the mode the editor gave it), else written anew.
   function place(name, bytes, from) {
+    if (!from) noteReplaced(name, bytes);
     stored.add(name);
     if (from && FS.analyzePath(from).exists) {
       try {
@@ -159,20 +189,35 @@ Module.storage = (() => {
   }
 
   function forget(name) {
+    noteReplaced(name, null);
     if (FS.analyzePath(pathOf(name)).exists) FS.unlink(pathOf(name));
     stored.delete(name);
   }
 
+  // The editor's own file replaced by other bytes, or removed (`bytes` null), by
+  // anything but its own save: its pattern is then stored nowhere, which the page says.
+  function noteReplaced(name, bytes) {
+    if (!Module.pageFile.isOwn(name)) return;
+    const path = pathOf(name);
+    const had = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+    if (had === null && bytes === null) return;
+    if (had !== null && bytes !== null && had.length === bytes.length && had.every((b, i) => b === bytes[i])) return;
+    Module.pageFile.replaced(name, bytes === null);
+  }
+
   // After a write of this tab: the list here, and the other tabs.
   function changed(names) {
-    page().listFiles();
+    page().listChanged(names);
     if (channel) channel.postMessage({ names });
   }
 
   // Reads `names` (every name when null) from IndexedDB and makes /patterns and the
   // list hold what it holds; names it no longer has are removed here too.
   async function refresh(names) {
-    const tx = await within(transaction('readonly'));
+    const tx = await within(transaction('readonly')).catch((err) => {
+      drop();  // a connection that never opened is not waited for again
+      throw err;
+    });
     const store = tx.objectStore(STORE);
     const found = new Map();
     if (names) {
@@ -190,13 +235,15 @@ Module.storage = (() => {
     await within(new Promise((resolve, reject) => {
       // Applied in the transaction's own event, before any later write's.
       tx.oncomplete = () => {
-        for (const name of names || stored) {
+        const before = names || Array.from(stored);
+        for (const name of before) {
           if (found.get(name) === undefined) forget(name);
         }
         found.forEach((bytes, name) => {
           if (bytes !== undefined) place(name, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
         });
-        page().listFiles();
+        page().listChanged(names || before.concat(Array.from(found.keys())));
+        if (!names) filesKnown = true;
         resolve();
       };
       tx.onabort = () => reject(tx.error);
@@ -293,21 +340,42 @@ Module.storage = (() => {
     indexedDB.deleteDatabase(OLD_DB);
   }
 
+  // Whether /patterns holds what IndexedDB held at a whole read (the start's, or one
+  // after the site's data was cleared), and that read while it runs.
+  let filesKnown = false;
+  let reading = null;
+
   return {
     names() { return Array.from(stored).sort(); },
+    has(name) { return stored.has(name); },
 
     // Reads the stored files into /patterns; resolves when they are there, or the
-    // page said why not (a late read still fills them in).
+    // page said why not (a late read still fills them in, and says so).
     start() {
       FS.mkdir(STORAGE);
-      const read = migrate()
+      reading = migrate()
         .catch((err) => {
           page().say('The files of the earlier page could not be taken over (' + reason(err) + ').');
         })
         .then(() => refresh(null));
-      return within(read).catch((err) => {
+      let late = false;
+      reading.then(() => { if (late) page().say('The stored files have been read.'); }, () => {});
+      return within(reading).catch((err) => {
+        late = err.name === 'TimeoutError';
         page().say('The stored files could not be read (' + reason(err) + ').');
       });
+    },
+
+    // Resolves once the stored files are known (read whole), for a copy-in to tell a
+    // stored name; rejects with why not when they cannot be read.
+    async known() {
+      if (filesKnown) return;
+      try {
+        await reading;
+      } catch (err) {
+        // Read again below.
+      }
+      if (!filesKnown) await refresh(null).catch((err) => { throw new Error(reason(err)); });
     },
 
     // The editor's save: the written temporary file `from` stored as `name`, then
@@ -315,16 +383,22 @@ Module.storage = (() => {
     // is as it was.
     async save(from, name) {
       const bytes = FS.readFile(from);
-      const why = await put(name, bytes, () => place(name, bytes, from));
-      if (!why) return 0;
-      page().say(name + ' was not saved: ' + why + '.');
+      const err = await putAgain([{ name, bytes }], () => place(name, bytes, from));
+      if (!err) {
+        Module.pageFile.saved(name);
+        return 0;
+      }
+      page().say(name + ' was not saved: ' + reason(err) + '.');
       return -1;
     },
 
-    // A file copied in: the sentence that says how it went.
-    async copyIn(name, bytes) {
-      const why = await put(name, bytes, () => place(name, bytes, null));
-      return why ? name + ' was not copied: ' + why + '.' : name + ' was copied in.';
+    // Files copied in ({ name, bytes }), in one transaction: null once all are stored,
+    // else why none was, as the end of a sentence.
+    async copyIn(files) {
+      const err = await putAgain(files, () => {
+        for (const f of files) place(f.name, f.bytes, null);
+      });
+      return err ? reason(err) : null;
     },
   };
 })();
