@@ -13,7 +13,8 @@
 #     BUILD_DIR defaults to build; SCREEN (WxH) to 640x400 1280x800 1920x1200.
 #     PROGRAMS (default "patedit bare_surface bare_least") the programs counted:
 #     patedit is $PATEDIT or BUILD_DIR/patedit, the others BUILD_DIR/bench/NAME.
-#     TOP=N also prints each program's N costliest functions per kind of key.
+#     TOP=N also prints each program's N costliest functions per kind of key (their own
+#     instructions per operation), on lines that begin with #.
 # Prints one line per screen, program and kind: screen, program, kind, instructions
 # per operation (tab-separated).
 set -euo pipefail
@@ -93,10 +94,7 @@ count() {
   total=$(awk '/^summary:/ {print $2}' "$dump")
   printf "%s\t%s\t%s\t%.0f\n" "$screen" "$name" "$kind" "$(awk -v t="$total" -v n="$n" 'BEGIN {print t / n}')"
   if [ -n "${TOP:-}" ]; then
-    callgrind_annotate --inclusive=no "$dump" 2>/dev/null |
-      awk -v n="$n" -v top="$TOP" '/^ *[0-9,]+ .*:/ && ++i > 1 && i <= top + 1 {
-        c = $1; gsub(",", "", c); $1 = ""; printf "#\t%9.0f %s\n", c / n, $0 }' |
-      sed 's/ \[.*\]$//'
+    bench/callgrind_self.py "$dump" "$n" "$TOP" | sed "s/^#\t/#\t$screen\t$name\t$kind\t/"
   fi
   [ -n "${KEEP:-}" ] && cp "$dump" "$KEEP.$screen.$name.$kind"
   rm -f "$dump"

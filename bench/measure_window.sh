@@ -24,7 +24,9 @@
 #     program. ROUNDS (default 3) runs of both programs in turns: each figure is the
 #     median of the rounds, idle is counted in the first; the spread is the least and
 #     the greatest of the rounds' own ratios. BEFORE=path measures an earlier build too,
-#     in the same rounds, for a figure before and after a change.
+#     in the same rounds, for a figure before and after a change. ROUNDS_OUT=file appends
+#     each round's figures there (screen, program, key, fill, load, start-up, peak,
+#     idle, undo, turn), for bench/performance.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -177,6 +179,7 @@ for screen in "${screens[@]}"; do
     measure patedit "$patedit" "$round"
     measure bare "$bare" "$round"
   done >"$work/rounds"
+  if [ -n "${ROUNDS_OUT:-}" ]; then awk -v s="$screen" '{print s "\t" $0}' "$work/rounds" >>"$ROUNDS_OUT"; fi
   for name in patedit bare ${before:+before}; do
     printf "%s" "$name"
     for column in 2 3 4 5 6; do

@@ -92,6 +92,9 @@ void Editor::addition(const Key& key) {
     case A::BringBack:
       bringBack();
       break;
+    case A::ChooseStyle:
+      if (key.value <= kLastStyle) style = key.value;
+      break;
     case A::Nothing:
       break;
   }

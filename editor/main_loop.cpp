@@ -183,7 +183,7 @@ bool Editor::dispatch() {
       yajirusi();
       break;
     case 'z':
-      style = static_cast<int16_t>(style == 12 ? 0 : style + 1);
+      style = static_cast<int16_t>(style == kLastStyle ? 0 : style + 1);
       break;
     case 'r':  // eraser
       style = 0;

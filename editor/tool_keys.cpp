@@ -46,7 +46,7 @@ void Editor::toolKey() {
       break;
     }
     case 'a':  // the previous style, as z backwards
-      style = static_cast<int16_t>(style == 0 ? 12 : style - 1);
+      style = static_cast<int16_t>(style == 0 ? kLastStyle : style - 1);
       break;
     case keys::kCtrlC:
     case keys::kCtrlX: {

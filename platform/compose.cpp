@@ -59,6 +59,9 @@ void overlayRow(const TextLayer& text, uint8_t* out, int row, int left, int righ
   int start = std::min(left / 8, TextLayer::kCols) - 1;
   while (start >= 0 && font::isLead(line[start])) --start;
   for (int col = start + 1; col < TextLayer::kCols && col * 8 < right; ++col) {
+    // Eight blank cells at once: a blank leads no double-byte character.
+    while (col + 8 <= TextLayer::kCols && std::memcmp(line + col, "        ", 8) == 0) col += 8;
+    if (col >= TextLayer::kCols || col * 8 >= right) break;
     const uint8_t b = line[col];
     if (font::isLead(b) && col + 1 < TextLayer::kCols && font::isTrail(line[col + 1])) {
       if (col * 8 + 16 > left) {

@@ -37,6 +37,9 @@ enum class Addition : uint8_t {
   MirrorMode,  // mirror drawing's next setting: off, left-right, top-bottom, both
   PatternPicture,  // the pattern written as a picture file, as patedit-png draws it
   BringBack,  // the unsaved pattern an earlier run kept
+  // A fill style chosen at once (Key::value), as the page's row of styles gives it: a
+  // choice, not a key, so it has no code a prompt or the name line could read.
+  ChooseStyle,
 };
 
 // What a press of the pointer and the drag after it do: paint cell by cell, draw a
@@ -71,6 +74,7 @@ struct Key {
   char32_t ch = 0;
   Addition addition = Addition::Nothing;
   Pointer pointer{};
+  uint8_t value = 0;  // what an addition chooses: ChooseStyle's style
   bool operator==(const Key&) const = default;
 };
 

@@ -127,18 +127,23 @@ const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextL
   const bool sameGraphics = known_ && graphicsSeen_ == &graphics;
   const bool sameText = textSeenIn_ == &text;
   int wholeAbove = -1;  // the index in changed_ of the band above's whole rectangle
+  // The bands of the cursor's cells now and before, when it moved.
+  const int cursorMovedIn = cursor != cursorSeen_ ? cursorBand(cursor) : -1;
+  const int cursorMovedFrom = cursor != cursorSeen_ ? cursorBand(cursorSeen_) : -1;
   for (int band = 0; band < kBands; ++band) {
     const size_t cells = static_cast<size_t>(band * TextLayer::kCols);
     const uint32_t writes = graphics.bandWrites(band);
     const uint32_t rowChanges = text.rowChanges(band);
+    const bool written = !sameText || rowChanges != rowChangesSeen_[static_cast<size_t>(band)];
+    const bool drawn = !sameGraphics || writes != bandWritesSeen_[static_cast<size_t>(band)];
+    if (!written && !drawn && band != cursorMovedIn && band != cursorMovedFrom) {
+      bands_[static_cast<size_t>(band)] = false;
+      continue;
+    }
     const bool textChanged =
-        (!sameText || rowChanges != rowChangesSeen_[static_cast<size_t>(band)]) &&
-        std::memcmp(text.cells() + cells, &textSeen_[cells], TextLayer::kCols) != 0;
+        written && std::memcmp(text.cells() + cells, &textSeen_[cells], TextLayer::kCols) != 0;
     rowChangesSeen_[static_cast<size_t>(band)] = rowChanges;
-    const bool dirty =
-        !sameGraphics || writes != bandWritesSeen_[static_cast<size_t>(band)] || textChanged ||
-        (cursor != cursorSeen_ &&
-         (cursorBand(cursor) == band || cursorBand(cursorSeen_) == band));
+    const bool dirty = drawn || textChanged || band == cursorMovedIn || band == cursorMovedFrom;
     bands_[static_cast<size_t>(band)] = dirty;
     if (!dirty) continue;
     int left = 0;

@@ -51,6 +51,7 @@ void Graphics::initgraph(int16_t* driver, int16_t* mode, const char* /*path*/) {
   fillPattern_ = 1;
   fillColour_ = 15;
   pixels_.fill(0);
+  drawnSinceClear_.fill(Columns{kScreenWidth, 0});
   wroteAll();
   if (driver) *driver = 8;  // PC-98 640x400, 16 colours
   if (mode) *mode = 0;
@@ -66,28 +67,21 @@ void Graphics::needGraphics() {
 
 void Graphics::cleardevice() {
   needGraphics();
-  // Only the columns of each band that hold anything are cleared and noted: a frontend
-  // then composes and compares again only those, not a screen mostly black already.
+  // Only the columns of each band drawn on since the clear before are cleared and
+  // noted: a frontend then composes and compares again only those, not a screen mostly
+  // black already.
   for (int band = 0; band < kBands; ++band) {
-    const int top = band * kBandHeight;
-    int left = kScreenWidth;
-    int right = 0;
-    for (int y = top; y < top + kBandHeight; ++y) {
-      const uint8_t* row = &pixels_[static_cast<size_t>(y * kScreenWidth)];
-      for (int x = 0; x < kScreenWidth; x += 8) {
-        uint64_t eight = 0;
-        std::memcpy(&eight, row + x, 8);
-        if (eight == 0) continue;
-        left = std::min(left, x);
-        right = std::max(right, x + 8);
-      }
-    }
+    Columns& drawn = drawnSinceClear_[static_cast<size_t>(band)];
+    const int left = drawn.left / 8 * 8;
+    const int right = std::min(kScreenWidth, (drawn.right + 7) / 8 * 8);
     if (left >= right) continue;
+    const int top = band * kBandHeight;
     for (int y = top; y < top + kBandHeight; ++y) {
       std::memset(&pixels_[static_cast<size_t>(y * kScreenWidth + left)], 0,
                   static_cast<size_t>(right - left));
     }
     wrote(top, top + kBandHeight - 1, left, right - 1, true);
+    drawn = Columns{kScreenWidth, 0};
   }
   ++clears_;
 }
@@ -105,6 +99,9 @@ void Graphics::wrote(int top, int bottom, int left, int right, bool fills) {
       columns.bottom = static_cast<int8_t>(std::min(bottom + 1 - y0, kBandHeight));
     }
     columns_[static_cast<size_t>(band)][n % kColumnLog] = columns;
+    Columns& drawn = drawnSinceClear_[static_cast<size_t>(band)];
+    drawn.left = std::min(drawn.left, columns.left);
+    drawn.right = std::max(drawn.right, columns.right);
   }
 }
 
@@ -112,32 +109,36 @@ bool Graphics::bandFilled(int band, uint32_t since, int left, int right) const {
   const uint32_t now = bandWrites_[static_cast<size_t>(band)];
   if (now - since > kColumnLog || left >= right) return false;
   const auto& log = columns_[static_cast<size_t>(band)];
-  // First the cheap sign: the fills' pixels add up to the columns' at least.
+  // First the cheap signs: one fill covers them all (a clear, an all-fill's bar), or
+  // the fills' pixels do not even add up to the columns'.
   int area = 0;
   for (uint32_t n = since + 1; n != now + 1; ++n) {
     const Columns& c = log[n % kColumnLog];
+    if (c.top == 0 && c.bottom == kBandHeight && c.left <= left && c.right >= right) return true;
     area += (c.bottom - c.top) * (std::min<int>(c.right, right) - std::max<int>(c.left, left));
   }
   if (area < (right - left) * kBandHeight) return false;
   // Then each row where a fill begins or ends (the rows between are alike): the fills
-  // across it, from the left, must leave no gap.
+  // across it, taken from the left, must leave no gap.
+  std::array<Columns, kColumnLog> fills;
+  size_t count = 0;
   uint32_t edges = 1;  // bit y: a fill's first row or the row after its last
   for (uint32_t n = since + 1; n != now + 1; ++n) {
     const Columns& c = log[n % kColumnLog];
+    if (c.top >= c.bottom || c.right <= left || c.left >= right) continue;
     edges |= 1U << c.top | 1U << c.bottom;
+    size_t at = count++;
+    for (; at > 0 && fills[at - 1].left > c.left; --at) fills[at] = fills[at - 1];
+    fills[at] = c;
   }
   for (int y = 0; y < kBandHeight; ++y) {
     if (!(edges >> y & 1U)) continue;
     int reach = left;
-    for (bool grew = true; grew && reach < right;) {
-      grew = false;
-      for (uint32_t n = since + 1; n != now + 1; ++n) {
-        const Columns& c = log[n % kColumnLog];
-        if (y >= c.top && y < c.bottom && c.left <= reach && c.right > reach) {
-          reach = c.right;
-          grew = true;
-        }
-      }
+    for (size_t i = 0; i < count && reach < right; ++i) {
+      const Columns& c = fills[i];
+      if (y < c.top || y >= c.bottom) continue;
+      if (c.left > reach) return false;
+      reach = std::max<int>(reach, c.right);
     }
     if (reach < right) return false;
   }
@@ -208,6 +209,7 @@ void Graphics::bar(int left, int top, int right, int bottom) {
     firsts[k] = eightFrom(eight, left);
     lasts[k] = eightFrom(eight, left + static_cast<int>(width) - 8);
   }
+  using Sixteen = uint64_t __attribute__((vector_size(16)));
   for (int y = top; y <= bottom; ++y) {
     uint8_t* row = &pixels_[static_cast<size_t>(y * kScreenWidth + left)];
     const uint64_t first = firsts[y & 7];
@@ -215,7 +217,16 @@ void Graphics::bar(int left, int top, int right, int bottom) {
       std::memcpy(row, &first, width);
       continue;
     }
-    for (size_t x = 0; x + 8 <= width; x += 8) std::memcpy(row + x, &first, 8);
+    size_t x = 0;
+    if (width >= 32) {
+      if (first == (first & 0xFF) * kEachByte) {  // one colour: the C library's fill
+        std::memset(row, static_cast<int>(first & 0xFF), width);
+        continue;
+      }
+      const Sixteen sixteen = {first, first};
+      for (; x + 16 <= width; x += 16) std::memcpy(row + x, &sixteen, 16);
+    }
+    for (; x + 8 <= width; x += 8) std::memcpy(row + x, &first, 8);
     std::memcpy(row + width - 8, &lasts[y & 7], 8);  // over some already written
   }
 }
@@ -244,6 +255,10 @@ void Graphics::line(int x1, int y1, int x2, int y2) {
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
     if (left > right || top > bottom) return;
+    if (left == right) {  // upright: one pixel a row
+      for (int y = top; y <= bottom; ++y) pixels_[static_cast<size_t>(y * kScreenWidth + left)] = colour_;
+      return;
+    }
     for (int y = top; y <= bottom; ++y) {
       std::memset(&pixels_[static_cast<size_t>(y * kScreenWidth + left)], colour_,
                   static_cast<size_t>(right - left + 1));

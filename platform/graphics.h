@@ -20,6 +20,9 @@ inline constexpr int kBands = kScreenHeight / kBandHeight;  // the screen in ban
 
 // The 8x8 bitmaps of fill styles 0-11, a byte a row from the top, bit 7 leftmost.
 extern const std::array<std::array<uint8_t, 8>, 12> kFillPatterns;
+// The last of the styles z steps through: after 0-11, 12, the BGI's user-defined fill,
+// which has no bitmap here.
+inline constexpr int kLastStyle = 12;
 
 // Whether fill style `style` (0-11) sets the screen's pixel (x, y): the styles are
 // anchored to the screen's corner and repeat every 8 pixels either way.
@@ -85,7 +88,7 @@ class Graphics {
   bool bandFilled(int band, uint32_t since, int left, int right) const;
   static constexpr uint32_t kColumnLog = 64;
   // How often the whole screen has been cleared (initgraph, cleardevice). A clear notes
-  // in each band only the columns (in eights) that held anything.
+  // in each band only the columns (in eights) drawn on since the clear before.
   uint32_t clears() const { return clears_; }
   int graphresult() const { return result_; }
 
@@ -123,6 +126,8 @@ class Graphics {
     int8_t bottom = 0;
   };
   std::array<std::array<Columns, kColumnLog>, kBands> columns_{};
+  // The columns of each band drawn on since the last clear: outside them it is black.
+  std::array<Columns, kBands> drawnSinceClear_{};
   uint32_t clears_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -67,6 +68,14 @@ std::string lineError(size_t number, const std::string& what) {
 }
 
 }  // namespace
+
+bool startsAsPalette(std::string_view head) {
+  if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+  return head.starts_with(kGimpHeader) || head.starts_with(kPc98Header);
+}
+
+static_assert(3 + std::max(kGimpHeader.size(), kPc98Header.size()) <= kPaletteHeadBytes,
+              "a byte-order mark and either header fit in the bytes looked at");
 
 bool parsePalette(std::string_view text, Palette& palette, std::string& error, std::string& note) {
   note.clear();

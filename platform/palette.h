@@ -59,6 +59,14 @@ constexpr size_t kMaxPaletteFile = 1 << 20;
 // wrong and on which line; `palette` is then unchanged.
 bool parsePalette(std::string_view text, Palette& palette, std::string& error, std::string& note);
 
+// Whether a file beginning with `head` is a palette file by its first line: it begins
+// (after a byte-order mark) with either form's header. A file copied into the page is
+// taken as a palette by it; parsePalette then reads the whole.
+bool startsAsPalette(std::string_view head);
+
+// The most first bytes of a file that startsAsPalette looks at.
+constexpr size_t kPaletteHeadBytes = 16;
+
 // Reads the palette file `path` (a regular file, at most kMaxPaletteFile bytes). False
 // with `error` naming the file, and the line where there is one; `note`, naming the
 // file too, as parsePalette says.

@@ -36,7 +36,7 @@ uint32_t pngCrc32(std::string_view bytes) {
 }
 
 bool checkPngHeader(std::string_view bytes, int maxSide, std::string& error) {
-  if (!bytes.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8))) {
+  if (!hasPngSignature(bytes)) {
     error = "not a PNG file";
     return false;
   }

@@ -9,6 +9,10 @@
 
 namespace patedit {
 
+// The bytes every PNG file begins with, and whether `bytes` begin with them.
+constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
+inline bool hasPngSignature(std::string_view bytes) { return bytes.starts_with(kPngSignature); }
+
 // False with `error` when `bytes` do not begin as a PNG file, or its header gives a side
 // longer than `maxSide`.
 bool checkPngHeader(std::string_view bytes, int maxSide, std::string& error);

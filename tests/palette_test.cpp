@@ -127,6 +127,28 @@ TEST(Palette, RefusesWhatIsNoPaletteOfTwoOrMoreColoursNamingTheLine) {
   }
 }
 
+// A file copied into the page is a palette by its first bytes alone.
+TEST(Palette, IsToldByItsHeaderWithinTheBytesLookedAt) {
+  const struct {
+    std::string head;
+    bool palette;
+  } cases[] = {
+      {"GIMP Palette\nName: x\n", true},
+      {"PC-98 Palette\r\n", true},
+      {"\xEF\xBB\xBFPC-98 Palette", true},  // the longest header after a byte-order mark
+      {"\xEF\xBB\xBFGIMP Palette", true},
+      {"PC-98 Palett", false},               // cut short
+      {"gimp palette\n", false},
+      {" GIMP Palette\n", false},
+      {"\xEF\xBB\xBF", false},
+      {"", false},
+      {"\x89PNG\r\n\x1a\n", false},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(startsAsPalette(k.head.substr(0, kPaletteHeadBytes)), k.palette) << testing::PrintToString(k.head);
+  }
+}
+
 // Many GIMP palettes have 4 or 8 colours: they give the first colour numbers, and the
 // rest keep the editor's own colours, which the note names.
 TEST(Palette, ShortPaletteColoursTheFirstNumbersAndKeepsTheRest) {

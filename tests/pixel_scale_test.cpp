@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{4, 4, 17}, ScaleCase{4, 5, 24}, ScaleCase{4, 6, 9},
                     ScaleCase{4, 2, 1}, ScaleCase{4, 1, 7}, ScaleCase{3, 1, 33},
                     ScaleCase{3, 2, 16}, ScaleCase{2, 3, 21}, ScaleCase{2, 1, 8},
-                    ScaleCase{1, 2, 13}, ScaleCase{1, 4, 8}),
+                    ScaleCase{1, 2, 13}, ScaleCase{1, 4, 8}, ScaleCase{3, 2, 70},
+                    ScaleCase{2, 1, 64}, ScaleCase{1, 3, 65}, ScaleCase{4, 2, 63}),
     [](const testing::TestParamInfo<ScaleCase>& info) {
       return std::to_string(info.param.bytesPerPixel * 8) + "bit_scale" +
              std::to_string(info.param.scale) + "_width" + std::to_string(info.param.width);

@@ -43,6 +43,22 @@ TEST(PngStructure, CrcIsPngs) {
   EXPECT_EQ(pngCrc32("123456789"), 0xCBF43926U);  // the CRC-32 check value
 }
 
+TEST(PngStructure, SignatureIsTheFirstEightBytes) {
+  const struct {
+    std::string bytes;
+    bool png;
+  } cases[] = {
+      {kSignature, true},
+      {kSignature + "\0\0\0\rIHDR", true},
+      {kSignature.substr(0, 7), false},        // cut short
+      {"\x89PNG\n\r\x1a\n", false},          // line ends swapped, as a text transfer makes them
+      {"GIMP Palette\n", false},
+      {"", false},
+  };
+  for (const auto& k : cases) EXPECT_EQ(hasPngSignature(k.bytes), k.png) << testing::PrintToString(k.bytes);
+  EXPECT_TRUE(hasPngSignature(encodeIndexedPng({16, 16, std::vector<uint8_t>(256, 3)}, defaultPalette())));
+}
+
 TEST(PngStructure, RefusesAPngThatIsNotWhole) {
   const std::string png = encodeIndexedPng({16, 16, std::vector<uint8_t>(256, 3)}, defaultPalette());
   const auto chunks = chunksOf(png);

@@ -5,6 +5,7 @@
 #include "canvas_colour.h"
 #include "frame_diff.h"
 #include "indexed_image.h"
+#include "page_files.h"
 #include "page_input.h"
 #include "spoken_status.h"
 #include "window_title.h"
@@ -200,3 +201,10 @@ void CanvasDisplay::showFileStatus(const FileStatus& status) {
 void CanvasDisplay::showNote(const std::string& note) { pageNote(note.c_str()); }
 
 }  // namespace patedit
+
+extern "C" {
+
+// The page's title with no file and no change, by the window's rule, from malloc.
+EMSCRIPTEN_KEEPALIVE char* patedit_untitled() { return patedit::mallocCopy(patedit::WindowTitle().text()); }
+
+}  // extern "C"

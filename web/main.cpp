@@ -11,6 +11,7 @@
 
 #include "canvas_display.h"
 #include "editor.h"
+#include "graphics.h"
 #include "page_input.h"
 #include "page_kept.h"
 #include "page_keys.h"
@@ -112,6 +113,23 @@ EMSCRIPTEN_KEEPALIVE int patedit_pointer(int kind, int button, int x, int y, int
       patedit::pointerToolNamed(chosen ? chosen : "").value_or(patedit::PointerTool::Pencil));
   return patedit::pageInputOfPointer({static_cast<Pointer::Kind>(kind), tool, x, y,
                                       view != 0 ? Pointer::View::Tiles : Pointer::View::Screen});
+}
+
+// The fill style `style` (0-12) chosen on the page's row of styles, as the page queues
+// it: a choice the editor takes outside any prompt, not a key.
+EMSCRIPTEN_KEEPALIVE int patedit_style_input(int style) {
+  patedit::Key key;
+  key.addition = patedit::Addition::ChooseStyle;
+  key.value = static_cast<uint8_t>(style < 0 || style > patedit::kLastStyle ? 0 : style);
+  return patedit::pageInputOfKey(key);
+}
+
+// How the row of styles draws them: how many there are, and the 8 rows (a byte each,
+// bit 7 leftmost) of style `style`'s bitmap, or null for a style without one (12).
+EMSCRIPTEN_KEEPALIVE int patedit_styles() { return patedit::kLastStyle + 1; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* patedit_style_rows(int style) {
+  if (style < 0 || static_cast<size_t>(style) >= patedit::kFillPatterns.size()) return nullptr;
+  return patedit::kFillPatterns[static_cast<size_t>(style)].data();
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 // that carries the pattern.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -33,6 +34,15 @@ char* notesOf(const char* name, const std::vector<std::string>& notes) {
   return said.empty() ? nullptr : patedit::mallocCopy(said);
 }
 
+// Whether `name` ends with `extension` (lower case), in any case of ASCII letters.
+bool endsAnyCase(std::string_view name, std::string_view extension) {
+  if (name.size() < extension.size()) return false;
+  const std::string_view end = name.substr(name.size() - extension.size());
+  return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -52,6 +62,30 @@ EMSCRIPTEN_KEEPALIVE char* patedit_link(const char* name) {
   patedit::Pattern pattern;
   if (!patedit::readStoredPattern(name, pattern)) return nullptr;
   return patedit::mallocCopy(patedit::patternLink(pattern));
+}
+
+// What a file copied in as `name`, beginning with the `size` bytes `head`, is taken
+// for: "picture" (a PNG, by its name or its signature), "palette" (by its name or its
+// first line), else "pattern", stored as it is. A static string.
+EMSCRIPTEN_KEEPALIVE const char* patedit_file_kind(const char* name, const char* head, int size) {
+  const std::string_view bytes(head, static_cast<size_t>(size));
+  if (endsAnyCase(name, ".png") || patedit::hasPngSignature(bytes)) return "picture";
+  if (endsAnyCase(name, ".gpl") || patedit::startsAsPalette(bytes)) return "palette";
+  return "pattern";
+}
+
+// How many first bytes of a file patedit_file_kind needs to tell its kind.
+EMSCRIPTEN_KEEPALIVE int patedit_file_head() {
+  return static_cast<int>(std::max(patedit::kPngSignature.size(), patedit::kPaletteHeadBytes));
+}
+
+// The most bytes of a file of `kind` (as patedit_file_kind names it) that are read, as
+// patedit-png reads at most: a picture or a palette; 0 for another kind.
+EMSCRIPTEN_KEEPALIVE int patedit_file_limit(const char* kind) {
+  const std::string_view k = kind;
+  if (k == "picture") return static_cast<int>(patedit::kMaxImageFile);
+  if (k == "palette") return static_cast<int>(patedit::kMaxPaletteFile);
+  return 0;
 }
 
 // Writes the pattern of the link fragment `fragment` as a pattern file at `path`. Null

@@ -9,7 +9,7 @@ namespace patedit {
 namespace {
 
 // Bits 0-7 the code, 8-28 the character (up to U+10FFFF). Bit 29 marks an addition,
-// in bits 8-15; bit 30 a pointer event, its kind in bits 0-1, its tool in bits 2-4 and
+// in bits 8-15 and what it chooses in bits 16-23; bit 30 a pointer event, its kind in bits 0-1, its tool in bits 2-4 and
 // its pixel, one more than the screen's so that -1 fits, from bit 5 (x) and bit 16 (y),
 // and in bit 26 whether it is on the tiles view.
 constexpr int kAdditionBit = 1 << 29;
@@ -22,7 +22,8 @@ constexpr int kTilesBit = 1 << 26;
 
 int pageInputOfKey(const Key& key) {
   if (key.addition != Addition::Nothing) {
-    return (key.code & 0xFF) | static_cast<int>(key.addition) << 8 | kAdditionBit;
+    return (key.code & 0xFF) | static_cast<int>(key.addition) << 8 | key.value << 16 |
+           kAdditionBit;
   }
   return (key.code & 0xFF) | static_cast<int>(key.ch) << 8;
 }
@@ -47,6 +48,7 @@ Key keyOfPageInput(int input) {
   key.code = input & 0xFF;
   if (input & kAdditionBit) {
     key.addition = static_cast<Addition>(input >> 8 & 0xFF);
+    key.value = static_cast<uint8_t>(input >> 16 & 0xFF);
   } else {
     key.ch = static_cast<char32_t>(input >> 8);
   }

@@ -22,7 +22,8 @@ round, then their median.
             first frame), when keys are taken; the first frame may come before it
   second    the first frame and the ready time of a second visit that the service
             worker serves, beside the first visit of a fresh profile
-  fill/load all-fill and loading a pattern, keydown to the last canvas update (chromium)
+  fill/load all-fill and loading a pattern, keydown of the y or the Enter to the last
+            canvas update (chromium), 6 of each per round in two patterns in turn
   idle      timers and frames asked for in 5 s without keys
   bytes     the site with gzip -9, every file a first visit fetches
 """
@@ -185,6 +186,32 @@ def key_to_frame(browser, keys):
     return browser.evaluate('probe.put - probe.key')
 
 
+# All-fills and loads measured per round of the others: single ones come at the
+# timer's 0.1 ms steps and move with the machine's load.
+SAMPLES_PER_ROUND = 6
+# The two colours that the all-fills take in turn, so that each changes every cell.
+FILL_COLOURS = (press('5', 'Digit5', '5', 53), press('3', 'Digit3', '3', 51))
+
+
+def fills_and_loads(browser, samples):
+    """Keydown of the y to the last canvas update, for `samples` all-fills in two
+    colours in turn and `samples` loads of two patterns (saved from those fills) in
+    turn: every cell drawn anew each time."""
+    yes = press('y', 'KeyY', 'y', 89)
+    for i, name in enumerate(('bench-a.pat', 'bench-b.pat')):
+        key_to_frame(browser, [FILL_COLOURS[i], press('f', 'KeyF', 'f', 70), yes])
+        key_to_frame(browser, [press('s', 'KeyS', 's', 83), yes] + typed(name) + [ENTER])
+    fills = []
+    for i in range(samples):
+        key_to_frame(browser, [FILL_COLOURS[i % 2], press('f', 'KeyF', 'f', 70)])
+        fills.append(key_to_frame(browser, [yes]))
+    loads = []
+    for i in range(samples):
+        key_to_frame(browser, [press('l', 'KeyL', 'l', 76), yes] + typed(('bench-a.pat', 'bench-b.pat')[i % 2]))
+        loads.append(key_to_frame(browser, [ENTER]))
+    return fills, loads
+
+
 def chromium(site, work, rounds, server):
     chromium_path = cdp.find_chromium()
     figures = figure_lists(('key', 'work', 'first', 'ready'))
@@ -211,12 +238,7 @@ def chromium(site, work, rounds, server):
             for what in ('key', 'work', 'first', 'ready'):
                 take(figures, got, what)
         chromium_open(browser, server.url('index.html'), True)
-        fill = key_to_frame(browser, [press('f', 'KeyF', 'f', 70), press('y', 'KeyY', 'y', 89)])
-        key_to_frame(browser, [press('s', 'KeyS', 's', 83), press('y', 'KeyY', 'y', 89)] +
-                     typed('bench.pat') + [ENTER])
-        key_to_frame(browser, [press('c', 'KeyC', 'c', 67), press('y', 'KeyY', 'y', 89)])
-        load = key_to_frame(browser, [press('l', 'KeyL', 'l', 76), press('y', 'KeyY', 'y', 89)] +
-                            typed('bench.pat') + [ENTER])
+        fill, load = fills_and_loads(browser, SAMPLES_PER_ROUND * rounds)
         idle = idle_counts(browser)
     finally:
         browser.close()
@@ -349,8 +371,10 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
+    # The page's scripts (main.js and the modules it imports) are fetched at every first visit too.
+    scripts = sorted(n for n in os.listdir(site) if n.endswith('.js') and n not in ('patedit.js', 'sw.js'))
     names = ['index.html', 'patedit.js', 'patedit.wasm', 'manifest.webmanifest', 'sw.js',
-             'icon-192.png', 'icon-512.png']
+             'icon-192.png', 'icon-512.png'] + scripts
     sizes = {n: len(gzip.compress(open(os.path.join(site, n), 'rb').read(), 9)) for n in names}
     rows = [('main-thread time per key (TaskDuration)', 'key', 3),
             ('the page\'s own work per key (synthetic keys)', 'work', 3),
@@ -359,7 +383,8 @@ def main():
     print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
           f'({os.cpu_count()} cores)')
     report('chromium', chrome, rows)
-    print(f'all-fill, keydown to frame: {fill:.2f} ms; loading a pattern: {load:.2f} ms')
+    print(f'all-fill, keydown to frame: {spread(fill, 2)} ms; loading a pattern: {spread(load, 2)} ms '
+          f'({len(fill)} of each)')
     print(f'idle 5 s: {idle[0]} timers, {idle[1]} frames')
     if fox:
         report('firefox-esr', fox[0], rows)

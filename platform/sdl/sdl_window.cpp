@@ -57,12 +57,44 @@ int ignoreLateWakeup(::Display* display, XErrorEvent* e) {
     return 0;
   return previousXErrorHandler ? previousXErrorHandler(display, e) : 0;
 }
+#endif
 
+// SDL ends its wait for SIGINT and SIGTERM with SDL_QUIT, by a flag its handler sets
+// and its next pump reads, and no call that could fail on the way. The window ends the
+// same way for a hang-up (the terminal or the session gone) and for the X server
+// going: each calls that handler. A signal handler has no user data: it is kept here.
+void (*sdlQuitHandler)(int) = nullptr;
+
+void askSdlToQuit() {
+  if (sdlQuitHandler) sdlQuitHandler(SIGTERM);
+}
+
+void onHangup(int /*signal*/) { askSdlToQuit(); }
+
+// After SDL_Init, which set its handlers where the program had none. SIGHUP stays
+// ignored where it was (nohup).
+void endOnHangup() {
+  struct sigaction term {};
+  if (sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO) != 0 ||
+      term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN)
+    return;
+  sdlQuitHandler = term.sa_handler;
+  struct sigaction hup {};
+  if (sigaction(SIGHUP, nullptr, &hup) != 0 || hup.sa_handler == SIG_IGN) return;
+  struct sigaction on {};
+  on.sa_handler = onHangup;
+  sigemptyset(&on.sa_mask);
+  sigaction(SIGHUP, &on, nullptr);
+}
+
+#ifdef SDL_VIDEO_DRIVER_X11
 // When the X server goes (the session ends), Xlib calls its I/O error handler and then
 // the display's exit handler, and either default ends the program there and then,
 // unsaved work and all. For the window's display both return instead, and SDL ends its
-// wait as the close button ends it, so the editor ends as usual and keeps what is
-// unsaved; Xlib leaves the display unusable, and each later call on it returns at once.
+// wait as on SIGTERM, so the editor ends as usual and keeps what is unsaved; Xlib
+// leaves the display unusable, and each later call on it returns at once. (A pushed
+// SDL_QUIT would not do: SDL wakes its own wait for it over a second connection to the
+// same server, whose error ends the program.)
 XIOErrorHandler previousIOErrorHandler = nullptr;
 ::Display* windowDisplay = nullptr;  // the window's X connection, while it is open
 bool serverLost = false;             // it was lost: nothing may talk to that server
@@ -74,7 +106,11 @@ int onLostServer(::Display* display) {
 }
 
 void endOnLostServer(::Display* /*display*/, void* /*data*/) {
-  SDL_Event quit{};
+  if (sdlQuitHandler) {
+    askSdlToQuit();
+    return;
+  }
+  SDL_Event quit{};  // SDL has no signal handlers (SDL_NO_SIGNAL_HANDLERS)
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
 }
@@ -87,32 +123,6 @@ void watchServer(SDL_Window* window) {
   XSetIOErrorExitHandler(x11->display, endOnLostServer, nullptr);
 }
 #endif
-
-// SDL ends its wait for SIGINT and SIGTERM with SDL_QUIT, by a flag its handler sets
-// and its next pump reads. A hang-up (the terminal or the session gone) goes to that
-// same handler, so it too ends the editor as the close button does. A signal handler
-// has no user data: SDL's handler is kept here.
-void (*sdlTerminateHandler)(int) = nullptr;
-
-void onHangup(int /*signal*/) {
-  if (sdlTerminateHandler) sdlTerminateHandler(SIGTERM);
-}
-
-// After SDL_Init, which set its handlers where the program had none; SIGHUP stays
-// ignored where it was (nohup).
-void endOnHangup() {
-  struct sigaction term {};
-  struct sigaction hup {};
-  if (sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO) != 0 ||
-      term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN ||
-      sigaction(SIGHUP, nullptr, &hup) != 0 || hup.sa_handler == SIG_IGN)
-    return;
-  sdlTerminateHandler = term.sa_handler;
-  struct sigaction on {};
-  on.sa_handler = onHangup;
-  sigemptyset(&on.sa_mask);
-  sigaction(SIGHUP, &on, nullptr);
-}
 
 // The descriptor of the window's X connection; -1 when the window is not on X.
 int xConnectionOf(SDL_Window* window) {
@@ -680,10 +690,10 @@ bool SdlWindow::open() {
     SDL_GetWindowSize(s.window, &s.workingWidth, &s.workingHeight);
   }
   s.xConnection = sessionBus ? -1 : xConnectionOf(s.window);
+  endOnHangup();
 #ifdef SDL_VIDEO_DRIVER_X11
   watchServer(s.window);
 #endif
-  endOnHangup();
   s.mapColours();
   s.layout();
   s.ended = false;

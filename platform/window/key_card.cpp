@@ -40,7 +40,7 @@ constexpr std::array<Line, 23> kLines = {{
     {"mouse, Shift, Ctrl", "paint / line / box"},
     {"Ctrl+Shift, right, middle", "filled box / pick up / bucket"},
     {"Ctrl+Z at a name", "the name used before"},
-    {"", ""},
+    {"Ctrl+R", "the unsaved pattern kept back"},
     {"Any key closes this card.", ""},
 }};
 

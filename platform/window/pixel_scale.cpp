@@ -78,6 +78,16 @@ void PixelScaler::line(const uint8_t* src, int n, uint8_t* dst) const {
 void PixelScaler::rows(const uint8_t* src, int srcPitch, int n, int count, uint8_t* dst,
                        int dstPitch) const {
   if (n <= 0) return;
+  // Narrow rows, as a key's are, cost less scaled again than compared.
+  if (n < 64) {
+    const auto bytes = static_cast<size_t>(n) * static_cast<size_t>(scale_ * bytes_);
+    for (int r = 0; r < count; ++r, src += srcPitch) {
+      line(src, n, dst);
+      for (int k = 1; k < scale_; ++k) std::memcpy(dst + static_cast<ptrdiff_t>(k) * dstPitch, dst, bytes);
+      dst += static_cast<ptrdiff_t>(scale_) * dstPitch;
+    }
+    return;
+  }
   const auto bytes = static_cast<size_t>(n) * static_cast<size_t>(scale_ * bytes_);
   const uint8_t* above = nullptr;  // the last line drawn, for a row the same as its own
   for (int r = 0; r < count; ++r, src += srcPitch) {

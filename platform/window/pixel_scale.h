@@ -21,8 +21,8 @@ class PixelScaler {
   void line(const uint8_t* src, int n, uint8_t* dst) const;
 
   // `count` rows of `n` colour numbers, `srcPitch` bytes apart, each to `scale` lines of
-  // `dst`, `dstPitch` bytes apart. A row the same as the one above it is copied from
-  // the line drawn for that one, not scaled again.
+  // `dst`, `dstPitch` bytes apart. A row of 64 or more the same as the one above it is
+  // copied from the line drawn for that one, not scaled again.
   void rows(const uint8_t* src, int srcPitch, int n, int count, uint8_t* dst, int dstPitch) const;
 
  private:

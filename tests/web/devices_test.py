@@ -69,7 +69,9 @@ def emulate(s, width, height, dpr, mobile):
 
 
 def tap(s, selector):
-    """A finger's tap in the middle of the element."""
+    """A finger's tap in the middle of the element, scrolled into view as a finger
+    would scroll to it."""
+    s.browser.evaluate(f"document.querySelector({selector!r}).scrollIntoView({{block: 'nearest'}})")
     left, top, right, bottom = rect(s, selector)
     x, y = (left + right) / 2, (top + bottom) / 2
     s.browser.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
@@ -156,7 +158,8 @@ def test_phone(s):
     s.browser.wait_for("!document.getElementById('name-form').hidden")
     check(active(s) == 'name-field', f'the name field has no focus: {active(s)}')
     fl, ft, fr, fb = rect(s, '#name-field')
-    check(ft >= bottom and fr <= 390, f'the name field is at {fl, ft, fr, fb}')
+    below = rect(s, '#screen')[3]  # where the canvas ends now, the page scrolled to the keys
+    check(ft >= below and fr <= 390, f'the name field is at {fl, ft, fr, fb}')
     no_sideways_scroll(s, 'with the name field')
     taken = s.browser.evaluate('Module.page.keysTaken')
     s.browser.call('Input.insertText', text='tile.pat')

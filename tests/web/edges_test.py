@@ -149,8 +149,8 @@ def test_stalled(s):
 def link_of(s, name):
     """The link fragment (with its '#') of the stored file `name`, as "Copy a link" makes it."""
     return '#' + s.browser.evaluate(
-        f"(() => {{ const at = Module.page.callC('patedit_link', [{name!r}]);"
-        " const t = UTF8ToString(at); Module._free(at); return t; })()")
+        "import(document.querySelector('link[href^=\"c_calls.js\"]').href)"
+        f".then((m) => m.cCalls.text('patedit_link', [{name!r}]))", await_promise=True)
 
 
 def open_link(s, fragment, said):

@@ -3,6 +3,7 @@
 pressed on the canvas, then the stage read back from screenshots and compared pixel
 for pixel with the headless render at several window sizes and device pixel ratios,
 the ratio changed without a resize among them: every screen pixel a uniform block.
+The page's line tool, chosen with its button, draws a line with a drag of the mouse.
 A PNG picture cut short is refused before Firefox's decoder sees it, in the words
 patedit-png and chromium use; the whole picture is imported.
 
@@ -67,6 +68,47 @@ GEOMETRY = '''(() => {
 })()'''
 
 
+def centre(browser, selector):
+    return browser.evaluate(f'''(() => {{
+        const r = document.querySelector({selector!r}).getBoundingClientRect();
+        return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; }})()''')
+
+
+def line_tool_drag(browser):
+    """The page's line tool chosen with its button, then a drag of the mouse on the
+    screen from cell (1,1) through (6,3) to (12,9): the lines of the keys file for it."""
+    browser.evaluate("document.getElementById('keypad-box').open = true")
+    x, y = centre(browser, '#keypad button[data-tool="line"]')
+    actions = [{'type': 'pointerMove', 'x': x, 'y': y}, {'type': 'pointerDown', 'button': 0},
+               {'type': 'pointerUp', 'button': 0}]
+    left, top, width = browser.evaluate('''(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return [r.left, r.top, r.width]; })()''')
+    scale = width / 640
+    cells = [(1, 1), (6, 3), (12, 9)]
+    lines = []
+    for i, (col, row) in enumerate(cells):
+        sx, sy = 140 + 24 * col, 19 + 24 * row
+        actions.append({'type': 'pointerMove', 'x': int(left + (sx + 0.5) * scale),
+                        'y': int(top + (sy + 0.5) * scale)})
+        if i == 0:
+            actions.append({'type': 'pointerDown', 'button': 0})
+        lines.append(f'p {1 if i == 0 else 2} line {sx} {sy}\n')
+    actions.append({'type': 'pointerUp', 'button': 0})
+    lines.append(f'p 3 line {sx} {sy}\n')
+    taken = browser.evaluate('Module.page.pointersTaken')
+    browser.call('input.performActions', context=browser.context,
+                 actions=[{'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'},
+                           'actions': actions}])
+    browser.wait_for(f'Module.page.pointersTaken === {taken + len(cells) + 1} && Module.page.idle()')
+    pressed = browser.evaluate("Array.from(document.querySelectorAll('#keypad [data-tool]'))"
+                               ".filter(b => b.getAttribute('aria-pressed') === 'true')"
+                               ".map(b => b.dataset.tool)")
+    if pressed != ['line'] or browser.evaluate('Module.page.pointerTool') != 'line':
+        raise bidi.BidiError(f'the line tool\'s button did not choose it: {pressed}')
+    return lines
+
+
 def main():
     firefox = bidi.find_firefox()
     skipped = cdp.unrunnable(firefox, 'firefox-esr', SITE)
@@ -86,9 +128,11 @@ def main():
         browser.call('input.performActions', context=browser.context,
                      actions=[{'type': 'key', 'id': 'keyboard', 'actions': actions}])
         browser.wait_for(f'Module.page.keysTaken === {len(KEYS)} && Module.page.idle()')
+        lines = [f'{code} {ch}\n' for _, (code, ch) in KEYS]
+        lines += line_tool_drag(browser)
         keys = os.path.join(work, 'keys')
         with open(keys, 'w') as f:
-            f.writelines(f'{code} {ch}\n' for _, (code, ch) in KEYS)
+            f.writelines(lines)
         replay = os.path.join(work, 'replay')
         os.mkdir(replay)
         for width, height, dpr, scale in CASES:

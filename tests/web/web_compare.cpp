@@ -6,7 +6,8 @@
 //   web_compare [--failing-saves] SHOT.png KEYS LEFT TOP SCALE STAGE_WIDTH STAGE_HEIGHT
 //
 // KEYS has one key a line, its code and its character in decimal and perhaps the
-// addition it names, or a pointer event: p, its kind, button and screen pixel; a first
+// addition it names and what that chooses (a style), or a pointer event: p, its kind, tool and screen pixel (t instead
+// of p: its pixel of the tiles panel, 128 a tile); a first
 // line "from PATTERN SAVED NAME" starts the editor with the pattern files PATTERN and
 // SAVED (in the current directory) as the page's "Start again with the pattern" does. LEFT, TOP, SCALE and
 // the stage's size are in device pixels. --failing-saves: every save fails at its
@@ -125,22 +126,26 @@ int main(int argc, char** argv) {
     long b = 0;
     long c = 0;
     long d = 0;
-    if (line.rfind("p ", 0) == 0) {  // p KIND TOOL X Y: a pointer event, its tool by name
+    // p KIND TOOL X Y: a pointer event on the screen, its tool by name; t the same on
+    // the tiles panel, at its pixel (128 a tile).
+    if (line.rfind("p ", 0) == 0 || line.rfind("t ", 0) == 0) {
       char tool[32] = "";
-      if (std::sscanf(line.c_str(), "p %ld %31s %ld %ld", &a, tool, &c, &d) != 4) continue;
+      if (std::sscanf(line.c_str() + 2, "%ld %31s %ld %ld", &a, tool, &c, &d) != 4) continue;
       const std::optional<patedit::PointerTool> named = patedit::pointerToolNamed(tool);
       if (!named) {
         std::fprintf(stderr, "web_compare: no pointer tool %s\n", tool);
         return 2;
       }
       key.pointer = {static_cast<patedit::Pointer::Kind>(a), *named, static_cast<int>(c),
-                     static_cast<int>(d)};
-    } else {  // CODE CH [ADDITION]
-      const int n = std::sscanf(line.c_str(), "%ld %ld %ld", &a, &b, &c);
+                     static_cast<int>(d),
+                     line[0] == 't' ? patedit::Pointer::View::Tiles : patedit::Pointer::View::Screen};
+    } else {  // CODE CH [ADDITION [VALUE]]
+      const int n = std::sscanf(line.c_str(), "%ld %ld %ld %ld", &a, &b, &c, &d);
       if (n < 2) continue;
       key.code = static_cast<int>(a);
       key.ch = static_cast<char32_t>(b);
-      if (n == 3) key.addition = static_cast<patedit::Addition>(c);
+      if (n >= 3) key.addition = static_cast<patedit::Addition>(c);
+      if (n == 4) key.value = static_cast<uint8_t>(d);
     }
     keys.push_back(key);
   }

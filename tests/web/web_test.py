@@ -20,6 +20,13 @@ MODE  keys             moves, colour keys, z and Enter; Esc ends the editor, the
                        stored files against the replay's, byte for byte
       idle             nothing drawn and no timer fired in 5 s without keys
       browser-keys     keys the editor does not use go on to the browser; its own do not
+      tiles-panel      clicks, a drag across a seam, a pick-up, a tap and a line on the
+                       tiles panel paint the cells it shows, against the headless render;
+                       its colours after a palette is copied in, as patedit-png draws them
+      keypad           the page's tool buttons (aria-pressed; drags and taps with the tool
+                       chosen, modifiers winning), the drawing keys' buttons, the row of
+                       styles (each drawn as the editor paints it, none taking at a
+                       question) and the colour buttons' names
       additions        undo and redo, the moves, the mouse and a tap against the headless
                        render; the tiles panel against patedit-png --tile 3 at two device
                        pixel ratios, F2; the title's '*', the question before leaving
@@ -978,6 +985,56 @@ IDBDatabase.prototype.transaction = function () {
 };'''
 
 
+# The page's connection closed under it before its next transaction.
+CLOSE_ONCE = '''(() => {
+  const real = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (...a) {
+    IDBDatabase.prototype.transaction = real;
+    this.close();
+    return real.apply(this, a);
+  };
+})()'''
+
+# The page's main thread kept busy for 4.5 s (past the write's limit) right after its
+# next put, while the browser commits it.
+BUSY_ONCE = '''(() => {
+  const real = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...a) {
+    IDBObjectStore.prototype.put = real;
+    const request = real.apply(this, a);
+    setTimeout(() => { const until = performance.now() + 4500; while (performance.now() < until); });
+    return request;
+  };
+})()'''
+
+# Holds the page's next connection to its database open but unseen (its success not
+# given to the page) until pateditHeldOpen.release(), if ever. Its close then lets a
+# transaction made before it in the same task write, as the standard has it (chromium
+# aborts that one).
+HOLD_OPEN = '''(() => {
+  const open = IDBFactory.prototype.open;
+  window.pateditHeldOpen = null;
+  IDBFactory.prototype.open = function (name, ...rest) {
+    const req = open.call(this, name, ...rest);
+    if (name !== 'patedit' || window.pateditHeldOpen) return req;
+    let release = null;
+    const gate = new Promise((r) => { release = r; });
+    const held = window.pateditHeldOpen = { release: () => release(), opened: false };
+    Object.defineProperty(req, 'onsuccess', {
+      set(f) {
+        req.addEventListener('success', (e) => gate.then(() => {
+          const db = req.result;
+          const close = db.close.bind(db);
+          db.close = () => { setTimeout(close); };
+          f.call(req, e);
+          held.opened = true;
+        }));
+      } });
+    return req;
+  };
+})()'''
+
+
 def test_storage_faults(s):
     s.open()
     s.type(['3', 'Enter'] + save_keys('tile.pat'))
@@ -1024,12 +1081,58 @@ def test_storage_faults(s):
     check('next.pat' in idb_files(s) and s.listed() == ['next.pat', 'tile.pat'],
           'the save after the faults: ' + message(s))
 
+    # The connection's own faults. Closed under the page (the browser's InvalidStateError
+    # at the next transaction): opened again, and the save is stored. Opened again only
+    # after the write's time limit: the write is given up and that late connection
+    # writes nothing. The page too busy to hear of its write's commit before the write's
+    # limit: stored, and not called failed. The page's first connection stalled: the
+    # start gives it up, and the first save opens one that works.
+    known = idb_files(s)
+    for what, faults, stored, colour in [
+            ('a connection closed under the page', [CLOSE_ONCE], True, '9'),
+            ('a connection opened again after the time limit', [CLOSE_ONCE, HOLD_OPEN], False, 'q'),
+            ('the page busy past the limit while its write commits', [BUSY_ONCE], True, 'e')]:
+        restart_editor(s)
+        for fault in faults:
+            s.browser.evaluate(fault)
+        s.browser.evaluate("document.getElementById('files-message').textContent = ''")
+        s.type(['Down', colour, 'Enter'] + save_keys('next.pat'))
+        if not stored:
+            check('next.pat was not saved' in message(s) and 'within 4 seconds' in message(s),
+                  f'the message for {what}: {message(s)}')
+            s.browser.evaluate('pateditHeldOpen.release()')
+            s.browser.wait_for('pateditHeldOpen.opened')
+        now = idb_files(s)  # a transaction after any that the late connection made
+        check((now['next.pat'] != known['next.pat']) == stored and
+              ('was not saved' in message(s)) != stored and
+              s.stored()['next.pat'] == now['next.pat'],
+              f'after a save with {what}: {message(s)!r}, IndexedDB {"changed" if stored else "kept"}?')
+        known = now
+    ident = s.browser.call('Page.addScriptToEvaluateOnNewDocument', source=HOLD_OPEN)['identifier']
+    try:
+        s.browser.reload()
+        wait_open(s)
+        s.started()
+        check(re.search('could not be read.*within 4 seconds|have been read', message(s)),
+              'the start with its connection stalled: ' + message(s))
+        s.type(['Up', '1', 'Enter'] + save_keys('first.pat'))
+        check('was not saved' not in message(s) and 'first.pat' in idb_files(s),
+              'the first save after a stalled first connection: ' + message(s))
+        s.browser.wait_for("document.querySelectorAll('#files li').length === 3")
+        check(s.listed() == ['first.pat', 'next.pat', 'tile.pat'],
+              f'the files after a stalled first connection: {s.listed()}')
+    finally:
+        s.browser.call('Page.removeScriptToEvaluateOnNewDocument', identifier=ident)
+    s.browser.reload()
+    wait_open(s)
+    s.started()
+
     # Site data cleared mid-session, during a save: SAVE ERROR, every tab sees the files
     # go, and saves go on.
     t = s.tab()
     try:
         t.open()
-        check(t.listed() == ['next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
+        check(t.listed() == ['first.pat', 'next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
         restart_editor(s)
         s.type(['Down', '8', 'Enter'] + save_keys('tile.pat')[:-1])
         # The save's transaction is kept open until the clearing ends it.
@@ -1173,7 +1276,7 @@ def test_start_race(s):
     s.server.hold('patedit.js')
     s.browser.events.clear()
     s.browser.call('Page.navigate', url=s.server.url('index.html'))
-    s.browser.wait_for("window.pateditStart && pateditStart.drawn && !Module.page && "
+    s.browser.wait_for("window.pateditStart && pateditStart.drawn && typeof FS === 'undefined' && "
                        "document.activeElement === document.getElementById('screen')")
     s.keys, s.files = [], {}
     over = ['Right', 'Right', 'Down', '5', 'Enter', 'z', 'Right', 'Enter', 'Down', 'q', 'Enter',
@@ -1181,7 +1284,7 @@ def test_start_race(s):
     for name in over:
         s.browser.key(PRESSES[name][0])
         s.keys.append(PRESSES[name][1])
-    check(s.browser.evaluate('!Module.page && pateditStart.presses.length') == len(over),
+    check(s.browser.evaluate("typeof FS === 'undefined' && pateditStart.presses.length") == len(over),
           'the keys were not all typed before patedit.js came')
     s.server.let_go('patedit.js')
     s.browser.wait_for(f'Module.page && Module.page.keysTaken === {len(over)} && Module.page.idle()')
@@ -1233,6 +1336,68 @@ def test_start_race(s):
     s.browser.wait_for("document.querySelectorAll('#files li').length === 3001")
     check(s.listed() == sorted([f'f{i:04}.pat' for i in range(3000)] + ['mine.pat']),
           'the list of 3,000 stored files and mine.pat')
+
+
+# Each text the files' message showed, with the keys taken by then.
+MESSAGES = '''(() => {
+  window.pateditSaid = [];
+  const m = document.getElementById('files-message');
+  new MutationObserver(() => pateditSaid.push([m.textContent, Module.page.keysTaken]))
+    .observe(m, { childList: true, subtree: true, characterData: true });
+})()'''
+
+
+def test_many_files(s):
+    s.open()
+    s.browser.evaluate(MANY_RECORDS.replace('COUNT', '2000').replace('MINE', repr('16 1 1 ')), True)
+    s.browser.reload()
+    wait_open(s)
+    s.started()
+    names = sorted([f'f{i:04}.pat' for i in range(2000)] + ['mine.pat'])
+    s.browser.wait_for(f"document.querySelectorAll('#files li').length === {len(names)}")
+    check(s.listed() == names, 'the list of 2,001 stored files')
+    # A save adds its one row: every other row stays the element it was.
+    s.browser.evaluate("document.querySelectorAll('#files li').forEach(li => { li.pateditKept = true; })")
+    s.type(['3', 'Enter'] + save_keys('g.pat'))
+    names = sorted(names + ['g.pat'])
+    check(s.listed() == names, 'the list after a save')
+    fresh = s.browser.evaluate("Array.from(document.querySelectorAll('#files li'))"
+                               ".filter(li => !li.pateditKept).map(li => li.querySelector('span').textContent)")
+    check(fresh == ['g.pat'], f'rows made anew by a save: {fresh[:5]} ({len(fresh)})')
+
+    # A copy-in of 300 files goes in batches, saying how far it is, and the editor takes
+    # keys meanwhile.
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    paths = []
+    for i in range(300):
+        paths.append(os.path.join(folder, f'c{i:03}.pat'))
+        with open(paths[-1], 'wb') as f:
+            f.write(b'16 ' + b'%d 2 ' % (i % 16) * 256)
+    s.browser.evaluate(MESSAGES)
+    pick(s, paths)
+    s.browser.evaluate("document.getElementById('screen').focus()")
+    moves = ['Right', 'Down', 'Left', 'Up']
+    pressed = 0
+    while not s.browser.evaluate("document.getElementById('files-message').textContent"
+                                 ".includes('300 files were copied in')"):
+        check(pressed < 20000, 'the copy-in of 300 files did not end')
+        s.browser.key(PRESSES[moves[pressed % 4]][0])
+        s.keys.append(PRESSES[moves[pressed % 4]][1])
+        pressed += 1
+    said = s.browser.evaluate('pateditSaid')
+    progress = [(text, keys) for text, keys in said if re.fullmatch(r'copied \d+ of 300', text)]
+    check(progress and progress[0][0] != 'copied 300 of 300',
+          f'no progress line before the end: {[t for t, _ in said]}')
+    check(said[-1][1] > progress[0][1],
+          f'no key taken between the first progress line and the end: {said}')
+    print(f'{pressed} keys pressed during the copy-in of 300 files; its messages: '
+          f'{[t for t, _ in said]}')
+    s.browser.wait_for(f'Module.page.keysTaken === {len(s.keys)} && Module.page.idle()')
+    names = sorted(names + [os.path.basename(p) for p in paths])
+    check(s.listed() == names, 'the list after the copy-in')
+    check(len(idb_files(s)) == len(names), 'IndexedDB after the copy-in')
+    s.compare(what='keys taken during a copy-in of 300 files')
 
 
 def test_random(s):
@@ -1369,15 +1534,17 @@ def pointer(s, events):
     s.browser.wait_for(f'Module.page.pointersTaken === {taken + given} && Module.page.idle()')
 
 
-def tiles_match(s, name):
+def tiles_match(s, name, palette=None):
     """Whether the tiles panel shows what patedit-png --tile 3 makes of the pattern,
-    saved for that as `name`, every pixel of it one device pixel."""
+    saved for that as `name`, every pixel of it one device pixel; in the colours of the
+    palette file `palette` when given."""
     s.type(save_keys(name))
     path = os.path.join(s.work, 'tiles.pat')
     with open(path, 'wb') as f:
         f.write(s.stored()[name])
     png = os.path.join(s.work, 'tiles.png')
-    subprocess.run([PATEDIT_PNG, '--tile', '3', path, png], check=True)
+    colours = ['--palette', palette] if palette else []
+    subprocess.run([PATEDIT_PNG, '--tile', '3'] + colours + [path, png], check=True)
     with open(png, 'rb') as f:
         width, height, palette, pixels = decode_indexed(f.read())
     check((width, height) == (384, 384), f'patedit-png made {width}x{height}')
@@ -1400,6 +1567,78 @@ def tiles_match(s, name):
 
 def title(s):
     return s.browser.evaluate('document.title')
+
+
+def tiles_point(s, x, y):
+    """The CSS pixel of the page over pixel (x, y) of the tiles panel (128 a tile)."""
+    left, top, side = s.browser.evaluate('''(() => {
+        const r = document.getElementById('tiles').getBoundingClientRect();
+        return [r.left, r.top, r.width]; })()''')
+    return left + (x + 0.5) * side / 384, top + (y + 0.5) * side / 384
+
+
+def tiles_pointer(s, events, tool='pencil'):
+    """Mouse events at pixels of the tiles panel, as pointer() gives them on the screen:
+    (what, x, y), what press, drag, release or right."""
+    taken = s.browser.evaluate('Module.page.pointersTaken')
+    kinds = {'press': ('mousePressed', 1, POINTER_PRESS), 'drag': ('mouseMoved', 1, POINTER_DRAG),
+             'release': ('mouseReleased', 0, POINTER_RELEASE)}
+    for what, x, y in events:
+        cx, cy = tiles_point(s, x, y)
+        if what == 'right':
+            s.browser.mouse('mousePressed', cx, cy, 'right', 2)
+            s.browser.mouse('mouseReleased', cx, cy, 'right', 0)
+            s.keys.append(('t', POINTER_PRESS, 'pick', x, y))
+            continue
+        event, buttons, kind = kinds[what]
+        s.browser.mouse(event, cx, cy, 'left', buttons)
+        s.keys.append(('t', kind, tool, x, y))
+    s.browser.wait_for(f'Module.page.pointersTaken === {taken + len(events)} && Module.page.idle()')
+
+
+def test_tiles_panel(s):
+    s.open()
+    s.type(['5', 'Enter'])
+    # A click on cell (3,2) of the middle tile; in colour 8 a drag along row 5 from cell
+    # 14 of the first tile across the seam into cells 0 and 1 of the next: the cells
+    # they show are painted, the arrow ending on (1,5). The right button picks (3,2) up
+    # from the bottom-right tile, and its colour paints (3,3).
+    tiles_pointer(s, [('press', 156, 148), ('release', 156, 148)])
+    s.type(['9'])
+    tiles_pointer(s, [('press', 116, 44), ('drag', 124, 44), ('drag', 132, 44),
+                      ('release', 140, 44)])
+    s.compare(what='after clicks and a drag on the tiles')
+    tiles_pointer(s, [('right', 284, 276)])
+    s.type(['Down', 'Enter'])
+    s.compare(what='after a pick-up on the tiles')
+    # A tap on the tiles is the primary button too.
+    taken = s.browser.evaluate('Module.page.pointersTaken')
+    x, y = tiles_point(s, 300, 100)
+    s.browser.touch('touchStart', [(x, y)])
+    s.browser.touch('touchEnd', [])
+    s.browser.wait_for(f'Module.page.pointersTaken === {taken + 2} && Module.page.idle()')
+    s.keys += [('t', POINTER_PRESS, 'pencil', 300, 100), ('t', POINTER_RELEASE, 'pencil', 300, 100)]
+    # The line tool chosen: a drag from (12,10) of the first tile to (2,12) of the next
+    # draws the line across the seam; undone and done again, one step.
+    s.browser.evaluate("Module.page.pointerTool = 'line'")
+    tiles_pointer(s, [('press', 100, 84), ('drag', 130, 90), ('release', 148, 100)], 'line')
+    s.browser.evaluate("Module.page.pointerTool = 'pencil'")
+    s.type(['ctrl+z', 'ctrl+y'])
+    s.compare(what='after a tap and a line on the tiles')
+    check(tiles_match(s, 't.pat'), 'the tiles panel differs from patedit-png after the clicks')
+    # A palette copied in: every cell of the tiles in its colours, those painted since
+    # and those not alike, as patedit-png --palette draws them.
+    folder = os.path.join(s.work, 'computer')
+    os.mkdir(folder)
+    other = os.path.join(folder, 'other.gpl')
+    with open(other, 'w') as f:
+        f.write('GIMP Palette\nName: other\n' + ''.join(
+            f'{(i * 53 + 11) % 256} {(i * 97 + 5) % 256} {(i * 31 + 7) % 256}\n' for i in range(16)))
+    message = copy_in(s, [other], 'other.gpl')
+    check('in the colours of other.gpl' in message, message)
+    s.browser.wait_for('Module.page.idle()')
+    check(tiles_match(s, 't.pat', other), 'the tiles differ from patedit-png --palette after '
+          'a palette was copied in')
 
 
 def test_additions(s):
@@ -1538,6 +1777,175 @@ def test_drawing(s):
     s.compare(what='after the tools\' keys')
 
 
+CHOOSE_STYLE = 20  # the page's choice of a style (platform/display.h's ChooseStyle)
+TOOLS = ['pencil', 'line', 'rectangle', 'filled-rectangle', 'bucket', 'pick']
+# The keys the page's buttons give for the drawing tools, by their data-key.
+TOOL_KEYS = {'b': 'KeyB', 'm': 'KeyM', 'o': 'KeyO', 'u': 'KeyU', 'U': 'Shift+KeyU',
+             'a': 'KeyA', 'ctrl+c': 'Control+KeyC', 'ctrl+x': 'Control+KeyX',
+             'ctrl+v': 'Control+KeyV', 'F6': 'F6', 'F7': 'F7', 'Enter': 'Enter',
+             'Right': 'ArrowRight', 'Down': 'ArrowDown', 'Left': 'ArrowLeft', 'Up': 'ArrowUp',
+             'ctrl+shift+Right': 'Control+Shift+ArrowRight',
+             'ctrl+shift+Down': 'Control+Shift+ArrowDown',
+             'ctrl+shift+Left': 'Control+Shift+ArrowLeft',
+             'ctrl+shift+Up': 'Control+Shift+ArrowUp', '9': 'Digit9', 'e': 'KeyE', 'z': 'KeyZ'}
+PRESSES['ctrl+shift+Left'] = (press('ArrowLeft', 'ArrowLeft', ctrl=True, shift=True, vk=37),
+                              (8, 0, HALF_SHIFT_LEFT))
+PRESSES['ctrl+shift+Up'] = (press('ArrowUp', 'ArrowUp', ctrl=True, shift=True, vk=38),
+                            (11, 0, HALF_SHIFT_UP))
+
+
+def click(s, selector):
+    """A click of the mouse in the middle of the element, scrolled into view."""
+    left, top, width, height = s.browser.evaluate(f'''(() => {{
+        const e = document.querySelector({selector!r});
+        e.scrollIntoView({{block: 'nearest'}});
+        const r = e.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height]; }})()''')
+    x, y = left + width / 2, top + height / 2
+    s.browser.mouse('mousePressed', x, y, 'left', 1)
+    s.browser.mouse('mouseReleased', x, y, 'left', 0)
+
+
+def click_keys(s, names):
+    """Clicks the page's button of each key, by the names PRESSES has."""
+    taken = s.browser.evaluate('Module.page.keysTaken')
+    for name in names:
+        click(s, f'#keypad button[data-key="{TOOL_KEYS[name]}"]')
+        s.keys.append(PRESSES[name][1])
+    s.browser.wait_for(f'Module.page.keysTaken === {taken + len(names)} && Module.page.idle()')
+
+
+def choose_style(s, style):
+    taken = s.browser.evaluate('Module.page.keysTaken')
+    click(s, f'#keypad button[data-style="{style}"]')
+    s.keys.append((0, 0, CHOOSE_STYLE, style))
+    s.browser.wait_for(f'Module.page.keysTaken === {taken + 1} && Module.page.idle()')
+
+
+def choose_tool(s, tool):
+    click(s, f'#keypad button[data-tool="{tool}"]')
+    pressed = s.browser.evaluate("Array.from(document.querySelectorAll('#keypad [data-tool]'))"
+                                 ".map(b => b.dataset.tool + '=' + b.getAttribute('aria-pressed'))")
+    check(pressed == [t + '=' + str(t == tool).lower() for t in TOOLS],
+          f'after a click on {tool} the tool buttons are {pressed}')
+    check(s.browser.evaluate('Module.page.pointerTool') == tool, f'{tool} is not the tool chosen')
+
+
+def style_pictures(s):
+    """Each style button's picture as 8 rows of 8 bits (the top-left of the tile it
+    shows), none for a button without one."""
+    return s.browser.evaluate('''Promise.all(Array.from(
+        document.querySelectorAll('#keypad button[data-style]')).map((b) => {
+          const url = /url\\("?([^")]*)"?\\)/.exec(b.style.backgroundImage);
+          if (!url) return null;
+          const image = new Image();
+          image.src = url[1];
+          return image.decode().then(() => {
+            const c = document.createElement('canvas');
+            c.width = image.width;
+            c.height = image.height;
+            const ctx = c.getContext('2d');
+            ctx.drawImage(image, 0, 0);
+            const d = ctx.getImageData(0, 0, 16, 16).data;
+            const rows = [];
+            for (let y = 0; y < 8; ++y) {
+              let bits = 0;
+              for (let x = 0; x < 8; ++x) bits = bits << 1 | (d[(y * 16 + x) * 4] > 127 ? 1 : 0);
+              rows.push(bits);
+            }
+            return rows;
+          });
+        }))''', await_promise=True)
+
+
+def cell_bits(s, col, row):
+    """The 8 x 8 bits of the fill in cell (col, row) of the page's canvas, by the place
+    of each pixel in the screen's 8-pixel repeat: set where the pixel is not black."""
+    return s.browser.evaluate(f'''(() => {{
+        const left = 128 + 24 * {col} + 1, top = 7 + 24 * {row} + 1;
+        const d = document.getElementById('screen').getContext('2d')
+            .getImageData(left, top, 16, 16).data;
+        const rows = new Array(8).fill(0);
+        for (let y = 0; y < 16; ++y) for (let x = 0; x < 16; ++x) {{
+          const on = d[(y * 16 + x) * 4] | d[(y * 16 + x) * 4 + 1] | d[(y * 16 + x) * 4 + 2];
+          if (on) rows[(top + y) & 7] |= 1 << (7 - ((left + x) & 7));
+        }}
+        return rows; }})()''')
+
+
+def test_keypad(s):
+    s.open()
+    s.browser.evaluate("document.getElementById('keypad-box').open = true")
+    # The tool row: one button a tool, the pencil chosen at first.
+    tools = s.browser.evaluate("Array.from(document.querySelectorAll('#keypad [data-tool]'))"
+                               ".map(b => [b.dataset.tool, b.getAttribute('aria-pressed'), "
+                               "b.getAttribute('aria-label').startsWith(b.textContent)])")
+    check(tools == [[t, str(t == 'pencil').lower(), True] for t in TOOLS],
+          f'the tool buttons: {tools}')
+    # In colour 5, solid: with the line tool chosen a drag of the mouse draws a line;
+    # with the rectangle chosen, Shift still makes it a line and Ctrl+Shift a filled
+    # rectangle.
+    s.type(['6', 'z'])
+    choose_tool(s, 'line')
+    drag(s, 'line', 0, [(1, 1), (6, 3), (12, 9)])
+    choose_tool(s, 'rectangle')
+    drag(s, 'rectangle', 0, [(2, 11), (8, 14)])
+    drag(s, 'line', 8, [(14, 0), (9, 6)])
+    drag(s, 'filled-rectangle', 10, [(13, 12), (15, 15)])
+    s.compare(what='after drags with the tools chosen on the page')
+    # Taps: the bucket fills where it taps, the pick tool picks up.
+    for tool, cell in (('bucket', (4, 7)), ('pick', (1, 1))):
+        choose_tool(s, tool)
+        taken = s.browser.evaluate('Module.page.pointersTaken')
+        x, y = canvas_point(s, *cell_middle(*cell))
+        s.browser.touch('touchStart', [(x, y)])
+        s.browser.touch('touchEnd', [])
+        s.browser.wait_for(f'Module.page.pointersTaken === {taken + 2} && Module.page.idle()')
+        s.keys += [('p', POINTER_PRESS, tool) + cell_middle(*cell),
+                   ('p', POINTER_RELEASE, tool) + cell_middle(*cell)]
+    choose_tool(s, 'pencil')
+    s.compare(what='after taps with the bucket and the pick tool')
+    # Every key of the drawing tools from its button, in colour 8, solid.
+    click_keys(s, ['9', 'z', 'm', 'Right', 'Right', 'Down', 'Down', 'U', 'm', 'Down', 'o', 'b', 'a',
+                   'a', 'Enter', 'm', 'Left', 'Left', 'ctrl+c', 'Right', 'Right', 'Right',
+                   'ctrl+v', 'm', 'Up', 'ctrl+x', 'F7', 'F6', 'e', 'u', 'ctrl+shift+Right',
+                   'ctrl+shift+Down', 'ctrl+shift+Left', 'ctrl+shift+Up', 'ctrl+shift+Up',
+                   'F6', 'F6', 'F6', 'F7'])
+    check(title(s) == 'patedit \u2014 *', 'the title with every mode off again: ' + title(s))
+    s.compare(what='after the drawing keys from their buttons')
+    # The row of styles: 13, each picture its style's fill as the editor paints it.
+    # Chosen, a style paints the next cell; at a question it does nothing.
+    count = s.browser.evaluate("document.querySelectorAll('#keypad [data-style]').length")
+    check(count == 13, f'{count} style buttons')
+    pointer(s, [('right',) + cell_middle(0, 3)])
+    click_keys(s, ['e'])
+    for style in range(13):
+        choose_style(s, style)
+        click_keys(s, ['Enter', 'Right'] if style != 12 else ['Enter'])
+    s.compare(what='after a cell painted in each style')
+    pictures = style_pictures(s)
+    for style in range(12):
+        want = cell_bits(s, style, 3)
+        check(pictures[style] == want,
+              f'style {style}\'s button shows {pictures[style]}, the editor paints {want}')
+    check(pictures[12] is None, 'style 12, which has no bitmap, has a picture')
+    choose_style(s, 5)
+    s.type(['c'])
+    choose_style(s, 9)
+    s.type(['n', 'Left', 'Enter'])
+    # The live region says it once its words settle, the arrow moved left.
+    said = within(lambda: s.text('spoken'), lambda t: t.startswith('X 11,'))
+    check(', style 5,' in said, 'a style chosen at the question took: ' + said)
+    s.compare(what='after a style chosen at a question')
+    # The colour buttons: each name begins with what it shows, and names the colour and
+    # its key.
+    names = s.browser.evaluate("Array.from(document.querySelectorAll('#keypad .swatch'))"
+                               ".map(b => [b.textContent, b.getAttribute('aria-label')])")
+    keys = '1234567890-^¥qwe'
+    check(names == [[k, f'{k}: colour {i}, key {k}'] for i, k in enumerate(keys)],
+          f'the colour buttons\' names: {names}')
+
+
 def test_startup_failure(s):
     for probe, sentence in [
             ('delete window.WebAssembly;', 'it has no WebAssembly'),
@@ -1558,6 +1966,14 @@ def test_startup_failure(s):
     shutil.copy(os.path.join(SITE, 'index.html'), folder)
     partial = cdp.Server(folder)
     try:
+        s.browser.navigate(partial.url('index.html'))
+        s.browser.wait_for("!document.getElementById('failure').hidden", 10)
+        check('could not be loaded' in s.text('failure') and 'main.js' in s.text('failure'),
+              s.text('failure'))
+        # The page's scripts without patedit.js.
+        for name in os.listdir(SITE):
+            if name.endswith('.js') and name not in ('patedit.js', 'sw.js'):
+                shutil.copy(os.path.join(SITE, name), folder)
         s.browser.navigate(partial.url('index.html'))
         s.browser.wait_for("!document.getElementById('failure').hidden", 10)
         check('could not be loaded' in s.text('failure') and 'patedit.js' in s.text('failure'),
@@ -1782,6 +2198,11 @@ def build_of(s):
     return s.browser.evaluate("document.querySelector('meta[name=patedit-build]').content")
 
 
+def site_files():
+    """The files the worker keeps: the site's but for itself and the compressed copies."""
+    return [n for n in os.listdir(SITE) if not n.endswith('.gz') and n != 'sw.js']
+
+
 def wait_offline_copy(s, build):
     """Until the worker of `build` controls the page and its cache is the only one."""
     s.browser.wait_for("navigator.serviceWorker.controller !== null &&"
@@ -1789,7 +2210,7 @@ def wait_offline_copy(s, build):
     s.browser.wait_for(f"""(async () => {{
         const names = await caches.keys();
         if (names.length !== 1 || names[0] !== 'patedit-{build}') return false;
-        return (await (await caches.open(names[0])).keys()).length === 6; }})()""", 60, True)
+        return (await (await caches.open(names[0])).keys()).length === {len(site_files())}; }})()""", 60, True)
 
 
 def open_offline(s, port):

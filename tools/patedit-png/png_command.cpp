@@ -58,10 +58,6 @@ constexpr const char* kHelp =
 
 static_assert(kMaxImageSide == 4096, "the help and the man page give this limit");
 
-// No picture to import is read beyond this size: a 4096 x 4096 RGBA image stored
-// without compression is about 64 MiB.
-constexpr size_t kMaxImageFile = size_t{80} << 20;
-
 int usageError(const ToolStreams& io, const std::string& message) {
   complain(io, message);
   complain(io, "try 'patedit-png --help' for more information");

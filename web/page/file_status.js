@@ -6,16 +6,15 @@
 // another tab (or a copy-in) leaves its pattern stored nowhere: unsaved too, in words
 // beside the list, until the editor saves or loads that name. And the unsaved pattern
 // kept when a tab closes with changes not saved, for the next visit's Ctrl+R or its
-// button. Emscripten puts this after page.js.
-'use strict';
+// button.
+import { cCalls } from './c_calls.js?v=@BUILD@';
 
-Module.pageFile = (() => {
+export const pageFile = (() => {
   // What the editor said last: its title, the title with the unsaved mark, its file.
   let told = { title: document.title, marked: document.title, name: '', unsaved: false };
   let replaced = '';  // the editor's file, when something else replaced or removed it
   let unsaved = false;
   let kept = null;  // [pattern, saved, name] of the editor that ended last
-  const untitled = document.title;  // index.html's, before any file or change
   const note = document.getElementById('file-note');
 
   // The kept pattern's bytes (editor/kept_pattern.h) in the origin's localStorage: a
@@ -45,9 +44,7 @@ Module.pageFile = (() => {
   });
   // The button is Ctrl+R, sent through the key table as the keys on the page are.
   bringBack.addEventListener('mousedown', (e) => e.preventDefault());
-  bringBack.addEventListener('click', () => {
-    Module.keypad.press(document.getElementById('screen'), 'Control+KeyR');
-  });
+  bringBack.addEventListener('click', () => api.onBringBack());
 
   function show() {
     if (replaced !== told.name) {
@@ -58,7 +55,10 @@ Module.pageFile = (() => {
     document.title = replaced !== '' ? told.marked : told.title;
   }
 
-  return {
+  const api = {
+    // What the button does (main.js sets it: Ctrl+R through the keys on the page).
+    onBringBack() {},
+
     // `kept`: whether an earlier tab's kept pattern waits for Ctrl+R.
     status(title, marked, name, isUnsaved, kept) {
       bringBack.hidden = !kept;
@@ -104,8 +104,10 @@ Module.pageFile = (() => {
     start(withKept) {
       onClose = null;
       if (withKept && kept) return kept;
+      const untitled = cCalls.text('patedit_untitled', []);  // the window's rule's
       this.status(untitled, untitled, '', false, false);
       return [null, null, null];
     },
   };
+  return api;
 })();

@@ -1,20 +1,24 @@
 // The page's other ways in and out of a pattern, through the desktop tools' code
 // (page_formats.cpp): PNG pictures imported and palettes taken when copied in, the C
-// source download, and links that carry a pattern. Emscripten puts this after page.js.
-'use strict';
+// source download, and links that carry a pattern. It tells page.js what it has to
+// say through the listener page.js gives it.
+import { cCalls } from './c_calls.js?v=@BUILD@';
 
-Module.pageFormats = (() => {
+export const pageFormats = (() => {
   const $ = (id) => document.getElementById(id);
   const COLOURS_KEY = Module.coloursKey;  // index.html's, which asks it before the start
   // A link's pattern is written out here, outside the storage, for the editor to start
   // with: opening a link saves nothing.
   const LINK_FILE = '/tmp/link.pat';
-  const MAX_PICTURE = 80 << 20;  // as patedit-png reads at most
-  const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 
   let colours = storedColours();  // {name, rgb: 16 x 0xRRGGBB}, or null for the editor's
   let linkTaken = false;
-  const callC = (name, args) => Module.page.callC(name, args);
+  // What the page does when this has something to say beside the list, and when the
+  // colours change (page.js's).
+  let on = { say() {}, coloursChanged() {} };
+  const take = cCalls.take;
+  const withBytes = cCalls.withBytes;
+  const callC = cCalls.call;
 
   function storedColours() {
     try {
@@ -25,43 +29,11 @@ Module.pageFormats = (() => {
     return null;
   }
 
-  // A string the C side made with malloc, freed; null for a null pointer.
-  function take(at) {
-    if (!at) return null;
-    const text = UTF8ToString(at);
-    Module._free(at);
-    return text;
-  }
-
-  // Bytes copied into memory from malloc for `use`, freed after it.
-  function withBytes(bytes, use) {
-    const at = Module._malloc(Math.max(1, bytes.length));
-    if (!at) return use(0);
-    try {
-      HEAPU8.set(bytes, at);
-      return use(at);
-    } finally {
-      Module._free(at);
-    }
-  }
-
   // The chosen colours in memory for `use`, or null (0) for the editor's.
   function withColours(use) {
     if (!colours) return use(0);
     const words = new Uint8Array(new Uint32Array(colours.rgb).buffer);
     return withBytes(words, use);
-  }
-
-  // The bytes a C export returns with its length, or null.
-  function exported(name, args) {
-    const size = Module._malloc(4);
-    const out = callC(name, [...args, size]);
-    const n = HEAP32[size >> 2];
-    Module._free(size);
-    if (!out) return null;
-    const bytes = HEAPU8.slice(out, out + n);
-    Module._free(out);
-    return bytes;
   }
 
   function outputName(name, extension) {
@@ -81,25 +53,13 @@ Module.pageFormats = (() => {
       else window.localStorage.removeItem(COLOURS_KEY);
     } catch (e) { /* kept for this visit only */ }
     showColours();
-    if (Module.page.running()) Module.page.give(-2);  // the screen drawn anew in them
+    on.coloursChanged();  // the screen drawn anew in them
   }
 
-  async function startsWith(file, text) {
-    const head = new Uint8Array(await file.slice(0, 16).arrayBuffer());
-    let at = head[0] === 0xEF && head[1] === 0xBB && head[2] === 0xBF ? 3 : 0;
-    for (const ch of text) if (head[at++] !== ch.charCodeAt(0)) return false;
-    return true;
-  }
-
-  async function isPicture(file) {
-    if (/\.png$/i.test(file.name)) return true;
-    const head = new Uint8Array(await file.slice(0, 8).arrayBuffer());
-    return PNG_SIGNATURE.every((b, i) => head[i] === b);
-  }
-
-  async function isPalette(file) {
-    return /\.gpl$/i.test(file.name) || await startsWith(file, 'GIMP Palette') ||
-      await startsWith(file, 'PC-98 Palette');
+  // What `file` is taken for, by the C side's rule: 'picture', 'palette' or 'pattern'.
+  async function kindOf(file) {
+    const head = new Uint8Array(await file.slice(0, callC('patedit_file_head', [])).arrayBuffer());
+    return withBytes(head, (at) => cCalls.word('patedit_file_kind', [file.name, at, head.length]));
   }
 
   // The picture's RGBA as the browser decodes it, colours as stored (no colour
@@ -118,8 +78,9 @@ Module.pageFormats = (() => {
 
   // A picture as the pattern file NAME.pat, or null with what patedit-png would say.
   async function importPicture(file, said) {
-    if (file.size > MAX_PICTURE) {
-      said.push(file.name + ': larger than ' + MAX_PICTURE + ' bytes.');
+    const most = callC('patedit_file_limit', ['picture']);
+    if (file.size > most) {
+      said.push(file.name + ': larger than ' + most + ' bytes.');
       return null;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -166,7 +127,9 @@ Module.pageFormats = (() => {
   }
 
   async function takePalette(file, said) {
-    const bytes = new Uint8Array(await file.slice(0, (1 << 20) + 1).arrayBuffer());
+    // A byte past the limit, for the C side to refuse a larger file.
+    const most = callC('patedit_file_limit', ['palette']);
+    const bytes = new Uint8Array(await file.slice(0, most + 1).arrayBuffer());
     const rgb = Module._malloc(68);  // 16 colours, and the note
     const error = take(withBytes(bytes, (at) =>
       callC('patedit_palette', [file.name, at, bytes.length, rgb, rgb + 64])));
@@ -185,7 +148,7 @@ Module.pageFormats = (() => {
   function copyLink(name) {
     const fragment = take(callC('patedit_link', [name]));
     if (!fragment) {
-      Module.page.say(name + ' has no link: it is not a pattern file.');
+      on.say(name + ' has no link: it is not a pattern file.');
       return;
     }
     const url = window.location.href.split('#')[0] + '#' + fragment;
@@ -195,18 +158,22 @@ Module.pageFormats = (() => {
     const copied = navigator.clipboard && window.isSecureContext
       ? navigator.clipboard.writeText(url) : Promise.reject(new Error('no clipboard'));
     copied.then(
-      () => Module.page.say('A link to ' + name + ' is on the clipboard (below).'),
-      () => Module.page.say('A link to ' + name + ' is below; the browser kept it from the clipboard.'));
+      () => on.say('A link to ' + name + ' is on the clipboard (below).'),
+      () => on.say('A link to ' + name + ' is below; the browser kept it from the clipboard.'));
   }
 
   $('default-colours').addEventListener('click', (e) => {
     e.currentTarget.blur();
     setColours(null);
-    Module.page.say('The screen and the PNG downloads are in the editor\u2019s colours.');
+    on.say('The screen and the PNG downloads are in the editor\u2019s colours.');
   });
   showColours();
 
   return {
+    // Whom this tells what it has to say (`say(text)`) and of a change of colours
+    // (`coloursChanged()`).
+    listen(handlers) { on = handlers; },
+
     // Into `rgb` (16 words) the chosen colours as 0xRRGGBB: 1; 0 for the editor's.
     colours(rgb) {
       if (!colours) return 0;
@@ -222,16 +189,16 @@ Module.pageFormats = (() => {
     pngOf(name) {
       const cell = Number($('png-cell').value);
       const tiles = Number($('png-tile').value);
-      return withColours((rgb) => exported('patedit_png', [name, rgb, cell, tiles]));
+      return withColours((rgb) => cCalls.bytes('patedit_png', [name, rgb, cell, tiles]));
     },
 
     // The links each stored file has beside its .pat and PNG downloads.
-    moreLinks(name) {
+    moreLinks(name, downloadLink) {
       const button = document.createElement('button');
       button.textContent = 'Copy a link';
       button.addEventListener('click', (e) => { e.currentTarget.blur(); copyLink(name); });
-      return [' ', Module.page.downloadLink(name, outputName(name, '.c'), 'C source',
-        () => exported('patedit_c_source', [name]), 'text/x-csrc'), ' ', button];
+      return [' ', downloadLink(name, outputName(name, '.c'), 'C source',
+        () => cCalls.bytes('patedit_c_source', [name]), 'text/x-csrc'), ' ', button];
     },
 
     // The files copied in as the storage takes them: pictures as their patterns,
@@ -239,10 +206,11 @@ Module.pageFormats = (() => {
     async convert(files, said) {
       const out = [];
       for (const file of files) {
-        if (await isPicture(file)) {
+        const kind = await kindOf(file);
+        if (kind === 'picture') {
           const pattern = await importPicture(file, said);
           if (pattern) out.push(pattern);
-        } else if (await isPalette(file)) {
+        } else if (kind === 'palette') {
           await takePalette(file, said);
         } else {
           out.push(file);
@@ -266,7 +234,7 @@ Module.pageFormats = (() => {
       if (!fragment) return null;
       const error = take(callC('patedit_link_file', [fragment, LINK_FILE]));
       if (error) {
-        Module.page.say('The link\u2019s pattern was not loaded: ' + error + '.');
+        on.say('The link\u2019s pattern was not loaded: ' + error + '.');
         return null;
       }
       const text = FS.readFile(LINK_FILE, { encoding: 'utf8' });

@@ -1,10 +1,14 @@
 // The page around the editor: the canvas, the keys, full screen, the stored files
 // with their downloads, the copying in of files, the end and the restart.
-// Emscripten puts this before its own code, so Module and FS are in scope; the stored
-// files are storage.js's.
-'use strict';
+// Emscripten's Module and FS are globals of patedit.js, which main.js loads after
+// this; the stored files are storage.js's, the other formats formats.js's, and calls
+// into C c_calls.js's.
+import { cCalls } from './c_calls.js?v=@BUILD@';
+import { pageFile } from './file_status.js?v=@BUILD@';
+import { pageFormats } from './formats.js?v=@BUILD@';
+import { storage } from './storage.js?v=@BUILD@';
 
-Module.page = (() => {
+export const [page, runtimeHooks] = (() => {
   const STORAGE = '/patterns';
   const MAX_UPLOAD = 1 << 20;
   const $ = (id) => document.getElementById(id);
@@ -41,7 +45,6 @@ Module.page = (() => {
     readyAt: 0,           // when the first editor first waited for a key, for the benchmark
     pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
     pointerTool: 'pencil',  // the tool a press without Shift or Ctrl is meant for, by name
-    callC,                // for the page's other scripts
     downloadLink,
 
     openCanvas(rgba) {
@@ -104,6 +107,13 @@ Module.page = (() => {
       }
     },
 
+    // A choice of the page's own buttons that is no key (a style), given as a key is.
+    choose(input) {
+      if (!running) return;
+      ++page.keysTaken;
+      page.give(input);
+    },
+
     // Ends the editor's input, as closing the window does on the desktop.
     endInput() { if (running) page.give(-1); },
 
@@ -117,7 +127,7 @@ Module.page = (() => {
       const list = $('files');
       const coming = [];
       for (const name of new Set(names)) {
-        const here = Module.storage.has(name);
+        const here = storage.has(name);
         if (here === rows.has(name)) continue;
         if (here) {
           coming.push(name);
@@ -161,33 +171,34 @@ Module.page = (() => {
     async copyIn(files) {
       await runtime;
       try {
-        await Module.storage.known();
+        await storage.known();
       } catch (err) {
         page.say('Nothing was copied in: the stored files could not be read (' + err.message + ').');
         return;
       }
       const said = [];
       let copied = 0;
+      const naming = files.length <= FILES_NAMED;
       for (let at = 0; at < files.length;) {
         // A batch of files in one transaction, with the progress between batches: the
         // editor takes keys all the while.
         const batch = [];
         let bytes = 0;
         for (; at < files.length && batch.length < BATCH_FILES && bytes < BATCH_BYTES; ++at) {
-          for (const file of await Module.pageFormats.convert([files[at]], said)) {
+          for (const file of await pageFormats.convert([files[at]], said)) {
             const taken = await taking(file, batch, said);
             if (taken) bytes += taken.bytes.length;
           }
         }
         if (batch.length) {
-          const why = await Module.storage.copyIn(batch);
+          const why = await storage.copyIn(batch);
           if (why) said.push(namesOf(batch) + (batch.length > 1 ? ' were' : ' was') + ' not copied: ' + why + '.');
           else copied += batch.length;
-          if (!why && batch.length <= FILES_NAMED) said.push(...batch.map((f) => f.name + ' was copied in.'));
+          if (!why && naming) said.push(...batch.map((f) => f.name + ' was copied in.'));
         }
         if (files.length > BATCH_FILES) page.say('copied ' + count(copied) + ' of ' + count(files.length));
       }
-      if (copied > FILES_NAMED) said.push(count(copied) + ' files were copied in.');
+      if (!naming && copied > 0) said.push(copied === 1 ? '1 file was copied in.' : count(copied) + ' files were copied in.');
       page.say(said.join(' '));
     },
 
@@ -195,7 +206,7 @@ Module.page = (() => {
     // method or a soft keyboard committed, with no key press of its own).
     typed(text) {
       if (!running) return;
-      const refusal = refusalOf('patedit_typed_refusal', text);
+      const refusal = cCalls.refusal('patedit_typed_refusal', text);
       if (refusal) {
         page.say('The text typed was not taken: ' + refusal + '.');
         return;
@@ -222,9 +233,9 @@ Module.page = (() => {
         page.give(key);
       }
       early = null;
-      let start = Module.pageFile.start(withKept && !given);
+      let start = pageFile.start(withKept && !given);
       // The pattern of the page's link is loaded as it starts, with no file named.
-      const linked = start[0] === null ? Module.pageFormats.linkPattern() : null;
+      const linked = start[0] === null ? pageFormats.linkPattern() : null;
       if (linked !== null) start = [linked, linked, ''];
       if (given) start = given;
       const status = await Module.ccall('patedit_run', 'number', ['string', 'string', 'string'],
@@ -243,43 +254,6 @@ Module.page = (() => {
     },
   };
 
-  // Calls the C function `name` with string arguments as C strings on the stack.
-  // Not ccall: while the editor is suspended in a wait, ccall would hand back a
-  // promise of the editor's own run instead of this call's result.
-  function callC(name, args) {
-    const sp = stackSave();
-    try {
-      const c = args.map((a) => {
-        if (typeof a !== 'string') return a;
-        const n = lengthBytesUTF8(a) + 1;
-        const at = stackAlloc(n);
-        stringToUTF8(a, at, n);
-        return at;
-      });
-      return Module['_' + name](...c);
-    } finally {
-      stackRestore(sp);
-    }
-  }
-
-  // What the C function `name` says of `text` (a name, or text typed), handed over whole
-  // with any NUL in it: the end of a sentence, or null when it has nothing to say.
-  function refusalOf(name, text) {
-    const n = lengthBytesUTF8(text);
-    const at = Module._malloc(n + 1);
-    if (!at) return 'the page has no memory left to read it';
-    try {
-      stringToUTF8(text, at, n + 1);
-      const said = Module['_' + name](at, n);
-      if (!said) return null;
-      const words = UTF8ToString(said);
-      Module._free(said);
-      return words;
-    } finally {
-      Module._free(at);
-    }
-  }
-
   // The editor's key for a press, asked of the key table once for each kind of press:
   // the table is a function of these five alone, and a key then costs no call.
   const keys = new Map();
@@ -287,7 +261,7 @@ Module.page = (() => {
     const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + (shift ? 1 : 0) + key;
     let k = keys.get(name);
     if (k === undefined) {
-      k = callC('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key]);
+      k = cCalls.call('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key]);
       keys.set(name, k);
     }
     return k;
@@ -296,7 +270,7 @@ Module.page = (() => {
   // The file `file` as the next of `batch` ({ name, bytes }), unless it is refused or
   // the user keeps the stored file of its name (said in `said`); what was added.
   async function taking(file, batch, said) {
-    const refusal = refusalOf('patedit_name_refusal', file.name);
+    const refusal = cCalls.refusal('patedit_name_refusal', file.name);
     if (refusal) {
       said.push(file.name + ' was not copied: its name ' + refusal + '.');
       return null;
@@ -306,7 +280,7 @@ Module.page = (() => {
       return null;
     }
     const earlier = batch.findIndex((f) => f.name === file.name);
-    if ((earlier >= 0 || Module.storage.has(file.name)) &&
+    if ((earlier >= 0 || storage.has(file.name)) &&
         !window.confirm(file.name + ' is stored already. Replace it with the file copied in?')) {
       said.push(file.name + ' was not copied: the stored file stays.');
       return null;
@@ -343,9 +317,9 @@ Module.page = (() => {
     const label = document.createElement('span');
     label.textContent = name;
     item.append(label, ' ', downloadLink(name, patName(name), '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
-    item.append(' ', downloadLink(name, Module.pageFormats.outputName(name, '.png'), 'PNG',
-                                  () => Module.pageFormats.pngOf(name), 'image/png'));
-    item.append(...Module.pageFormats.moreLinks(name));
+    item.append(' ', downloadLink(name, pageFormats.outputName(name, '.png'), 'PNG',
+                                  () => pageFormats.pngOf(name), 'image/png'));
+    item.append(...pageFormats.moreLinks(name, downloadLink));
     rows.set(name, item);
     return item;
   }
@@ -402,7 +376,7 @@ Module.page = (() => {
     e.preventDefault();
     // A character the name line cannot store is said so, not dropped unseen.
     if (!$('name-form').hidden && [...e.key].length === 1 && !e.ctrlKey) {
-      const refusal = refusalOf('patedit_typed_refusal', e.key);
+      const refusal = cCalls.refusal('patedit_typed_refusal', e.key);
       if (refusal) {
         page.say('The key typed was not taken: ' + refusal + '.');
         return;
@@ -418,9 +392,9 @@ Module.page = (() => {
   // it takes the link itself.
   window.addEventListener('hashchange', () => {
     if (early !== null) return;
-    const text = Module.pageFormats.patternOfLink();
+    const text = pageFormats.patternOfLink();
     if (text === null) return;
-    if (Module.pageFile.unsaved() && !window.confirm(
+    if (pageFile.unsaved() && !window.confirm(
       'The pattern has changes that are not saved. Open the link\u2019s pattern in its place?')) {
       page.say('The link\u2019s pattern was not loaded: the pattern with its changes stays.');
       return;
@@ -450,21 +424,50 @@ Module.page = (() => {
     if (e.dataTransfer && e.dataTransfer.files.length) page.copyIn(Array.from(e.dataTransfer.files));
   });
 
+  // What storage.js tells of the stored files.
+  storage.onChange = (change) => {
+    if (change.names) page.listChanged(change.names);
+    if (change.message !== undefined) page.say(change.message);
+    if (change.replacing !== undefined) noteReplaced(change.replacing, change.bytes);
+    if (change.saved !== undefined) pageFile.saved(change.saved);
+  };
+
+  // The editor's own file about to be replaced by other bytes, or removed (`bytes`
+  // null), by anything but its own save: its pattern is then stored nowhere, which the
+  // page says.
+  function noteReplaced(name, bytes) {
+    if (!pageFile.isOwn(name)) return;
+    const path = STORAGE + '/' + name;
+    const had = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+    if (had === null && bytes === null) return;
+    if (had !== null && bytes !== null && had.length === bytes.length && had.every((b, i) => b === bytes[i])) return;
+    pageFile.replaced(name, bytes === null);
+  }
+
+  // What formats.js has to say beside the list, and the editor's screen drawn anew in
+  // the colours it took.
+  pageFormats.listen({
+    say: (text) => page.say(text),
+    coloursChanged: () => { if (running) page.give(-2); },
+  });
+
   // The stored files are read from IndexedDB while the WebAssembly downloads and
   // compiles, and the editor starts without waiting for them: only its keys wait, so
   // that no load or save comes before the storage is there.
   let storageReady = null;
-  Module.preInit = [() => { storageReady = Module.storage.start(); }];
-  Module.onRuntimeInitialized = () => {
+  // What emscripten's runtime calls (main.js hands it over).
+  const runtimeHooks = {};
+  runtimeHooks.preInit = [() => { storageReady = storage.start(); }];
+  runtimeHooks.onRuntimeInitialized = () => {
     window.pateditStart.reveal();
     runtimeStarted();
     page.run(false);
     listing = true;
-    page.listChanged(Module.storage.names());
+    page.listChanged(storage.names());
   };
   // The module index.html began to compile, instantiated here with emscripten's imports.
   if (window.pateditWasm) {
-    Module.instantiateWasm = (imports, receive) => {
+    runtimeHooks.instantiateWasm = (imports, receive) => {
       window.pateditWasm
         .then((module) => WebAssembly.instantiate(module, imports))
         .then((instance) => receive(instance, null))
@@ -472,6 +475,6 @@ Module.page = (() => {
       return {};
     };
   }
-  Module.onAbort = (what) => { window.pateditFailed('patedit stopped: ' + what); };
-  return page;
+  runtimeHooks.onAbort = (what) => { window.pateditFailed('patedit stopped: ' + what); };
+  return [page, runtimeHooks];
 })();

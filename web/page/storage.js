@@ -2,11 +2,9 @@
 // written in a transaction of its own, and copied into the editor's in-memory file
 // system at /patterns, where the editor saves and loads. Every write ends within a few
 // seconds, in a success or a reason; other tabs hear of each write and read it back.
-// Emscripten puts this before its own code, so Module and FS are in scope; its minifier
-// breaks destructuring in loops, so there is none here.
-'use strict';
-
-Module.storage = (() => {
+// It knows no other script: what changes it tells through its onChange, which page.js
+// sets. Emscripten's FS is a global of patedit.js, used only once that has loaded.
+export const storage = (() => {
   const STORAGE = '/patterns';
   const DB = 'patedit';
   const STORE = 'files';
@@ -22,7 +20,13 @@ Module.storage = (() => {
   let connection = null;     // a promise of the open database; null when there is none
   const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('patedit-files') : null;
 
-  const page = () => Module.page;
+  // Whom this tells of each change (page.js sets it): `change` is one of
+  //   { names }                the stored files of these names may have come, gone or changed;
+  //   { message }              a sentence to show beside the list;
+  //   { replacing, bytes }     /patterns is about to hold `bytes` as `replacing` (null:
+  //                            no such file), written by anything but this tab's save;
+  //   { saved }                this tab's editor stored its pattern as `saved`.
+  const tell = (change) => api.onChange(change);
 
   // Why a write or read failed, as the end of a sentence.
   function reason(err) {
@@ -174,7 +178,7 @@ Module.storage = (() => {
   // Makes /patterns hold `bytes` as `name`: the file `from` renamed there when it is
   // still there (the editor's save, with the mode the editor gave it), else written anew.
   function place(name, bytes, from) {
-    if (!from) noteReplaced(name, bytes);
+    if (!from) tell({ replacing: name, bytes });
     stored.add(name);
     if (from && FS.analyzePath(from).exists) {
       try {
@@ -189,25 +193,14 @@ Module.storage = (() => {
   }
 
   function forget(name) {
-    noteReplaced(name, null);
+    tell({ replacing: name, bytes: null });
     if (FS.analyzePath(pathOf(name)).exists) FS.unlink(pathOf(name));
     stored.delete(name);
   }
 
-  // The editor's own file replaced by other bytes, or removed (`bytes` null), by
-  // anything but its own save: its pattern is then stored nowhere, which the page says.
-  function noteReplaced(name, bytes) {
-    if (!Module.pageFile.isOwn(name)) return;
-    const path = pathOf(name);
-    const had = FS.analyzePath(path).exists ? FS.readFile(path) : null;
-    if (had === null && bytes === null) return;
-    if (had !== null && bytes !== null && had.length === bytes.length && had.every((b, i) => b === bytes[i])) return;
-    Module.pageFile.replaced(name, bytes === null);
-  }
-
   // After a write of this tab: the list here, and the other tabs.
   function changed(names) {
-    page().listChanged(names);
+    tell({ names });
     if (channel) channel.postMessage({ names });
   }
 
@@ -242,7 +235,7 @@ Module.storage = (() => {
         found.forEach((bytes, name) => {
           if (bytes !== undefined) place(name, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
         });
-        page().listChanged(names || before.concat(Array.from(found.keys())));
+        tell({ names: names || before.concat(Array.from(found.keys())) });
         if (!names) filesKnown = true;
         resolve();
       };
@@ -259,7 +252,7 @@ Module.storage = (() => {
         return;
       } catch (err) {
         if (attempt === 5) {
-          page().say('The stored files could not be read again (' + reason(err) + ').');
+          tell({ message: 'The stored files could not be read again (' + reason(err) + ').' });
           return;
         }
       }
@@ -345,7 +338,9 @@ Module.storage = (() => {
   let filesKnown = false;
   let reading = null;
 
-  return {
+  const api = {
+    onChange(change) {},  // page.js's
+
     names() { return Array.from(stored).sort(); },
     has(name) { return stored.has(name); },
 
@@ -355,14 +350,16 @@ Module.storage = (() => {
       FS.mkdir(STORAGE);
       reading = migrate()
         .catch((err) => {
-          page().say('The files of the earlier page could not be taken over (' + reason(err) + ').');
+          tell({ message: 'The files of the earlier page could not be taken over (' + reason(err) + ').' });
         })
         .then(() => refresh(null));
-      let late = false;
-      reading.then(() => { if (late) page().say('The stored files have been read.'); }, () => {});
       return within(reading).catch((err) => {
-        late = err.name === 'TimeoutError';
-        page().say('The stored files could not be read (' + reason(err) + ').');
+        // Read again on a connection of its own, for a first one that never answers:
+        // the editor takes keys meanwhile, and a late answer fills the files in.
+        drop();
+        tell({ message: 'The stored files could not be read (' + reason(err) + ').' });
+        reading = refresh(null).then(() => tell({ message: 'The stored files have been read.' }));
+        reading.catch(() => {});
       });
     },
 
@@ -385,10 +382,10 @@ Module.storage = (() => {
       const bytes = FS.readFile(from);
       const err = await putAgain([{ name, bytes }], () => place(name, bytes, from));
       if (!err) {
-        Module.pageFile.saved(name);
+        tell({ saved: name });
         return 0;
       }
-      page().say(name + ' was not saved: ' + reason(err) + '.');
+      tell({ message: name + ' was not saved: ' + reason(err) + '.' });
       return -1;
     },
 
@@ -401,4 +398,5 @@ Module.storage = (() => {
       return err ? reason(err) : null;
     },
   };
+  return api;
 })();
