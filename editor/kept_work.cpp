@@ -4,6 +4,7 @@
 
 #include "editor.h"
 #include "kept_pattern.h"
+#include "texts.h"
 
 namespace patedit {
 
@@ -37,7 +38,7 @@ void Editor::bringBack() {
   const std::optional<std::string> bytes = kept->read();
   const std::optional<KeptPattern> k = bytes ? readKept(*bytes) : std::nullopt;
   if (!k) {
-    fileStatus.showNote("no unsaved pattern is kept");
+    fileStatus.showNote(texts::kNothingKept);
     return;
   }
   take(k->pattern);

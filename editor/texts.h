@@ -50,4 +50,7 @@ inline constexpr const char* kChangedSinceLoad =
 inline constexpr const char* kChangedSinceSave =
     "SAVE ERROR: changed since it was saved: save again to replace it";
 
+// Ctrl+R with no kept pattern to bring back (UTF-8, beside the screen).
+inline constexpr const char* kNothingKept = "no unsaved pattern is kept";
+
 }  // namespace patedit::texts

@@ -16,6 +16,7 @@
 #include "scratch_test.h"
 #include "screen.h"
 #include "test_files.h"
+#include "texts.h"
 
 namespace patedit::test {
 namespace {
@@ -220,7 +221,7 @@ TEST_F(KeptWork, CtrlRBringsItBackAsOneStep) {
 TEST_F(KeptWork, CtrlRWithNothingKeptOrInAPromptDoesNothing) {
   MemoryStore store;
   KeptRun nothing(script("4\r", {kCtrlR}), store);
-  EXPECT_EQ(nothing.display.notes(), std::vector<std::string>{"no unsaved pattern is kept"});
+  EXPECT_EQ(nothing.display.notes(), std::vector<std::string>{texts::kNothingKept});
   Pattern painted;
   painted.place[0][0] = 3;
   EXPECT_EQ(nothing.editor.pattern, painted);

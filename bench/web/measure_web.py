@@ -371,8 +371,10 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
+    # The page's scripts (main.js and the modules it imports) are fetched at every first visit too.
+    scripts = sorted(n for n in os.listdir(site) if n.endswith('.js') and n not in ('patedit.js', 'sw.js'))
     names = ['index.html', 'patedit.js', 'patedit.wasm', 'manifest.webmanifest', 'sw.js',
-             'icon-192.png', 'icon-512.png']
+             'icon-192.png', 'icon-512.png'] + scripts
     sizes = {n: len(gzip.compress(open(os.path.join(site, n), 'rb').read(), 9)) for n in names}
     rows = [('main-thread time per key (TaskDuration)', 'key', 3),
             ('the page\'s own work per key (synthetic keys)', 'work', 3),

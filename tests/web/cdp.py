@@ -126,7 +126,12 @@ def stamp_site(site, page, built):
     of the starting screen that the build of the site `built` drew (beside it, in
     scripts/web.sh's folder of the build's other files)."""
     start = os.path.join(os.path.abspath(built) + '-obj', 'cmake', 'start_screen.js')
-    subprocess.run(['cmake', f'-DSITE={site}', f'-DPAGE={page}', f'-DSTART={start}', '-P',
+    # The scripts minified as the build minifies them, where emscripten is there.
+    minifier = os.path.realpath(shutil.which('emcc') or '/nonexistent')
+    minifier = os.path.join(os.path.dirname(minifier), 'tools', 'acorn-optimizer.js')
+    node = shutil.which('node') or shutil.which('nodejs')
+    minify = [f'-DNODE={node}', f'-DMINIFIER={minifier}'] if node and os.path.exists(minifier) else []
+    subprocess.run(['cmake', f'-DSITE={site}', f'-DPAGE={page}', f'-DSTART={start}', *minify, '-P',
                     STAMP_SITE], check=True)
 
 

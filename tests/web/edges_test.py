@@ -149,7 +149,8 @@ def test_stalled(s):
 def link_of(s, name):
     """The link fragment (with its '#') of the stored file `name`, as "Copy a link" makes it."""
     return '#' + s.browser.evaluate(
-        f"cCalls.text('patedit_link', [{name!r}])")
+        "import(document.querySelector('link[href^=\"c_calls.js\"]').href)"
+        f".then((m) => m.cCalls.text('patedit_link', [{name!r}]))", await_promise=True)
 
 
 def open_link(s, fragment, said):

@@ -995,6 +995,18 @@ CLOSE_ONCE = '''(() => {
   };
 })()'''
 
+# The page's main thread kept busy for 4.5 s (past the write's limit) right after its
+# next put, while the browser commits it.
+BUSY_ONCE = '''(() => {
+  const real = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...a) {
+    IDBObjectStore.prototype.put = real;
+    const request = real.apply(this, a);
+    setTimeout(() => { const until = performance.now() + 4500; while (performance.now() < until); });
+    return request;
+  };
+})()'''
+
 # Holds the page's next connection to its database open but unseen (its success not
 # given to the page) until pateditHeldOpen.release(), if ever. Its close then lets a
 # transaction made before it in the same task write, as the standard has it (chromium
@@ -1072,12 +1084,14 @@ def test_storage_faults(s):
     # The connection's own faults. Closed under the page (the browser's InvalidStateError
     # at the next transaction): opened again, and the save is stored. Opened again only
     # after the write's time limit: the write is given up and that late connection
-    # writes nothing. The page's first connection stalled: the start gives it up, and
-    # the first save opens one that works.
+    # writes nothing. The page too busy to hear of its write's commit before the write's
+    # limit: stored, and not called failed. The page's first connection stalled: the
+    # start gives it up, and the first save opens one that works.
     known = idb_files(s)
     for what, faults, stored, colour in [
             ('a connection closed under the page', [CLOSE_ONCE], True, '9'),
-            ('a connection opened again after the time limit', [CLOSE_ONCE, HOLD_OPEN], False, 'q')]:
+            ('a connection opened again after the time limit', [CLOSE_ONCE, HOLD_OPEN], False, 'q'),
+            ('the page busy past the limit while its write commits', [BUSY_ONCE], True, 'e')]:
         restart_editor(s)
         for fault in faults:
             s.browser.evaluate(fault)
@@ -1262,7 +1276,7 @@ def test_start_race(s):
     s.server.hold('patedit.js')
     s.browser.events.clear()
     s.browser.call('Page.navigate', url=s.server.url('index.html'))
-    s.browser.wait_for("window.pateditStart && pateditStart.drawn && !Module.page && "
+    s.browser.wait_for("window.pateditStart && pateditStart.drawn && typeof FS === 'undefined' && "
                        "document.activeElement === document.getElementById('screen')")
     s.keys, s.files = [], {}
     over = ['Right', 'Right', 'Down', '5', 'Enter', 'z', 'Right', 'Enter', 'Down', 'q', 'Enter',
@@ -1270,7 +1284,7 @@ def test_start_race(s):
     for name in over:
         s.browser.key(PRESSES[name][0])
         s.keys.append(PRESSES[name][1])
-    check(s.browser.evaluate('!Module.page && pateditStart.presses.length') == len(over),
+    check(s.browser.evaluate("typeof FS === 'undefined' && pateditStart.presses.length") == len(over),
           'the keys were not all typed before patedit.js came')
     s.server.let_go('patedit.js')
     s.browser.wait_for(f'Module.page && Module.page.keysTaken === {len(over)} && Module.page.idle()')
@@ -1954,6 +1968,14 @@ def test_startup_failure(s):
     try:
         s.browser.navigate(partial.url('index.html'))
         s.browser.wait_for("!document.getElementById('failure').hidden", 10)
+        check('could not be loaded' in s.text('failure') and 'main.js' in s.text('failure'),
+              s.text('failure'))
+        # The page's scripts without patedit.js.
+        for name in os.listdir(SITE):
+            if name.endswith('.js') and name not in ('patedit.js', 'sw.js'):
+                shutil.copy(os.path.join(SITE, name), folder)
+        s.browser.navigate(partial.url('index.html'))
+        s.browser.wait_for("!document.getElementById('failure').hidden", 10)
         check('could not be loaded' in s.text('failure') and 'patedit.js' in s.text('failure'),
               s.text('failure'))
         # The script without its WebAssembly.
@@ -2176,6 +2198,11 @@ def build_of(s):
     return s.browser.evaluate("document.querySelector('meta[name=patedit-build]').content")
 
 
+def site_files():
+    """The files the worker keeps: the site's but for itself and the compressed copies."""
+    return [n for n in os.listdir(SITE) if not n.endswith('.gz') and n != 'sw.js']
+
+
 def wait_offline_copy(s, build):
     """Until the worker of `build` controls the page and its cache is the only one."""
     s.browser.wait_for("navigator.serviceWorker.controller !== null &&"
@@ -2183,7 +2210,7 @@ def wait_offline_copy(s, build):
     s.browser.wait_for(f"""(async () => {{
         const names = await caches.keys();
         if (names.length !== 1 || names[0] !== 'patedit-{build}') return false;
-        return (await (await caches.open(names[0])).keys()).length === 6; }})()""", 60, True)
+        return (await (await caches.open(names[0])).keys()).length === {len(site_files())}; }})()""", 60, True)
 
 
 def open_offline(s, port):

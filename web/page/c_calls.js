@@ -1,10 +1,7 @@
 // The page's calls into C, all through here: strings and bytes handed over, strings
-// and bytes taken back and the C side's memory freed. Emscripten puts this first of
-// the page's scripts, before its own code, whose memory and string helpers it uses at
-// each call.
-'use strict';
-
-const cCalls = (() => {
+// and bytes taken back and the C side's memory freed. It uses emscripten's memory
+// and string helpers (patedit.js's globals) at each call, never before.
+export const cCalls = (() => {
   // The C function `name` with `args`, strings among them as C strings on the stack.
   // Not ccall: while the editor is suspended in a wait, ccall would hand back a
   // promise of the editor's own run instead of this call's result.
@@ -35,6 +32,13 @@ const cCalls = (() => {
   return {
     call,
     take,
+
+    // Whether the C side is there (patedit.js has loaded and started).
+    ready() { return Module.calledRun === true; },
+
+    // Memory from malloc for the C side to write into, or 0; and its freeing.
+    alloc(size) { return Module._malloc(size); },
+    free(at) { Module._free(at); },
 
     // The string (from malloc) the C function `name` returns, or null.
     text(name, args) { return take(call(name, args)); },

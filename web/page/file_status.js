@@ -6,10 +6,10 @@
 // another tab (or a copy-in) leaves its pattern stored nowhere: unsaved too, in words
 // beside the list, until the editor saves or loads that name. And the unsaved pattern
 // kept when a tab closes with changes not saved, for the next visit's Ctrl+R or its
-// button. Emscripten puts this after page.js.
-'use strict';
+// button.
+import { cCalls } from './c_calls.js?v=@BUILD@';
 
-Module.pageFile = (() => {
+export const pageFile = (() => {
   // What the editor said last: its title, the title with the unsaved mark, its file.
   let told = { title: document.title, marked: document.title, name: '', unsaved: false };
   let replaced = '';  // the editor's file, when something else replaced or removed it
@@ -36,7 +36,7 @@ Module.pageFile = (() => {
   // it is kept only should the tab then close.
   let onClose = null;  // the kept pattern's bytes to write when the tab closes
   window.addEventListener('pagehide', () => {
-    if (unsaved && Module._patedit_keep_unsaved) Module._patedit_keep_unsaved(replaced !== '' ? 1 : 0);
+    if (unsaved && cCalls.ready()) cCalls.call('patedit_keep_unsaved', [replaced !== '' ? 1 : 0]);
     if (onClose === null) return;
     try {
       store().setItem(KEPT, onClose);
@@ -44,9 +44,7 @@ Module.pageFile = (() => {
   });
   // The button is Ctrl+R, sent through the key table as the keys on the page are.
   bringBack.addEventListener('mousedown', (e) => e.preventDefault());
-  bringBack.addEventListener('click', () => {
-    Module.keypad.press(document.getElementById('screen'), 'Control+KeyR');
-  });
+  bringBack.addEventListener('click', () => api.onBringBack());
 
   function show() {
     if (replaced !== told.name) {
@@ -57,7 +55,10 @@ Module.pageFile = (() => {
     document.title = replaced !== '' ? told.marked : told.title;
   }
 
-  return {
+  const api = {
+    // What the button does (main.js sets it: Ctrl+R through the keys on the page).
+    onBringBack() {},
+
     // `kept`: whether an earlier tab's kept pattern waits for Ctrl+R.
     status(title, marked, name, isUnsaved, kept) {
       bringBack.hidden = !kept;
@@ -108,4 +109,5 @@ Module.pageFile = (() => {
       return [null, null, null];
     },
   };
+  return api;
 })();

@@ -3,8 +3,6 @@
 // Tab has brought the focus there, until the next key or press. A press anywhere on
 // the stage, the canvas's black margin included, gives the editor the keys (it has
 // them from the start: index.html).
-'use strict';
-
 (() => {
   const root = document.documentElement;
   const canvas = document.getElementById('screen');

@@ -4,9 +4,10 @@
 // through the key table as on the canvas (page.js); the text that an input method or
 // a soft keyboard commits goes to the name line as typed characters. The editor says
 // when the line opens and ends (canvas_display.cpp).
-'use strict';
+import { keypad } from './keypad.js?v=@BUILD@';
+import { page } from './page.js?v=@BUILD@';
 
-Module.nameField = (() => {
+export const nameField = (() => {
   const $ = (id) => document.getElementById(id);
   const form = $('name-form');
   const field = $('name-field');
@@ -16,7 +17,7 @@ Module.nameField = (() => {
   function commit() {
     const text = field.value;
     field.value = '';
-    if (text && !form.hidden) Module.page.typed(text);
+    if (text && !form.hidden) page.typed(text);
   }
 
   field.addEventListener('compositionstart', () => { composing = true; });
@@ -32,7 +33,7 @@ Module.nameField = (() => {
   // A soft keyboard's Enter that came as no key press of its own.
   form.addEventListener('submit', (e) => {
     e.preventDefault();
-    Module.keypad.press(field, 'Enter');
+    keypad.press(field, 'Enter');
   });
 
   return {

@@ -1,8 +1,6 @@
 // The page offline and installable: its service worker (sw.js) keeps this build's
 // files, so that a next visit starts without a network. Registered once the page has
 // loaded, so that it takes nothing from the start-up.
-'use strict';
-
 (() => {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   const register = () => {

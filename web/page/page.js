@@ -1,10 +1,14 @@
 // The page around the editor: the canvas, the keys, full screen, the stored files
 // with their downloads, the copying in of files, the end and the restart.
-// Emscripten puts this before its own code, so Module and FS are in scope; the stored
-// files are storage.js's, the other formats formats.js's, and calls into C c_calls.js's.
-'use strict';
+// Emscripten's Module and FS are globals of patedit.js, which main.js loads after
+// this; the stored files are storage.js's, the other formats formats.js's, and calls
+// into C c_calls.js's.
+import { cCalls } from './c_calls.js?v=@BUILD@';
+import { pageFile } from './file_status.js?v=@BUILD@';
+import { pageFormats } from './formats.js?v=@BUILD@';
+import { storage } from './storage.js?v=@BUILD@';
 
-Module.page = (() => {
+export const [page, runtimeHooks] = (() => {
   const STORAGE = '/patterns';
   const MAX_UPLOAD = 1 << 20;
   const $ = (id) => document.getElementById(id);
@@ -123,7 +127,7 @@ Module.page = (() => {
       const list = $('files');
       const coming = [];
       for (const name of new Set(names)) {
-        const here = Module.storage.has(name);
+        const here = storage.has(name);
         if (here === rows.has(name)) continue;
         if (here) {
           coming.push(name);
@@ -167,33 +171,34 @@ Module.page = (() => {
     async copyIn(files) {
       await runtime;
       try {
-        await Module.storage.known();
+        await storage.known();
       } catch (err) {
         page.say('Nothing was copied in: the stored files could not be read (' + err.message + ').');
         return;
       }
       const said = [];
       let copied = 0;
+      const naming = files.length <= FILES_NAMED;
       for (let at = 0; at < files.length;) {
         // A batch of files in one transaction, with the progress between batches: the
         // editor takes keys all the while.
         const batch = [];
         let bytes = 0;
         for (; at < files.length && batch.length < BATCH_FILES && bytes < BATCH_BYTES; ++at) {
-          for (const file of await Module.pageFormats.convert([files[at]], said)) {
+          for (const file of await pageFormats.convert([files[at]], said)) {
             const taken = await taking(file, batch, said);
             if (taken) bytes += taken.bytes.length;
           }
         }
         if (batch.length) {
-          const why = await Module.storage.copyIn(batch);
+          const why = await storage.copyIn(batch);
           if (why) said.push(namesOf(batch) + (batch.length > 1 ? ' were' : ' was') + ' not copied: ' + why + '.');
           else copied += batch.length;
-          if (!why && batch.length <= FILES_NAMED) said.push(...batch.map((f) => f.name + ' was copied in.'));
+          if (!why && naming) said.push(...batch.map((f) => f.name + ' was copied in.'));
         }
         if (files.length > BATCH_FILES) page.say('copied ' + count(copied) + ' of ' + count(files.length));
       }
-      if (copied > FILES_NAMED) said.push(count(copied) + ' files were copied in.');
+      if (!naming && copied > 0) said.push(copied === 1 ? '1 file was copied in.' : count(copied) + ' files were copied in.');
       page.say(said.join(' '));
     },
 
@@ -228,9 +233,9 @@ Module.page = (() => {
         page.give(key);
       }
       early = null;
-      let start = Module.pageFile.start(withKept && !given);
+      let start = pageFile.start(withKept && !given);
       // The pattern of the page's link is loaded as it starts, with no file named.
-      const linked = start[0] === null ? Module.pageFormats.linkPattern() : null;
+      const linked = start[0] === null ? pageFormats.linkPattern() : null;
       if (linked !== null) start = [linked, linked, ''];
       if (given) start = given;
       const status = await Module.ccall('patedit_run', 'number', ['string', 'string', 'string'],
@@ -275,7 +280,7 @@ Module.page = (() => {
       return null;
     }
     const earlier = batch.findIndex((f) => f.name === file.name);
-    if ((earlier >= 0 || Module.storage.has(file.name)) &&
+    if ((earlier >= 0 || storage.has(file.name)) &&
         !window.confirm(file.name + ' is stored already. Replace it with the file copied in?')) {
       said.push(file.name + ' was not copied: the stored file stays.');
       return null;
@@ -312,9 +317,9 @@ Module.page = (() => {
     const label = document.createElement('span');
     label.textContent = name;
     item.append(label, ' ', downloadLink(name, patName(name), '.pat', () => FS.readFile(STORAGE + '/' + name), 'application/octet-stream'));
-    item.append(' ', downloadLink(name, Module.pageFormats.outputName(name, '.png'), 'PNG',
-                                  () => Module.pageFormats.pngOf(name), 'image/png'));
-    item.append(...Module.pageFormats.moreLinks(name, downloadLink));
+    item.append(' ', downloadLink(name, pageFormats.outputName(name, '.png'), 'PNG',
+                                  () => pageFormats.pngOf(name), 'image/png'));
+    item.append(...pageFormats.moreLinks(name, downloadLink));
     rows.set(name, item);
     return item;
   }
@@ -387,9 +392,9 @@ Module.page = (() => {
   // it takes the link itself.
   window.addEventListener('hashchange', () => {
     if (early !== null) return;
-    const text = Module.pageFormats.patternOfLink();
+    const text = pageFormats.patternOfLink();
     if (text === null) return;
-    if (Module.pageFile.unsaved() && !window.confirm(
+    if (pageFile.unsaved() && !window.confirm(
       'The pattern has changes that are not saved. Open the link\u2019s pattern in its place?')) {
       page.say('The link\u2019s pattern was not loaded: the pattern with its changes stays.');
       return;
@@ -420,28 +425,28 @@ Module.page = (() => {
   });
 
   // What storage.js tells of the stored files.
-  Module.storage.onChange = (change) => {
+  storage.onChange = (change) => {
     if (change.names) page.listChanged(change.names);
     if (change.message !== undefined) page.say(change.message);
     if (change.replacing !== undefined) noteReplaced(change.replacing, change.bytes);
-    if (change.saved !== undefined) Module.pageFile.saved(change.saved);
+    if (change.saved !== undefined) pageFile.saved(change.saved);
   };
 
   // The editor's own file about to be replaced by other bytes, or removed (`bytes`
   // null), by anything but its own save: its pattern is then stored nowhere, which the
   // page says.
   function noteReplaced(name, bytes) {
-    if (!Module.pageFile.isOwn(name)) return;
+    if (!pageFile.isOwn(name)) return;
     const path = STORAGE + '/' + name;
     const had = FS.analyzePath(path).exists ? FS.readFile(path) : null;
     if (had === null && bytes === null) return;
     if (had !== null && bytes !== null && had.length === bytes.length && had.every((b, i) => b === bytes[i])) return;
-    Module.pageFile.replaced(name, bytes === null);
+    pageFile.replaced(name, bytes === null);
   }
 
   // What formats.js has to say beside the list, and the editor's screen drawn anew in
   // the colours it took.
-  Module.pageFormats.listen({
+  pageFormats.listen({
     say: (text) => page.say(text),
     coloursChanged: () => { if (running) page.give(-2); },
   });
@@ -450,18 +455,19 @@ Module.page = (() => {
   // compiles, and the editor starts without waiting for them: only its keys wait, so
   // that no load or save comes before the storage is there.
   let storageReady = null;
-  Module.preInit = [() => { storageReady = Module.storage.start(); }];
-  Module.onRuntimeInitialized = () => {
+  // What emscripten's runtime calls (main.js hands it over).
+  const runtimeHooks = {};
+  runtimeHooks.preInit = [() => { storageReady = storage.start(); }];
+  runtimeHooks.onRuntimeInitialized = () => {
     window.pateditStart.reveal();
-    Module.keypad.drawStyles();
     runtimeStarted();
     page.run(false);
     listing = true;
-    page.listChanged(Module.storage.names());
+    page.listChanged(storage.names());
   };
   // The module index.html began to compile, instantiated here with emscripten's imports.
   if (window.pateditWasm) {
-    Module.instantiateWasm = (imports, receive) => {
+    runtimeHooks.instantiateWasm = (imports, receive) => {
       window.pateditWasm
         .then((module) => WebAssembly.instantiate(module, imports))
         .then((instance) => receive(instance, null))
@@ -469,6 +475,6 @@ Module.page = (() => {
       return {};
     };
   }
-  Module.onAbort = (what) => { window.pateditFailed('patedit stopped: ' + what); };
-  return page;
+  runtimeHooks.onAbort = (what) => { window.pateditFailed('patedit stopped: ' + what); };
+  return [page, runtimeHooks];
 })();

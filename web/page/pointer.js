@@ -2,10 +2,10 @@
 // 640 x 400 screen or of the tiles (128 a tile) at whatever scale and device pixel
 // ratio each canvas has: a press of the primary button (a tap is one), the moves while
 // it is held, its release, and a press of the secondary or the middle button. Each
-// goes with the event's own Shift and Ctrl and the tool chosen (Module.page.pointerTool),
+// goes with the event's own Shift and Ctrl and the tool chosen (page.pointerTool),
 // from which the editor's pointer tool rule makes the tool. The wheel is the browser's.
-// Emscripten puts this after page.js.
-'use strict';
+import { cCalls } from './c_calls.js?v=@BUILD@';
+import { page } from './page.js?v=@BUILD@';
 
 (() => {
   const PRESS = 1;
@@ -22,13 +22,13 @@
     let held = null;  // the pointer holding the primary button down
 
     function give(kind, button, e) {
-      if (!Module.page.running()) return;
+      if (!page.running()) return;
       const r = canvas.getBoundingClientRect();
       const x = Math.floor((e.clientX - r.left) * width / r.width);
       const y = Math.floor((e.clientY - r.top) * height / r.height);
-      ++Module.page.pointersTaken;
-      Module.page.give(cCalls.call('patedit_pointer', [kind, button, x, y,
-        e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, Module.page.pointerTool, view]));
+      ++page.pointersTaken;
+      page.give(cCalls.call('patedit_pointer', [kind, button, x, y,
+        e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, page.pointerTool, view]));
     }
 
     canvas.addEventListener('pointerdown', (e) => {

@@ -3,9 +3,7 @@
 // they changed. They are put into the region at most every 100 ms: a change of its
 // text costs the browser a layout (a few tenths of a millisecond, as much as the rest
 // of a key), and keys held down or typed fast are said once, as they end.
-'use strict';
-
-Module.spoken = (() => {
+export const spoken = (() => {
   // One text node whose words are replaced: a new node would cost a style recalc too.
   const text = document.createTextNode('');
   document.getElementById('spoken').replaceChildren(text);

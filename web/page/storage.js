@@ -3,11 +3,8 @@
 // system at /patterns, where the editor saves and loads. Every write ends within a few
 // seconds, in a success or a reason; other tabs hear of each write and read it back.
 // It knows no other script: what changes it tells through its onChange, which page.js
-// sets. Emscripten puts this before its own code, so Module and FS are in scope; its minifier
-// breaks destructuring in loops, so there is none here.
-'use strict';
-
-Module.storage = (() => {
+// sets. Emscripten's FS is a global of patedit.js, used only once that has loaded.
+export const storage = (() => {
   const STORAGE = '/patterns';
   const DB = 'patedit';
   const STORE = 'files';

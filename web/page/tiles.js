@@ -1,15 +1,12 @@
 // The pattern seen repeating: 3 x 3 of its tile in the side panel, every
 // pixel of the tile one pixel of the device, drawn only when the editor says the tile
-// changed. Shown from the start; F2 in the editor hides and shows it. Emscripten puts
-// this after page.js.
+// changed. Shown from the start; F2 in the editor hides and shows it.
 //
 // The tiles are put together on an OffscreenCanvas and shown as one ImageBitmap: a 2D
 // canvas on the page costs chromium a copy of itself at every frame the page draws,
 // changed or not (the editor's canvas draws one at every key), a bitmap only when a
 // new one is given.
-'use strict';
-
-Module.pageTiles = (() => {
+export const pageTiles = (() => {
   const TILE = 128;
   const REPEAT = 3;
   const panel = document.getElementById('tiles-panel');
