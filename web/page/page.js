@@ -118,6 +118,8 @@ export const [page, runtimeHooks] = (() => {
     endInput() { if (running) page.give(-1); },
 
     say(text) { $('files-message').textContent = text; },
+    // Takes `text` away if it is still what the message line says.
+    unsay(text) { if ($('files-message').textContent === text) page.say(''); },
 
     // The list follows the stored files: `names` are those that may have come or gone
     // (their bytes are read at a download's click). A row comes or goes alone, so that
