@@ -729,6 +729,7 @@ def save_over(s, name):
     if 'changed since' in message(s):
         check(title(s).startswith('patedit \u2014 *'), f'a refused save left the title {title(s)}')
         s.type(save_keys(name))
+        check('changed since' not in message(s), f'the save that replaced it still says {message(s)!r}')
 
 
 def test_tabs(s):

@@ -118,6 +118,8 @@ export const [page, runtimeHooks] = (() => {
     endInput() { if (running) page.give(-1); },
 
     say(text) { $('files-message').textContent = text; },
+    // Takes `text` away if it is still what the message line says.
+    unsay(text) { if ($('files-message').textContent === text) page.say(''); },
 
     // A refusal at the name line: in the page's message and under the name field too,
     // which has the eyes (the message's line is far down the panel), until the next key.
