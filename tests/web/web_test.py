@@ -1485,6 +1485,17 @@ def test_browser_keys(s):
                                           {1 if p["shift"] else 0}, str({p["key"]!r}));
             stackRestore(sp); return k; }})()''')
         check(got == page_input(key), f'{name}: the page gives {got}, the desktop {key}')
+    # At the name line Ctrl+C, Ctrl+X and Ctrl+V are the field's copy, cut and paste (a
+    # paste's text goes to the name as typed), not the drawing tools' keys.
+    s.type(['s', 'y'])
+    s.browser.wait_for("!document.getElementById('name-form').hidden")
+    for key, code, kept in (('v', 'KeyV', False), ('c', 'KeyC', False), ('x', 'KeyX', False),
+                            ('z', 'KeyZ', True)):
+        got = s.browser.evaluate(f'''(() => {{
+            const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r}, ctrlKey: true,
+                cancelable: true, bubbles: true}});
+            document.getElementById('name-field').dispatchEvent(e); return e.defaultPrevented; }})()''')
+        check(got == kept, f'Ctrl+{key} at the name line: kept from the browser {got}, should be {kept}')
 
 
 POINTER_PRESS, POINTER_DRAG, POINTER_RELEASE = 1, 2, 3
