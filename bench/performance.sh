@@ -6,13 +6,22 @@
 #
 #   bench/performance.sh [BUILD_DIR]
 #     ROUNDS (default 5) rounds of CPU figures; SCREENS (default "640x400 1280x800
-#     1920x1200") the Xvfb screens. Build first, as RelWithDebInfo (the default).
+#     1920x1200") the Xvfb screens; KEEP=folder keeps the figures there
+#     (bench/performance_tables.py prints the tables from them again). Build first, as
+#     RelWithDebInfo (the default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 read -r -a screens <<<"${SCREENS:-640x400 1280x800 1920x1200}"
-out=$(mktemp -d "${TMPDIR:-/tmp}/patedit-performance.XXXXXX")
-trap 'rm -rf "$out"' EXIT
+# KEEP=folder keeps the counts and the rounds there, to print the tables again from.
+if [ -n "${KEEP:-}" ]; then
+  out=$KEEP
+  mkdir -p "$out"
+  rm -f "$out/counts" "$out/rounds"
+else
+  out=$(mktemp -d "${TMPDIR:-/tmp}/patedit-performance.XXXXXX")
+  trap 'rm -rf "$out"' EXIT
+fi
 echo "counting instructions (callgrind)..." >&2
 TOP=${TOP:-40} bench/count_window.sh "$build" "${screens[@]}" >"$out/counts"
 echo "measuring CPU, ${ROUNDS:-5} interleaved rounds..." >&2

@@ -63,7 +63,7 @@ def where_it_goes(path, screen="1280x800"):
             n, name = entry.split(" ", 1)
             if not name.startswith("patedit::") or len(parts) == 6:
                 continue
-            name = name.split("(")[0].replace("patedit::", "").replace("(anonymous namespace)::", "")
+            name = name.replace("(anonymous namespace)::", "").split("(")[0].replace("patedit::", "")
             parts.append(f"{name} {k(float(n))}")
         print(f"- {kind}: " + ", ".join(parts))
     print()

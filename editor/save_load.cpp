@@ -147,6 +147,7 @@ void Editor::showFile() {
   fileShown = {filename, false, modes()};
   fileShown.kept = keptShown;
   fileStatus.showFileStatus(fileShown);
+  fileStatus.noteNoLongerHolds();
 }
 
 }  // namespace patedit

@@ -42,6 +42,8 @@ class FileStatusView {
   // Why a file command failed, in words, beside the screen's own message (the window
   // in its title for a few seconds, the page beside its list).
   virtual void showNote(const std::string& note) { (void)note; }
+  // A load or save has since gone well: a failure's note still shown no longer holds.
+  virtual void noteNoLongerHolds() {}
 };
 
 }  // namespace patedit

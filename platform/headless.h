@@ -41,8 +41,14 @@ class Headless : public Display {
   int tilesDrawn() const { return tilesDrawn_; }
 
   // The notes the editor gave, in order.
-  void showNote(const std::string& note) override { notes_.push_back(note); }
+  void showNote(const std::string& note) override {
+    notes_.push_back(note);
+    noteShown_ = true;
+  }
+  void noteNoLongerHolds() override { noteShown_ = false; }
   const std::vector<std::string>& notes() const { return notes_; }
+  // Whether the last note is still shown: no load or save has gone well since.
+  bool noteShown() const { return noteShown_; }
 
   // Called at every wait, before the key is handed out (the fuzzer checks there).
   std::function<void(const Graphics&, const TextLayer&)> onWait;
@@ -67,6 +73,7 @@ class Headless : public Display {
   std::vector<IndexedImage> pictures_;
   int tilesDrawn_ = 0;
   std::vector<std::string> notes_;
+  bool noteShown_ = false;
 };
 
 }  // namespace patedit

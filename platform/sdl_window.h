@@ -41,6 +41,7 @@ class SdlWindow : public Display {
   void showFileStatus(const FileStatus& status) override;
   // Shows the note in the title for a few seconds.
   void showNote(const std::string& note) override;
+  void noteNoLongerHolds() override;
   // Shift+F12: the pattern's picture written as F12 writes the screen, in the window's
   // colours.
   void savePicture(const IndexedImage& picture) override;

@@ -137,6 +137,7 @@ TEST_F(SaveRefusals, AFileChangedOnDiskIsReplacedOnlyWhenAskedAgain) {
       EXPECT_EQ(readFile(orig), theirs);
       EXPECT_EQ(run.row6(), texts::kSaveError);
       EXPECT_EQ(run.display.notes(), std::vector<std::string>{c.reason});
+      EXPECT_TRUE(run.display.noteShown());
     }
     ASSERT_TRUE(writeFile(orig, "16 1 1 "));
     SaveRun again(c.firstKeys + kSaveAgain + kSaveAgain, orig, [&](int prompt) {
@@ -146,6 +147,7 @@ TEST_F(SaveRefusals, AFileChangedOnDiskIsReplacedOnlyWhenAskedAgain) {
     painted.place[0][0] = 3;  // colour key 4, style 0
     EXPECT_EQ(readFile(orig), writePattern(painted)) << "the second save replaces their version";
     EXPECT_EQ(again.display.notes(), std::vector<std::string>{c.reason});
+    EXPECT_FALSE(again.display.noteShown()) << "the save that replaced it still shows its refusal";
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"orig.pat"});
   }
 }

@@ -789,6 +789,8 @@ void SdlWindow::showFileStatus(const FileStatus& status) {
 
 void SdlWindow::showNote(const std::string& note) { state_->extras.note(note); }
 
+void SdlWindow::noteNoLongerHolds() { state_->extras.noteNoLongerHolds(); }
+
 void SdlWindow::savePicture(const IndexedImage& picture) {
   state_->extras.patternPicture(picture, state_->palette);
 }

@@ -79,6 +79,12 @@ void WindowExtras::note(const std::string& note) {
   noteTimer_ = SDL_AddTimer(kNoteMilliseconds, endNote, nullptr);
 }
 
+void WindowExtras::noteNoLongerHolds() {
+  if (!title_.hasNote()) return;
+  title_.clearNote();  // the timer's message, when it comes, finds no note to end
+  showTitle();
+}
+
 bool WindowExtras::ownEvent(const SDL_Event& event) {
   if (event.type != SDL_USEREVENT || event.user.code != kNoteEnds) return false;
   // A message of a timer removed after it fired ends no later note.

@@ -27,6 +27,8 @@ class WindowExtras {
   void setFile(const std::string& name, bool unsaved, const DrawingModes& modes, bool kept);
   // Shows `note` in the title for a few seconds.
   void note(const std::string& note);
+  // Ends the note shown now, if any: the title names the file again.
+  void noteNoLongerHolds();
   // Shift+F12: writes the pattern's picture (colour numbers, in `palette`) as F12 writes
   // the screen, and says in the title where it went, or why not.
   void patternPicture(const IndexedImage& picture, const Palette& palette);

@@ -33,6 +33,13 @@ export const cCalls = (() => {
     call,
     take,
 
+    // Whether the C side is there (patedit.js has loaded and started).
+    ready() { return Module.calledRun === true; },
+
+    // Memory from malloc for the C side to write into, or 0; and its freeing.
+    alloc(size) { return Module._malloc(size); },
+    free(at) { Module._free(at); },
+
     // The string (from malloc) the C function `name` returns, or null.
     text(name, args) { return take(call(name, args)); },
 

@@ -36,7 +36,7 @@ export const pageFile = (() => {
   // it is kept only should the tab then close.
   let onClose = null;  // the kept pattern's bytes to write when the tab closes
   window.addEventListener('pagehide', () => {
-    if (unsaved && Module._patedit_keep_unsaved) Module._patedit_keep_unsaved(replaced !== '' ? 1 : 0);
+    if (unsaved && cCalls.ready()) cCalls.call('patedit_keep_unsaved', [replaced !== '' ? 1 : 0]);
     if (onClose === null) return;
     try {
       store().setItem(KEPT, onClose);

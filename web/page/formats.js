@@ -107,12 +107,12 @@ export const pageFormats = (() => {
       said.push(file.name + ': not a readable PNG file (the browser could not decode it).');
       return null;
     }
-    const text = Module._malloc(8);  // the pattern or the refusal, and the notes
+    const text = cCalls.alloc(8);  // the pattern or the refusal, and the notes
     const done = withBytes(image.data, (at) => (at ? withColours((rgb) =>
       callC('patedit_import', [file.name, at, image.width, image.height, rgb, text, text + 4])) : -2));
     const out = done === -2 ? null : take(HEAP32[text >> 2]);
     const notes = done === 0 ? take(HEAP32[(text >> 2) + 1]) : null;
-    Module._free(text);
+    cCalls.free(text);
     if (done === -2 || out === null) {
       said.push(file.name + ': the image is ' + image.width + ' x ' + image.height +
                 ' pixels, more than the page has memory for.');
@@ -130,12 +130,12 @@ export const pageFormats = (() => {
     // A byte past the limit, for the C side to refuse a larger file.
     const most = callC('patedit_file_limit', ['palette']);
     const bytes = new Uint8Array(await file.slice(0, most + 1).arrayBuffer());
-    const rgb = Module._malloc(68);  // 16 colours, and the note
+    const rgb = cCalls.alloc(68);  // 16 colours, and the note
     const error = take(withBytes(bytes, (at) =>
       callC('patedit_palette', [file.name, at, bytes.length, rgb, rgb + 64])));
     const chosen = Array.from(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + 16));
     const note = error ? null : take(HEAP32[(rgb >> 2) + 16]);
-    Module._free(rgb);
+    cCalls.free(rgb);
     if (error) {
       said.push(error + '.');
       return;

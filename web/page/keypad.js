@@ -7,6 +7,7 @@
 // win, pointer.js), and the row of fill styles, each drawn in its style from the C
 // code's bitmaps, which sets the style at once. The buttons do not take the focus
 // from the editor when tapped or clicked.
+import { cCalls } from './c_calls.js?v=@BUILD@';
 import { page } from './page.js?v=@BUILD@';
 
 export const keypad = (() => {
@@ -156,12 +157,12 @@ export const keypad = (() => {
   // The styles once the C code is there: each button a tile of its style's bitmap in
   // white, twice its size; a style without a bitmap (12) shows its number alone.
   function drawStyles() {
-    const count = Module._patedit_styles();
+    const count = cCalls.call('patedit_styles', []);
     for (let style = 0; style < count; ++style) {
       const b = button(String(style), 'style ' + style);
       b.dataset.style = String(style);
       b.className = 'style';
-      const rows = Module._patedit_style_rows(style);
+      const rows = cCalls.call('patedit_style_rows', [style]);
       const picture = document.createElement('canvas');
       picture.width = picture.height = 16;
       const ctx = rows && picture.getContext('2d');
@@ -182,7 +183,7 @@ export const keypad = (() => {
   }
   styles.addEventListener('click', (e) => {
     const b = e.target.closest('button[data-style]');
-    if (b) page.choose(Module._patedit_style_input(Number(b.dataset.style)));
+    if (b) page.choose(cCalls.call('patedit_style_input', [Number(b.dataset.style)]));
   });
   // A press on a button keeps the focus where it is; Enter or Space on a button
   // reached with Tab sends its key too.
