@@ -155,6 +155,11 @@ def typed(text):
     return [c for c in text]
 
 
+# Ctrl+C, Ctrl+V and Ctrl+X: the drawing tools' keys, but the name field's own while the
+# name line waits.
+CLIPBOARD_CODES = (3, 22, 24)
+
+
 class Session:
     """One browser on the page, with the keys given to the editor running now."""
 
@@ -186,11 +191,21 @@ class Session:
 
     def type(self, names):
         taken = self.browser.evaluate('Module.page.keysTaken')
+        given = 0
         for name in names:
             p, key = PRESSES[name]
+            if key[0] in CLIPBOARD_CODES:
+                # At the name line the field keeps them (its copy, cut and paste): once
+                # the keys before have been taken, whether it waits is settled.
+                self.browser.wait_for(f'Module.page.keysTaken === {taken + given} && '
+                                      '(Module.page.idle() || !Module.page.running())')
+                if self.browser.evaluate("!document.getElementById('name-form').hidden"):
+                    self.browser.key(p)
+                    continue
             self.browser.key(p)
             self.keys.append(key)
-        self.browser.wait_for(f'Module.page.keysTaken === {taken + len(names)} && '
+            given += 1
+        self.browser.wait_for(f'Module.page.keysTaken === {taken + given} && '
                               '(Module.page.idle() || !Module.page.running())')
 
     def geometry(self):
