@@ -744,6 +744,7 @@ def save_over(s, name):
     if 'changed since' in message(s):
         check(title(s).startswith('patedit \u2014 *'), f'a refused save left the title {title(s)}')
         s.type(save_keys(name))
+        check('changed since' not in message(s), f'the save that replaced it still says {message(s)!r}')
 
 
 def test_tabs(s):
@@ -1287,16 +1288,23 @@ MANY_RECORDS = '''new Promise((resolve, reject) => {
 
 def test_start_race(s):
     # Keys typed over index.html's picture of the starting screen while the server
-    # holds patedit.js back: all of them, in order, once the editor is there.
+    # holds the page's scripts back (index.html's own listener takes them), then while
+    # it holds patedit.js back (page.js's): all of them, in order, once the editor is there.
+    s.server.hold('main.js')
     s.server.hold('patedit.js')
     s.browser.events.clear()
     s.browser.call('Page.navigate', url=s.server.url('index.html'))
-    s.browser.wait_for("window.pateditStart && pateditStart.drawn && typeof FS === 'undefined' && "
+    s.browser.wait_for("window.pateditStart && pateditStart.drawn && !Module.page && "
                        "document.activeElement === document.getElementById('screen')")
     s.keys, s.files = [], {}
     over = ['Right', 'Right', 'Down', '5', 'Enter', 'z', 'Right', 'Enter', 'Down', 'q', 'Enter',
             'Left', 'Left', 'Left', 'jis^', 'Enter', 'z', 'z', 'Down', 'Enter']
-    for name in over:
+    for i, name in enumerate(over):
+        if i == len(over) // 2:
+            check(s.browser.evaluate("!Module.page && pateditStart.presses.length") == i,
+                  'the keys were not all typed before the page\'s scripts came')
+            s.server.let_go('main.js')
+            s.browser.wait_for("Module.page && typeof FS === 'undefined'")
         s.browser.key(PRESSES[name][0])
         s.keys.append(PRESSES[name][1])
     check(s.browser.evaluate("typeof FS === 'undefined' && pateditStart.presses.length") == len(over),

@@ -118,6 +118,17 @@ export const [page, runtimeHooks] = (() => {
     endInput() { if (running) page.give(-1); },
 
     say(text) { $('files-message').textContent = text; },
+    // Takes `text` away if it is still what the message line says.
+    unsay(text) { if ($('files-message').textContent === text) page.say(''); },
+
+    // A refusal at the name line: in the page's message and under the name field too,
+    // which has the eyes (the message's line is far down the panel), until the next key.
+    refuseAtName(text) {
+      page.say(text);
+      const line = $('name-message');
+      line.textContent = text;
+      line.hidden = false;
+    },
 
     // The list follows the stored files: `names` are those that may have come or gone
     // (their bytes are read at a download's click). A row comes or goes alone, so that
@@ -208,9 +219,10 @@ export const [page, runtimeHooks] = (() => {
       if (!running) return;
       const refusal = cCalls.refusal('patedit_typed_refusal', text);
       if (refusal) {
-        page.say('The text typed was not taken: ' + refusal + '.');
+        page.refuseAtName('The text typed was not taken: ' + refusal + '.');
         return;
       }
+      $('name-message').hidden = true;
       for (const ch of text) {
         const key = keyOf('', false, false, false, ch);
         if (key < 0) continue;
@@ -381,10 +393,11 @@ export const [page, runtimeHooks] = (() => {
     if (!$('name-form').hidden && [...e.key].length === 1 && !e.ctrlKey) {
       const refusal = cCalls.refusal('patedit_typed_refusal', e.key);
       if (refusal) {
-        page.say('The key typed was not taken: ' + refusal + '.');
+        page.refuseAtName('The key typed was not taken: ' + refusal + '.');
         return;
       }
     }
+    if (!$('name-message').hidden) $('name-message').hidden = true;
     ++page.keysTaken;
     page.give(key);
   }, true);
