@@ -155,6 +155,11 @@ def typed(text):
     return [c for c in text]
 
 
+# Ctrl+C, Ctrl+V and Ctrl+X: the drawing tools' keys, but the name field's own while the
+# name line waits.
+CLIPBOARD_CODES = (3, 22, 24)
+
+
 class Session:
     """One browser on the page, with the keys given to the editor running now."""
 
@@ -186,11 +191,21 @@ class Session:
 
     def type(self, names):
         taken = self.browser.evaluate('Module.page.keysTaken')
+        given = 0
         for name in names:
             p, key = PRESSES[name]
+            if key[0] in CLIPBOARD_CODES:
+                # At the name line the field keeps them (its copy, cut and paste): once
+                # the keys before have been taken, whether it waits is settled.
+                self.browser.wait_for(f'Module.page.keysTaken === {taken + given} && '
+                                      '(Module.page.idle() || !Module.page.running())')
+                if self.browser.evaluate("!document.getElementById('name-form').hidden"):
+                    self.browser.key(p)
+                    continue
             self.browser.key(p)
             self.keys.append(key)
-        self.browser.wait_for(f'Module.page.keysTaken === {taken + len(names)} && '
+            given += 1
+        self.browser.wait_for(f'Module.page.keysTaken === {taken + given} && '
                               '(Module.page.idle() || !Module.page.running())')
 
     def geometry(self):
@@ -1499,6 +1514,17 @@ def test_browser_keys(s):
                                           {1 if p["shift"] else 0}, str({p["key"]!r}));
             stackRestore(sp); return k; }})()''')
         check(got == page_input(key), f'{name}: the page gives {got}, the desktop {key}')
+    # At the name line Ctrl+C, Ctrl+X and Ctrl+V are the field's copy, cut and paste (a
+    # paste's text goes to the name as typed), not the drawing tools' keys.
+    s.type(['s', 'y'])
+    s.browser.wait_for("!document.getElementById('name-form').hidden")
+    for key, code, kept in (('v', 'KeyV', False), ('c', 'KeyC', False), ('x', 'KeyX', False),
+                            ('z', 'KeyZ', True)):
+        got = s.browser.evaluate(f'''(() => {{
+            const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r}, ctrlKey: true,
+                cancelable: true, bubbles: true}});
+            document.getElementById('name-field').dispatchEvent(e); return e.defaultPrevented; }})()''')
+        check(got == kept, f'Ctrl+{key} at the name line: kept from the browser {got}, should be {kept}')
 
 
 POINTER_PRESS, POINTER_DRAG, POINTER_RELEASE = 1, 2, 3

@@ -267,13 +267,16 @@ export const [page, runtimeHooks] = (() => {
   };
 
   // The editor's key for a press, asked of the key table once for each kind of press:
-  // the table is a function of these five alone, and a key then costs no call.
+  // the table is a function of these five and of whether the name line waits
+  // (`naming`) alone, and a key then costs no call.
   const keys = new Map();
-  function keyOf(code, ctrl, numLock, shift, key) {
-    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + (shift ? 1 : 0) + key;
+  function keyOf(code, ctrl, numLock, shift, key, naming = false) {
+    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + (shift ? 1 : 0) +
+                 (naming ? 1 : 0) + key;
     let k = keys.get(name);
     if (k === undefined) {
-      k = cCalls.call('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key]);
+      k = cCalls.call('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key,
+                                      naming ? 1 : 0]);
       keys.set(name, k);
     }
     return k;
@@ -383,7 +386,7 @@ export const [page, runtimeHooks] = (() => {
       if (early) early.push(press);
       return;
     }
-    const key = keyOf(...press);
+    const key = keyOf(...press, !$('name-form').hidden);
     if (key < 0) return;
     e.preventDefault();
     // A character the name line cannot store is said so, not dropped unseen.
