@@ -149,8 +149,9 @@ def test_stalled(s):
 def link_of(s, name):
     """The link fragment (with its '#') of the stored file `name`, as "Copy a link" makes it."""
     return '#' + s.browser.evaluate(
-        "import(document.querySelector('link[href^=\"c_calls.js\"]').href)"
-        f".then((m) => m.cCalls.text('patedit_link', [{name!r}]))", await_promise=True)
+        f"(() => {{ const name = {name!r}; const n = lengthBytesUTF8(name) + 1;"
+        " const p = Module._malloc(n); stringToUTF8(name, p, n); const at = Module._patedit_link(p);"
+        " Module._free(p); const t = UTF8ToString(at); Module._free(at); return t; })()")
 
 
 def open_link(s, fragment, said):

@@ -1296,7 +1296,7 @@ def test_start_race(s):
     # Keys typed over index.html's picture of the starting screen while the server
     # holds the page's scripts back (index.html's own listener takes them), then while
     # it holds patedit.js back (page.js's): all of them, in order, once the editor is there.
-    s.server.hold('main.js')
+    s.server.hold('scripts.js')
     s.server.hold('patedit.js')
     s.browser.events.clear()
     s.browser.call('Page.navigate', url=s.server.url('index.html'))
@@ -1309,7 +1309,7 @@ def test_start_race(s):
         if i == len(over) // 2:
             check(s.browser.evaluate("!Module.page && pateditStart.presses.length") == i,
                   'the keys were not all typed before the page\'s scripts came')
-            s.server.let_go('main.js')
+            s.server.let_go('scripts.js')
             s.browser.wait_for("Module.page && typeof FS === 'undefined'")
         s.browser.key(PRESSES[name][0])
         s.keys.append(PRESSES[name][1])
@@ -2008,7 +2008,7 @@ def test_startup_failure(s):
     try:
         s.browser.navigate(partial.url('index.html'))
         s.browser.wait_for("!document.getElementById('failure').hidden", 10)
-        check('could not be loaded' in s.text('failure') and 'main.js' in s.text('failure'),
+        check('could not be loaded' in s.text('failure') and 'scripts.js' in s.text('failure'),
               s.text('failure'))
         # The page's scripts without patedit.js.
         for name in os.listdir(SITE):
@@ -2239,8 +2239,9 @@ def build_of(s):
 
 
 def site_files():
-    """The files the worker keeps: the site's but for itself and the compressed copies."""
-    return [n for n in os.listdir(SITE) if not n.endswith('.gz') and n != 'sw.js']
+    """The files the worker keeps, as its list names them."""
+    with open(os.path.join(SITE, 'sw.js')) as f:
+        return re.findall(r"^  '([^']+)': '[0-9a-f]{64}',$", f.read(), re.M)
 
 
 def wait_offline_copy(s, build):
