@@ -1149,6 +1149,8 @@ def test_storage_faults(s):
     try:
         t.open()
         check(t.listed() == ['first.pat', 'next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
+        t.type(load_keys('first.pat'))
+        check(title(t) == 'patedit \u2014 first.pat', f'the second tab\'s title: {title(t)}')
         restart_editor(s)
         s.type(['Down', '8', 'Enter'] + save_keys('tile.pat')[:-1])
         # The save's transaction is kept open until the clearing ends it.
@@ -1173,6 +1175,10 @@ def test_storage_faults(s):
         for tab in (s, t):
             tab.browser.wait_for("document.querySelectorAll('#files li').length === 0")
             tab.browser.wait_for("!FS.analyzePath('/patterns/tile.pat').exists")
+        # The second tab's own file went with the data: its pattern is stored nowhere now.
+        t.browser.wait_for("document.title === 'patedit \u2014 *first.pat'")
+        check('first.pat is no longer stored' in t.text('file-note'),
+              'the words for a file gone: ' + t.text('file-note'))
         s.type(['Left', '4', 'Enter'] + save_keys('after.pat'))
         files = idb_files(s)
         check(list(files) == ['after.pat'], f'IndexedDB after the clearing and a save: {list(files)}')
