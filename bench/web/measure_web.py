@@ -18,6 +18,9 @@ round, then their median.
             another, each to its last canvas update (no compositing in it)
   first     navigation start to the first complete frame (the last canvas update before
             any key), HTTP cache and service worker off
+  first key navigation start to the draw that answers a cursor key pressed as soon as
+            the first canvas draw is shown (the task after its frame), HTTP cache and
+            service worker off; "key to answer" is the same from the key
   ready     navigation start to the editor's first wait for a key (the bare page: its
             first frame), when keys are taken; the first frame may come before it
   second    the first frame and the ready time of a second visit that the service
@@ -43,7 +46,16 @@ import marionette  # noqa: E402
 # First in each page's head: when each key came, when the canvas was first and last
 # updated, every timer and animation frame asked for, and a run of synthetic keys.
 PROBE = '''<script>
-window.probe = {key: 0, put: 0, first: 0, timers: 0, work: 0, keys: 0};
+window.probe = {key: 0, put: 0, first: 0, timers: 0, work: 0, keys: 0, firstKey: 0, answered: false};
+// With ?first-key, one cursor key is pressed once the first canvas draw has been shown
+// (the frame after it), as someone would press it who waits for the picture.
+probe.pressAtFirst = location.search === '?first-key';
+probe.later = {frame: window.requestAnimationFrame.bind(window), task: window.setTimeout.bind(window)};
+probe.pressFirstKey = () => {
+  probe.firstKey = performance.now();
+  (document.body || document.documentElement).dispatchEvent(new KeyboardEvent('keydown',
+    {key: 'ArrowRight', code: 'ArrowRight', bubbles: true, cancelable: true}));
+};
 probe.settle = () => {
   if (probe.key && probe.put > probe.key) { probe.work += probe.put - probe.key; ++probe.keys; }
   probe.key = 0;
@@ -54,7 +66,12 @@ for (const name of ['putImageData', 'fillRect']) {
   CanvasRenderingContext2D.prototype[name] = function (...a) {
     const r = f.apply(this, a);
     probe.put = performance.now();
-    if (!probe.first) probe.first = probe.put;
+    // Firefox's clock has steps of a millisecond: a draw at the key's own step counts.
+    if (probe.firstKey) probe.answered = true;
+    if (!probe.first) {
+      probe.first = probe.put;
+      if (probe.pressAtFirst) probe.later.frame(() => probe.later.task(probe.pressFirstKey, 0));
+    }
     return r;
   };
 }
@@ -156,6 +173,21 @@ def spread(values, digits=3):
             f'({min(values):.{digits}f}-{max(values):.{digits}f})')
 
 
+FIRST_KEY_URL = '?first-key'
+
+
+def first_key_answered(evaluate, wait_for, editor):
+    """[navigation start to the answer, key to the answer] of the first key pressed: the
+    answer is the last canvas update once the key is done with."""
+    done = 'probe.answered'
+    wait_for(done + (' && window.Module && Module.page && Module.page.idle()' if editor else ''))
+    return evaluate('[probe.put, probe.put - probe.firstKey]')
+
+
+def take_first_key(got, name, answered):
+    got['answer ' + name], got['answer key ' + name] = answered
+
+
 # --- Chromium ------------------------------------------------------------------------
 
 def task_seconds(browser):
@@ -214,7 +246,7 @@ def fills_and_loads(browser, samples):
 
 def chromium(site, work, rounds, server):
     chromium_path = cdp.find_chromium()
-    figures = figure_lists(('key', 'work', 'first', 'ready'))
+    figures = figure_lists(('key', 'work', 'first', 'ready', 'answer', 'answer key'))
     figures.update({k: [] for k in ('visit 1', 'visit 2', 'visit ratio',
                                     'ready 1', 'ready 2', 'ready visit ratio')})
     browser = cdp.Browser(chromium_path, work, 1800, 1000)
@@ -235,7 +267,9 @@ def chromium(site, work, rounds, server):
                 got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})', True)
                 chromium_open(browser, url, editor)
                 got['key ' + name] = chromium_key(browser, editor)
-            for what in ('key', 'work', 'first', 'ready'):
+                browser.navigate(url + FIRST_KEY_URL)
+                take_first_key(got, name, first_key_answered(browser.evaluate, browser.wait_for, editor))
+            for what in ('key', 'work', 'first', 'ready', 'answer', 'answer key'):
                 take(figures, got, what)
         chromium_open(browser, server.url('index.html'), True)
         fill, load = fills_and_loads(browser, SAMPLES_PER_ROUND * rounds)
@@ -297,7 +331,7 @@ def firefox(site, work, rounds, server):
     path = marionette.find_firefox()
     if not path:
         return None
-    figures = figure_lists(('work', 'first', 'ready'))
+    figures = figure_lists(('work', 'first', 'ready', 'answer', 'answer key'))
     figures.update({k: [] for k in ('visit 1', 'visit 2', 'visit ratio',
                                     'ready 1', 'ready 2', 'ready visit ratio')})
     no_cache = {'browser.cache.disk.enable': False, 'browser.cache.memory.enable': False,
@@ -315,7 +349,9 @@ def firefox(site, work, rounds, server):
                 got['ready ' + name] = browser.evaluate(READY if editor else 'probe.put')
                 browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})')
                 got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})')
-            for what in ('work', 'first', 'ready'):
+                browser.navigate(server.url('index.html' if editor else name + '.html') + FIRST_KEY_URL)
+                take_first_key(got, name, first_key_answered(browser.evaluate, browser.wait_for, editor))
+            for what in ('work', 'first', 'ready', 'answer', 'answer key'):
                 take(figures, got, what)
         browser.navigate(server.url('index.html'))
         browser.wait_for('window.Module && Module.page && Module.page.idle()')
@@ -379,7 +415,10 @@ def main():
     rows = [('main-thread time per key (TaskDuration)', 'key', 3),
             ('the page\'s own work per key (synthetic keys)', 'work', 3),
             ('navigation start to the first complete frame', 'first', 1),
-            ('navigation start to the editor ready for keys', 'ready', 1)]
+            ('navigation start to the editor ready for keys', 'ready', 1),
+            ('the first key answered: navigation start to the draw answering a key pressed at the '
+             'first frame', 'answer', 1),
+            ('  the same from the key to its answer', 'answer key', 1)]
     print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
           f'({os.cpu_count()} cores)')
     report('chromium', chrome, rows)
