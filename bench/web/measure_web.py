@@ -53,7 +53,8 @@ probe.pressAtFirst = location.search === '?first-key';
 probe.later = {frame: window.requestAnimationFrame.bind(window), task: window.setTimeout.bind(window)};
 probe.pressFirstKey = () => {
   probe.firstKey = performance.now();
-  (document.body || document.documentElement).dispatchEvent(new KeyboardEvent('keydown',
+  // To the focused element, as a pressed key goes (the editor takes keys on its screen).
+  (document.activeElement || document.body || document.documentElement).dispatchEvent(new KeyboardEvent('keydown',
     {key: 'ArrowRight', code: 'ArrowRight', bubbles: true, cancelable: true}));
 };
 probe.settle = () => {
@@ -65,6 +66,8 @@ for (const name of ['putImageData', 'fillRect']) {
   const f = CanvasRenderingContext2D.prototype[name];
   CanvasRenderingContext2D.prototype[name] = function (...a) {
     const r = f.apply(this, a);
+    // The screen only: the colour buttons' swatches are canvases too.
+    if (this.canvas.id !== 'screen') return r;
     probe.put = performance.now();
     // Firefox's clock has steps of a millisecond: a draw at the key's own step counts.
     if (probe.firstKey) probe.answered = true;
@@ -158,9 +161,11 @@ def take(figures, got, what):
     """One round's figures of `what` for each page, and its ratios."""
     for name in PAGES:
         figures[what + ' ' + name].append(got[what + ' ' + name])
-    figures[what + ' ratio'].append(got[what + ' page'] / got[what + ' bare'])
-    figures[what + ' floor ratio'].append(got[what + ' floor'] / got[what + ' bare'])
-    figures[what + ' over floor'].append(got[what + ' page'] / got[what + ' floor'])
+    # A time under a step of Firefox's millisecond clock reads 0: that round has no ratio.
+    for ratio, over, under in (('ratio', 'page', 'bare'), ('floor ratio', 'floor', 'bare'),
+                               ('over floor', 'page', 'floor')):
+        if got[what + ' ' + under]:
+            figures[what + ' ' + ratio].append(got[what + ' ' + over] / got[what + ' ' + under])
 
 
 def figure_lists(measures):
@@ -169,6 +174,8 @@ def figure_lists(measures):
 
 
 def spread(values, digits=3):
+    if not values:
+        return 'none'
     return (f'{statistics.median(values):.{digits}f} '
             f'({min(values):.{digits}f}-{max(values):.{digits}f})')
 
