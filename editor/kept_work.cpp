@@ -38,7 +38,7 @@ void Editor::bringBack() {
   const std::optional<std::string> bytes = kept->read();
   const std::optional<KeptPattern> k = bytes ? readKept(*bytes) : std::nullopt;
   if (!k) {
-    fileStatus.showNote(texts::kNothingKept);
+    fileStatus.showNote(bytes ? texts::kKeptDamaged : texts::kNothingKept);
     return;
   }
   take(k->pattern);

@@ -52,5 +52,9 @@ inline constexpr const char* kChangedSinceSave =
 
 // Ctrl+R with no kept pattern to bring back (UTF-8, beside the screen).
 inline constexpr const char* kNothingKept = "no unsaved pattern is kept";
+// Ctrl+R when what is kept cannot be read as a kept pattern (cut short, written over).
+inline constexpr const char* kKeptDamaged =
+    "the unsaved pattern kept is damaged, so it is not brought back; it stays until a later"
+    " end with unsaved changes replaces it";
 
 }  // namespace patedit::texts

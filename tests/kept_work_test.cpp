@@ -233,6 +233,18 @@ TEST_F(KeptWork, CtrlRWithNothingKeptOrInAPromptDoesNothing) {
   EXPECT_EQ(prompt.editor.pattern, Pattern{});
   KeptRun line(script("sy", {kCtrlR, {keys::kEnter, 0}}), kept);
   EXPECT_EQ(line.editor.pattern, Pattern{});
+
+  // What is kept cannot be read back: Ctrl+R says so, not that nothing is kept, and
+  // leaves it as it is.
+  const std::string whole = keptBytes({patternWith(4, 1), Pattern{}, "a.pat", "a.pat", std::nullopt});
+  for (const std::string& damaged : {whole.substr(0, whole.size() / 2), std::string("16 1 1 ")}) {
+    MemoryStore store;
+    store.bytes = damaged;
+    KeptRun run(script("", {kCtrlR}), store);
+    EXPECT_EQ(run.display.notes(), std::vector<std::string>{texts::kKeptDamaged});
+    EXPECT_EQ(run.editor.pattern, Pattern{});
+    EXPECT_EQ(store.bytes, damaged);
+  }
 }
 
 }  // namespace

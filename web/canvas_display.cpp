@@ -29,6 +29,7 @@ EM_JS(void, pageFileStatus, (const char* title, const char* marked, const char* 
       { Module.pageFile.status(UTF8ToString(title), UTF8ToString(marked), UTF8ToString(name),
                                unsaved !== 0, kept !== 0); });
 EM_JS(void, pageNote, (const char* note), { Module.page.say(UTF8ToString(note)); });
+EM_JS(void, pageNoteEnds, (const char* note), { Module.page.unsay(UTF8ToString(note)); });
 // Resolves with the next input as page_input.h has it, or -1 when the input has ended.
 // The file-name line's field (name_field.js) shown or hidden, and the live region's
 // words (spoken.js).
@@ -198,7 +199,16 @@ void CanvasDisplay::showFileStatus(const FileStatus& status) {
                  status.unsaved ? 1 : 0, status.kept ? 1 : 0);
 }
 
-void CanvasDisplay::showNote(const std::string& note) { pageNote(note.c_str()); }
+void CanvasDisplay::showNote(const std::string& note) {
+  note_ = note;
+  pageNote(note.c_str());
+}
+
+void CanvasDisplay::noteNoLongerHolds() {
+  if (note_.empty()) return;
+  pageNoteEnds(note_.c_str());
+  note_.clear();
+}
 
 }  // namespace patedit
 

@@ -30,6 +30,8 @@ class CanvasDisplay : public Display {
   void showFileStatus(const FileStatus& status) override;
   // The note stands beside the list of stored files, where the page's own messages do.
   void showNote(const std::string& note) override;
+  // A load or save has gone well: the note goes, unless a page message replaced it.
+  void noteNoLongerHolds() override;
 
  private:
   void present(const Graphics& graphics, const TextLayer& text);
@@ -48,6 +50,7 @@ class CanvasDisplay : public Display {
   FrameDiff diff_;
   bool lineShown_ = false;  // what the page was told last
   std::string spoken_;
+  std::string note_;  // the editor's note last put beside the list, until it no longer holds
   // The frame as the canvas's RGBA pixels, which the page puts on the canvas.
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   bool tilesShown_ = true;

@@ -76,10 +76,10 @@ EMSCRIPTEN_KEEPALIVE int patedit_run(const char* pattern, const char* saved, con
 }
 
 // The key a press gives the editor, as the page queues it (page_input.h); -1 when the
-// editor has no use for it and the browser keeps it.
+// editor has no use for it and the browser keeps it. `naming`: the name line waits.
 EMSCRIPTEN_KEEPALIVE int patedit_key(const char* code, int ctrl, int numLock, int shift,
-                                     const char* key) {
-  const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, shift != 0, key);
+                                     const char* key, int naming) {
+  const auto k = patedit::pageKey(code, ctrl != 0, numLock != 0, shift != 0, key, naming != 0);
   // Ctrl+R is the browser's reload while the page keeps no pattern for it to bring back.
   if (!k || (k->addition == patedit::Addition::BringBack && !patedit::PageKept::any())) return -1;
   return patedit::pageInputOfKey(*k);

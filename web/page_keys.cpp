@@ -21,9 +21,10 @@ char32_t charOf(std::string_view key) {
 
 // Whether the editor reads the key: its moves (Ctrl+H/J/K/L among them), Enter, Esc,
 // the file-name line's Ctrl+Z and Ctrl+D, the additions' keys (F5 among them), the
-// drawing tools' copy, cut and paste (Ctrl+C, Ctrl+X, Ctrl+V), and every character
-// typed without Ctrl. Ctrl with anything else is the browser's: reload, new tab, zoom.
-bool used(const Key& k, bool ctrl) {
+// drawing tools' copy, cut and paste (Ctrl+C, Ctrl+X, Ctrl+V) but at the name line,
+// where they are the field's own, and every character typed without Ctrl. Ctrl with
+// anything else is the browser's: reload, new tab, zoom.
+bool used(const Key& k, bool ctrl, bool naming) {
   // Shift+F12 writes a picture file on the desktop; the page offers its PNG download
   // instead, and leaves the key to the browser.
   if (k.addition == Addition::PatternPicture) return false;
@@ -37,10 +38,11 @@ bool used(const Key& k, bool ctrl) {
     case kEnter:
     case kCtrlZ:
     case kEsc:
+      return true;
     case kCtrlC:
     case kCtrlX:
     case kCtrlV:
-      return true;
+      return !naming;
     default:
       return !ctrl && k.ch != 0;
   }
@@ -49,11 +51,11 @@ bool used(const Key& k, bool ctrl) {
 }  // namespace
 
 std::optional<Key> pageKey(std::string_view code, bool ctrl, bool numLock, bool shift,
-                           std::string_view key) {
+                           std::string_view key, bool naming) {
   const char32_t ch = charOf(key);
   const Press press{physicalKeyFromCode(code), ch, ctrl, numLock, shift};
   const std::optional<Key> k = keyOfPress(press, ch);
-  if (!k || !used(*k, ctrl)) return std::nullopt;
+  if (!k || !used(*k, ctrl, naming)) return std::nullopt;
   return k;
 }
 

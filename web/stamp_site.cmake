@@ -6,7 +6,8 @@
 #   cmake -DSITE=DIR -DPAGE=web/page -DSTART=start_screen.js [-DNODE=node -DMINIFIER=acorn-optimizer.js] -P stamp_site.cmake
 #
 # SITE holds patedit.js, patedit.wasm and the icons already; index.html,
-# manifest.webmanifest, sw.js and the page's scripts (scripts.cmake) are written from PAGE's. index.html takes in PAGE's
+# manifest.webmanifest, sw.js and scripts.js (the page's scripts, scripts.cmake) are written
+# from PAGE's. index.html takes in PAGE's
 # layout.js and the picture of the starting screen (START, made by make_start_screen),
 # both run before the program has arrived.
 # The @NAME@ marks are replaced as text, never read as variables.
@@ -39,40 +40,50 @@ file(READ ${PAGE}/index.html page)
 file(READ ${PAGE}/layout.js layout)
 file(READ ${START} start)
 string(REPLACE "@BUILD@" ${build} page "${page}")
-# Each script asked for ahead, as the first import of main.js would ask for it later.
-set(preloads "")
-foreach(name IN LISTS PATEDIT_PAGE_SCRIPTS)
-  string(APPEND preloads "<link rel=\"modulepreload\" href=\"${name}?v=${build}\">\n")
-endforeach()
-string(REPLACE "@SCRIPTS@\n" "${preloads}" page "${page}")
+
 string(REPLACE "@LAYOUT@" "${layout}" page "${page}")
 string(REPLACE "@START@" "${start}" page "${page}")
 file(WRITE ${SITE}/index.html.new "${page}")
 file(RENAME ${SITE}/index.html.new ${SITE}/index.html)
-# The scripts, each importing the others by their build's names; without their
-# comments and spaces where emscripten's own minifier is given (MINIFIER, run by NODE):
-# 15 KB with gzip instead of 26.
+# The scripts as one module, scripts.js: each in the order of scripts.cmake, after
+# all it imports, with its imports dropped and its exports plain names of the one
+# module; without comments and spaces where emscripten's own minifier is given
+# (MINIFIER, run by NODE).
+set(bundle "")
+set(seen "")
 foreach(name IN LISTS PATEDIT_PAGE_SCRIPTS)
   file(READ ${PAGE}/${name} script)
-  string(REPLACE "@BUILD@" ${build} script "${script}")
-  file(WRITE ${SITE}/${name}.new "${script}")
-  if(DEFINED MINIFIER AND DEFINED NODE)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-                    ${NODE} ${MINIFIER} ${SITE}/${name}.new minifyWhitespace --exportES6
-                    OUTPUT_FILE ${SITE}/${name}.min COMMAND_ERROR_IS_FATAL ANY)
-    file(RENAME ${SITE}/${name}.min ${SITE}/${name}.new)
-  endif()
-  file(RENAME ${SITE}/${name}.new ${SITE}/${name})
+  string(REGEX MATCHALL "\nimport [^\n]*from '\\./[a-z_]+\\.js" imports "${script}")
+  string(REGEX MATCHALL "\nimport '\\./[a-z_]+\\.js" plain "${script}")
+  foreach(line IN LISTS imports plain)
+    string(REGEX REPLACE ".*'\\./" "" imported "${line}")
+    if(NOT imported IN_LIST seen)
+      message(FATAL_ERROR "${name} imports ${imported}, which scripts.cmake does not put before it")
+    endif()
+  endforeach()
+  string(REGEX REPLACE "\nimport [^\n]*" "" script "${script}")
+  string(REPLACE "\nexport const " "\nconst " script "${script}")
+  string(APPEND bundle "${script}\n")
+  list(APPEND seen ${name})
 endforeach()
+string(REPLACE "@BUILD@" ${build} bundle "${bundle}")
+file(WRITE ${SITE}/scripts.js.new "${bundle}")
+if(DEFINED MINIFIER AND DEFINED NODE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                  ${NODE} ${MINIFIER} ${SITE}/scripts.js.new minifyWhitespace --exportES6
+                  OUTPUT_FILE ${SITE}/scripts.js.min COMMAND_ERROR_IS_FATAL ANY)
+  file(RENAME ${SITE}/scripts.js.min ${SITE}/scripts.js.new)
+endif()
+file(RENAME ${SITE}/scripts.js.new ${SITE}/scripts.js)
 file(COPY_FILE ${PAGE}/manifest.webmanifest ${SITE}/manifest.webmanifest ONLY_IF_DIFFERENT)
 
 # The worker's list: the names exactly as the page asks for them.
 set(files "{\n")
 foreach(name index.html manifest.webmanifest icon-192.png icon-512.png patedit.js patedit.wasm
-    ${PATEDIT_PAGE_SCRIPTS})
+    scripts.js)
   file(SHA256 ${SITE}/${name} digest)
   set(asked ${name})
-  if(name MATCHES "^patedit\\." OR name IN_LIST PATEDIT_PAGE_SCRIPTS)
+  if(name MATCHES "^(patedit|scripts)\\.")
     set(asked "${name}?v=${build}")
   endif()
   string(APPEND files "  '${asked}': '${digest}',\n")

@@ -371,7 +371,7 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
-    # The page's scripts (main.js and the modules it imports) are fetched at every first visit too.
+    # The page's scripts (scripts.js) are fetched at every first visit too.
     scripts = sorted(n for n in os.listdir(site) if n.endswith('.js') and n not in ('patedit.js', 'sw.js'))
     names = ['index.html', 'patedit.js', 'patedit.wasm', 'manifest.webmanifest', 'sw.js',
              'icon-192.png', 'icon-512.png'] + scripts

@@ -149,8 +149,9 @@ def test_stalled(s):
 def link_of(s, name):
     """The link fragment (with its '#') of the stored file `name`, as "Copy a link" makes it."""
     return '#' + s.browser.evaluate(
-        "import(document.querySelector('link[href^=\"c_calls.js\"]').href)"
-        f".then((m) => m.cCalls.text('patedit_link', [{name!r}]))", await_promise=True)
+        f"(() => {{ const name = {name!r}; const n = lengthBytesUTF8(name) + 1;"
+        " const p = Module._malloc(n); stringToUTF8(name, p, n); const at = Module._patedit_link(p);"
+        " Module._free(p); const t = UTF8ToString(at); Module._free(at); return t; })()")
 
 
 def open_link(s, fragment, said):
@@ -231,6 +232,19 @@ def copy_in(s, name, data):
     return message(s)
 
 
+def shown_at_name(s):
+    """The refusal shown under the name field, if it is there and in sight (inside the
+    window and the side panel's scrolled view), else None."""
+    return s.browser.evaluate('''(() => {
+        const line = document.getElementById('name-message');
+        if (line.hidden) return null;
+        const r = line.getBoundingClientRect(), side = document.getElementById('side').getBoundingClientRect();
+        const inside = r.height > 0 && r.top >= Math.max(0, side.top) &&
+            r.bottom <= Math.min(innerHeight, side.bottom);
+        return inside ? line.textContent : 'out of sight: ' + line.textContent;
+    })()''')
+
+
 def test_names(s):
     s.open()
     pattern = b'16 ' + b'3 1 ' * 256
@@ -264,6 +278,7 @@ def test_names(s):
         got = message(s)
         check(got == 'The text typed was not taken: ' + said, f'{text[:20]!r}: {got[:300]}')
         check(s.browser.evaluate('Module.page.keysTaken') == taken, f'{text[:20]!r}: a key was taken')
+        check(shown_at_name(s) == got, f'{text[:20]!r}: under the name field: {shown_at_name(s)!r}')
     # A NUL, which no input method gives, through the page's own way in.
     s.browser.evaluate("document.getElementById('files-message').textContent = ''")
     s.browser.evaluate("Module.page.typed('b\\0b')")
@@ -276,7 +291,9 @@ def test_names(s):
     s.browser.wait_for("document.getElementById('files-message').textContent !== ''")
     check(message(s) == 'The key typed was not taken: the editor cannot store \U0001F600 (U+1F600) '
           'in a name.', message(s))
+    check(shown_at_name(s) == message(s), f'under the name field: {shown_at_name(s)!r}')
     s.type(['.', 'p', 'a', 't'])
+    check(shown_at_name(s) is None, 'the refusal stayed under the name field after a key taken')
     s.compare(what='the name line after the refusals')
     s.type(['Enter'])
     check(list(s.stored()) == ['a.pat'], f'stored: {list(s.stored())}')

@@ -155,6 +155,11 @@ def typed(text):
     return [c for c in text]
 
 
+# Ctrl+C, Ctrl+V and Ctrl+X: the drawing tools' keys, but the name field's own while the
+# name line waits.
+CLIPBOARD_CODES = (3, 22, 24)
+
+
 class Session:
     """One browser on the page, with the keys given to the editor running now."""
 
@@ -186,11 +191,21 @@ class Session:
 
     def type(self, names):
         taken = self.browser.evaluate('Module.page.keysTaken')
+        given = 0
         for name in names:
             p, key = PRESSES[name]
+            if key[0] in CLIPBOARD_CODES:
+                # At the name line the field keeps them (its copy, cut and paste): once
+                # the keys before have been taken, whether it waits is settled.
+                self.browser.wait_for(f'Module.page.keysTaken === {taken + given} && '
+                                      '(Module.page.idle() || !Module.page.running())')
+                if self.browser.evaluate("!document.getElementById('name-form').hidden"):
+                    self.browser.key(p)
+                    continue
             self.browser.key(p)
             self.keys.append(key)
-        self.browser.wait_for(f'Module.page.keysTaken === {taken + len(names)} && '
+            given += 1
+        self.browser.wait_for(f'Module.page.keysTaken === {taken + given} && '
                               '(Module.page.idle() || !Module.page.running())')
 
     def geometry(self):
@@ -729,6 +744,7 @@ def save_over(s, name):
     if 'changed since' in message(s):
         check(title(s).startswith('patedit \u2014 *'), f'a refused save left the title {title(s)}')
         s.type(save_keys(name))
+        check('changed since' not in message(s), f'the save that replaced it still says {message(s)!r}')
 
 
 def test_tabs(s):
@@ -1133,6 +1149,8 @@ def test_storage_faults(s):
     try:
         t.open()
         check(t.listed() == ['first.pat', 'next.pat', 'tile.pat'], f'the second tab lists {t.listed()}')
+        t.type(load_keys('first.pat'))
+        check(title(t) == 'patedit \u2014 first.pat', f'the second tab\'s title: {title(t)}')
         restart_editor(s)
         s.type(['Down', '8', 'Enter'] + save_keys('tile.pat')[:-1])
         # The save's transaction is kept open until the clearing ends it.
@@ -1157,6 +1175,10 @@ def test_storage_faults(s):
         for tab in (s, t):
             tab.browser.wait_for("document.querySelectorAll('#files li').length === 0")
             tab.browser.wait_for("!FS.analyzePath('/patterns/tile.pat').exists")
+        # The second tab's own file went with the data: its pattern is stored nowhere now.
+        t.browser.wait_for("document.title === 'patedit \u2014 *first.pat'")
+        check('first.pat is no longer stored' in t.text('file-note'),
+              'the words for a file gone: ' + t.text('file-note'))
         s.type(['Left', '4', 'Enter'] + save_keys('after.pat'))
         files = idb_files(s)
         check(list(files) == ['after.pat'], f'IndexedDB after the clearing and a save: {list(files)}')
@@ -1272,16 +1294,23 @@ MANY_RECORDS = '''new Promise((resolve, reject) => {
 
 def test_start_race(s):
     # Keys typed over index.html's picture of the starting screen while the server
-    # holds patedit.js back: all of them, in order, once the editor is there.
+    # holds the page's scripts back (index.html's own listener takes them), then while
+    # it holds patedit.js back (page.js's): all of them, in order, once the editor is there.
+    s.server.hold('scripts.js')
     s.server.hold('patedit.js')
     s.browser.events.clear()
     s.browser.call('Page.navigate', url=s.server.url('index.html'))
-    s.browser.wait_for("window.pateditStart && pateditStart.drawn && typeof FS === 'undefined' && "
+    s.browser.wait_for("window.pateditStart && pateditStart.drawn && !Module.page && "
                        "document.activeElement === document.getElementById('screen')")
     s.keys, s.files = [], {}
     over = ['Right', 'Right', 'Down', '5', 'Enter', 'z', 'Right', 'Enter', 'Down', 'q', 'Enter',
             'Left', 'Left', 'Left', 'jis^', 'Enter', 'z', 'z', 'Down', 'Enter']
-    for name in over:
+    for i, name in enumerate(over):
+        if i == len(over) // 2:
+            check(s.browser.evaluate("!Module.page && pateditStart.presses.length") == i,
+                  'the keys were not all typed before the page\'s scripts came')
+            s.server.let_go('scripts.js')
+            s.browser.wait_for("Module.page && typeof FS === 'undefined'")
         s.browser.key(PRESSES[name][0])
         s.keys.append(PRESSES[name][1])
     check(s.browser.evaluate("typeof FS === 'undefined' && pateditStart.presses.length") == len(over),
@@ -1485,6 +1514,17 @@ def test_browser_keys(s):
                                           {1 if p["shift"] else 0}, str({p["key"]!r}));
             stackRestore(sp); return k; }})()''')
         check(got == page_input(key), f'{name}: the page gives {got}, the desktop {key}')
+    # At the name line Ctrl+C, Ctrl+X and Ctrl+V are the field's copy, cut and paste (a
+    # paste's text goes to the name as typed), not the drawing tools' keys.
+    s.type(['s', 'y'])
+    s.browser.wait_for("!document.getElementById('name-form').hidden")
+    for key, code, kept in (('v', 'KeyV', False), ('c', 'KeyC', False), ('x', 'KeyX', False),
+                            ('z', 'KeyZ', True)):
+        got = s.browser.evaluate(f'''(() => {{
+            const e = new KeyboardEvent('keydown', {{key: {key!r}, code: {code!r}, ctrlKey: true,
+                cancelable: true, bubbles: true}});
+            document.getElementById('name-field').dispatchEvent(e); return e.defaultPrevented; }})()''')
+        check(got == kept, f'Ctrl+{key} at the name line: kept from the browser {got}, should be {kept}')
 
 
 POINTER_PRESS, POINTER_DRAG, POINTER_RELEASE = 1, 2, 3
@@ -1968,7 +2008,7 @@ def test_startup_failure(s):
     try:
         s.browser.navigate(partial.url('index.html'))
         s.browser.wait_for("!document.getElementById('failure').hidden", 10)
-        check('could not be loaded' in s.text('failure') and 'main.js' in s.text('failure'),
+        check('could not be loaded' in s.text('failure') and 'scripts.js' in s.text('failure'),
               s.text('failure'))
         # The page's scripts without patedit.js.
         for name in os.listdir(SITE):
@@ -2199,8 +2239,9 @@ def build_of(s):
 
 
 def site_files():
-    """The files the worker keeps: the site's but for itself and the compressed copies."""
-    return [n for n in os.listdir(SITE) if not n.endswith('.gz') and n != 'sw.js']
+    """The files the worker keeps, as its list names them."""
+    with open(os.path.join(SITE, 'sw.js')) as f:
+        return re.findall(r"^  '([^']+)': '[0-9a-f]{64}',$", f.read(), re.M)
 
 
 def wait_offline_copy(s, build):

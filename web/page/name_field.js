@@ -43,6 +43,7 @@ export const nameField = (() => {
       field.value = '';
       composing = false;
       form.hidden = !shown;
+      $('name-message').hidden = true;
       if (shown) {
         field.focus();
       } else if (hadFocus) {

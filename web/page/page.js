@@ -118,6 +118,17 @@ export const [page, runtimeHooks] = (() => {
     endInput() { if (running) page.give(-1); },
 
     say(text) { $('files-message').textContent = text; },
+    // Takes `text` away if it is still what the message line says.
+    unsay(text) { if ($('files-message').textContent === text) page.say(''); },
+
+    // A refusal at the name line: in the page's message and under the name field too,
+    // which has the eyes (the message's line is far down the panel), until the next key.
+    refuseAtName(text) {
+      page.say(text);
+      const line = $('name-message');
+      line.textContent = text;
+      line.hidden = false;
+    },
 
     // The list follows the stored files: `names` are those that may have come or gone
     // (their bytes are read at a download's click). A row comes or goes alone, so that
@@ -208,9 +219,10 @@ export const [page, runtimeHooks] = (() => {
       if (!running) return;
       const refusal = cCalls.refusal('patedit_typed_refusal', text);
       if (refusal) {
-        page.say('The text typed was not taken: ' + refusal + '.');
+        page.refuseAtName('The text typed was not taken: ' + refusal + '.');
         return;
       }
+      $('name-message').hidden = true;
       for (const ch of text) {
         const key = keyOf('', false, false, false, ch);
         if (key < 0) continue;
@@ -255,13 +267,16 @@ export const [page, runtimeHooks] = (() => {
   };
 
   // The editor's key for a press, asked of the key table once for each kind of press:
-  // the table is a function of these five alone, and a key then costs no call.
+  // the table is a function of these five and of whether the name line waits
+  // (`naming`) alone, and a key then costs no call.
   const keys = new Map();
-  function keyOf(code, ctrl, numLock, shift, key) {
-    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + (shift ? 1 : 0) + key;
+  function keyOf(code, ctrl, numLock, shift, key, naming = false) {
+    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + (shift ? 1 : 0) +
+                 (naming ? 1 : 0) + key;
     let k = keys.get(name);
     if (k === undefined) {
-      k = cCalls.call('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key]);
+      k = cCalls.call('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key,
+                                      naming ? 1 : 0]);
       keys.set(name, k);
     }
     return k;
@@ -371,17 +386,18 @@ export const [page, runtimeHooks] = (() => {
       if (early) early.push(press);
       return;
     }
-    const key = keyOf(...press);
+    const key = keyOf(...press, !$('name-form').hidden);
     if (key < 0) return;
     e.preventDefault();
     // A character the name line cannot store is said so, not dropped unseen.
     if (!$('name-form').hidden && [...e.key].length === 1 && !e.ctrlKey) {
       const refusal = cCalls.refusal('patedit_typed_refusal', e.key);
       if (refusal) {
-        page.say('The key typed was not taken: ' + refusal + '.');
+        page.refuseAtName('The key typed was not taken: ' + refusal + '.');
         return;
       }
     }
+    if (!$('name-message').hidden) $('name-message').hidden = true;
     ++page.keysTaken;
     page.give(key);
   }, true);
