@@ -119,6 +119,10 @@ if(NOT window_missing)
       set_tests_properties(window.desktop-${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
         ENVIRONMENT "${xvfb_environment}")
     endforeach()
+    # SDL waits only a short while for the input method's answer to each key over D-Bus
+    # and then hands the key on uncomposed; beside a full parallel run that wait runs out
+    # now and then, so the input-method test runs on its own.
+    set_tests_properties(window.desktop-ibus PROPERTIES RUN_SERIAL TRUE)
   endif()
 
   # The tiles window beside the editor's on a 1600 x 1000 screen, with openbox and
