@@ -124,28 +124,13 @@ void Editor::paintAt(GridCell cell) {
 void Editor::paintAlong(GridPoint to) {
   std::optional<GridCell> first = strokeCell;
   std::optional<GridCell> last = strokeCell;
-  int x = strokeAt.x;
-  int y = strokeAt.y;
-  const int dx = std::abs(to.x - x);
-  const int dy = -std::abs(to.y - y);
-  const int stepX = x < to.x ? 1 : -1;
-  const int stepY = y < to.y ? 1 : -1;
-  int error = dx + dy;
-  while (x != to.x || y != to.y) {
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += stepY;
-    }
+  // The walk's first point is the stroke's own, which changes neither end.
+  walkLine(strokeAt.x, strokeAt.y, to.x, to.y, [&](int x, int y) {
     if (const std::optional<GridCell> on = viewCellAt(strokeView, x, y)) {
       if (!first) first = on;
       last = on;
     }
-  }
+  });
   if (first && last) {
     // The path's cells are the pattern's, taken round its edges.
     const std::optional<GridCell> from =

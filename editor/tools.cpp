@@ -65,29 +65,10 @@ CellSpan spanBetween(GridCell a, GridCell b, bool wrap) {
 }
 
 std::vector<GridCell> linePath(GridCell from, GridCell to, bool wrap) {
-  const int dx = std::abs(stepsBetween(from.col, to.col, wrap));
-  const int dy = -std::abs(stepsBetween(from.row, to.row, wrap));
-  const int stepX = stepsBetween(from.col, to.col, wrap) < 0 ? -1 : 1;
-  const int stepY = stepsBetween(from.row, to.row, wrap) < 0 ? -1 : 1;
-  int x = from.col;
-  int y = from.row;
-  const int endX = from.col + stepX * dx;
-  const int endY = from.row - stepY * dy;
-  int error = dx + dy;
   std::vector<GridCell> cells;
-  for (;;) {
-    cells.push_back({wrapped(x), wrapped(y)});
-    if (x == endX && y == endY) break;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += stepY;
-    }
-  }
+  walkLine(from.col, from.row, from.col + stepsBetween(from.col, to.col, wrap),
+           from.row + stepsBetween(from.row, to.row, wrap),
+           [&cells](int x, int y) { cells.push_back({wrapped(x), wrapped(y)}); });
   return cells;
 }
 

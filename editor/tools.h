@@ -4,6 +4,7 @@
 // drawing. The modes come in as plain values: `wrap` takes the pattern as the tile it
 // is, column 15 beside column 0 and row 15 above row 0.
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "file_status.h"
@@ -37,6 +38,30 @@ class CellSet {
 // apart, the direct way), so `left + columns` may pass 16 and the cells past 15 are
 // those from column 0 on (likewise rows).
 CellSpan spanBetween(GridCell a, GridCell b, bool wrap);
+
+// Bresenham's 8-connected line from (x0, y0) to (x1, y1), both ends included: the cells
+// of a line tool and the points of a pointer's drag alike.
+template <typename Each>
+void walkLine(int x0, int y0, int x1, int y1, Each each) {
+  const int dx = std::abs(x1 - x0);
+  const int dy = -std::abs(y1 - y0);
+  const int stepX = x0 < x1 ? 1 : -1;
+  const int stepY = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    each(x0, y0);
+    if (x0 == x1 && y0 == y1) return;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x0 += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y0 += stepY;
+    }
+  }
+}
 
 // The 8-connected line of cells from `from` to `to` (Bresenham's), in order: one cell
 // for each step along the longer axis, (0,0) to (15,15) the 16 diagonal cells. With

@@ -7,18 +7,6 @@
 namespace patedit {
 namespace {
 
-// Every cell different, colours and styles both, so that any misplaced cell shows.
-Pattern numbered() {
-  Pattern p;
-  for (int c = 0; c < 16; ++c) {
-    for (int cc = 0; cc < 16; ++cc) {
-      p.place[c][cc] = static_cast<int16_t>(c * 16 + cc);
-      p.placestyle[c][cc] = static_cast<int16_t>(1000 + c * 16 + cc);
-    }
-  }
-  return p;
-}
-
 // Where each move puts the cell that was at (x, y), and what it is.
 struct Move {
   const char* name;

@@ -8,20 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "seeded_pattern.h"
+
 namespace patedit {
 namespace {
-
-// Every cell different, colours and styles both, so that any misplaced cell shows.
-Pattern numbered() {
-  Pattern p;
-  for (int c = 0; c < 16; ++c) {
-    for (int cc = 0; cc < 16; ++cc) {
-      p.place[c][cc] = static_cast<int16_t>(c * 16 + cc);
-      p.placestyle[c][cc] = static_cast<int16_t>(1000 + c * 16 + cc);
-    }
-  }
-  return p;
-}
 
 CellSet cellsOf(std::initializer_list<GridCell> cells) {
   CellSet s;
