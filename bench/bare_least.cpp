@@ -25,17 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "bare_common.h"
 #include "grid_geometry.h"
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
-
-// The editor's palette, 0xRRGGBB.
-constexpr std::array<Uint32, 16> kPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+using bare::kScreenHeight;
+using bare::kScreenWidth;
 
 // The digits of the editor's text font (GNU Unifont), 8 x 16, bit 7 leftmost.
 constexpr Uint8 kDigits[10][16] = {
@@ -111,43 +107,20 @@ struct Least {
   }
 };
 
-bool readPattern(const std::string& name, int (&colours)[16][16]) {
-  std::FILE* f = std::fopen(name.c_str(), "r");
-  if (!f) return false;
-  int size = 0;
-  bool ok = std::fscanf(f, "%d", &size) == 1 && size == 16;
-  for (int c = 0; ok && c < 16; ++c) {
-    for (int r = 0; ok && r < 16; ++r) {
-      int style = 0;
-      ok = std::fscanf(f, "%d %d", &colours[c][r], &style) == 2;
-    }
-  }
-  std::fclose(f);
-  return ok;
-}
-
 }  // namespace
 
 int main(int, char**) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   Least b;
-  SDL_Rect desk{0, 0, kScreenWidth, kScreenHeight};
-  SDL_GetDisplayUsableBounds(0, &desk);
-  b.scale = std::max(1, std::min(desk.w / kScreenWidth, desk.h / kScreenHeight));
-  b.window = SDL_CreateWindow("bare_least", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kScreenWidth * b.scale, kScreenHeight * b.scale, 0);
+  b.window = bare::openWindow("bare_least", b.scale);
   b.surface = b.window ? SDL_GetWindowSurface(b.window) : nullptr;
   if (!b.surface || b.surface->format->BytesPerPixel != 4) return 1;
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
   if (SDL_GetWindowWMInfo(b.window, &wm) && wm.subsystem == SDL_SYSWM_X11)
     b.xConnection = ConnectionNumber(wm.info.x11.display);
-  for (size_t i = 0; i < b.colours.size(); ++i) {
-    const Uint32 rgb = kPalette[i];
-    b.colours[i] = SDL_MapRGB(b.surface->format, static_cast<Uint8>(rgb >> 16),
-                              static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
-  }
+  b.colours = bare::surfaceColours(b.surface);
   constexpr int kWhite = 15;
   constexpr int kCyan = 11;
   using patedit::kCellSize;
@@ -188,7 +161,7 @@ int main(int, char**) {
       if (k == SDLK_RETURN) {
         naming = false;
         int colours[16][16];
-        if (readPattern(name, colours)) {
+        if (bare::readPattern(name, colours)) {
           for (int c = 0; c < 16; ++c) {
             for (int r = 0; r < 16; ++r) {
               painted[c][r] = colours[c][r];
