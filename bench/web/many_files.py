@@ -29,22 +29,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'tests', 'web'))
 import cdp  # noqa: E402
 
-# The stored files: f00000.pat, f00001.pat ..., a pattern of one colour each.
-FILL = '''new Promise((resolve, reject) => {
-  const r = indexedDB.open('patedit', 1);
-  r.onupgradeneeded = () => r.result.createObjectStore('files');
-  r.onerror = () => reject(r.error);
-  r.onsuccess = () => {
-    const db = r.result;
-    const tx = db.transaction('files', 'readwrite');
-    const store = tx.objectStore('files');
-    const text = (c) => new TextEncoder().encode('16 ' + (c % 16 + ' 0 ').repeat(256));
-    for (let i = 0; i < COUNT; ++i) store.put(text(i), 'f' + String(i).padStart(5, '0') + '.pat');
-    tx.oncomplete = () => { db.close(); resolve(true); };
-    tx.onabort = () => reject(tx.error);
-  };
-})'''
-
 # When the Enter of a save came, when the list got a row for NAME, when the picker's
 # files came, when the copy-in said it was done, and each key's time to its frame.
 PROBE = '''(() => {
@@ -125,7 +109,7 @@ def one_round(chromium, work, server, files, copied, r):
     try:
         browser.navigate(server.url('index.html'))
         browser.wait_for('window.Module && Module.page && Module.page.idle()')
-        browser.evaluate(FILL.replace('COUNT', str(files)), True)
+        browser.evaluate(cdp.stored_patterns(files), True)
         browser.call('Page.addScriptToEvaluateOnNewDocument',
                      source=f'window.addEventListener("DOMContentLoaded", () => {{ {PROBE}; probe.rows({files}); }})')
         browser.reload()

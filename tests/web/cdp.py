@@ -406,6 +406,29 @@ def unrunnable(browser, name, site):
     return None
 
 
+def stored_patterns(count, extra=None):
+    """A script that puts `count` records f00000.pat, f00001.pat ... (a pattern of one
+    colour each), and the files of `extra` (name: text), straight into the page's
+    database, as an earlier visit would have stored them."""
+    extra = extra or {}
+    puts = ''.join(f"    store.put(new TextEncoder().encode({json.dumps(text)}), {json.dumps(name)});\n"
+                   for name, text in extra.items())
+    return '''new Promise((resolve, reject) => {
+  const r = indexedDB.open('patedit', 1);
+  r.onupgradeneeded = () => r.result.createObjectStore('files');
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const db = r.result;
+    const tx = db.transaction('files', 'readwrite');
+    const store = tx.objectStore('files');
+    const text = (c) => new TextEncoder().encode('16 ' + (c % 16 + ' 0 ').repeat(256));
+    for (let i = 0; i < COUNT; ++i) store.put(text(i), 'f' + String(i).padStart(5, '0') + '.pat');
+PUTS    tx.oncomplete = () => { db.close(); resolve(true); };
+    tx.onabort = () => reject(tx.error);
+  };
+})'''.replace('COUNT', str(count)).replace('PUTS', puts)
+
+
 def work_folder(prefix):
     """A folder for a test's browser profile, screenshots and replays: under the tests'
     scratch folder when CTest gives one."""

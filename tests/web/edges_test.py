@@ -23,7 +23,6 @@ MODE  stalled  after one visit, a server that takes the connection and never ans
                skipped without axe-core in $PATEDIT_NPM_TOOLS (scripts/npm_tools.sh)
 """
 import os
-import shutil
 import socket
 import subprocess
 import sys
@@ -97,12 +96,7 @@ def page_up(s):
 
 
 def test_stalled(s):
-    # A copy of the site at one origin throughout, for a worker of its own.
-    site = os.path.join(s.work, 'site')
-    shutil.copytree(SITE, site)
-    s.server.close()
-    s.server = cdp.Server(site)
-    port = s.server.port
+    site, port = web_test.serve_site_copy(s)
     s.open()
     build = web_test.build_of(s)
     web_test.wait_offline_copy(s, build)

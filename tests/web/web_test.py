@@ -1273,25 +1273,6 @@ def test_storage_start(s):
     s.compare(what='keys pressed before the start and while the files were read')
 
 
-# Puts `count` records f0000.pat, f0001.pat ... (a pattern of a colour each) and mine.pat
-# (MINE) straight into the page's database, as an earlier visit would have stored them.
-MANY_RECORDS = '''new Promise((resolve, reject) => {
-  const r = indexedDB.open('patedit', 1);
-  r.onupgradeneeded = () => r.result.createObjectStore('files');
-  r.onerror = () => reject(r.error);
-  r.onsuccess = () => {
-    const db = r.result;
-    const tx = db.transaction('files', 'readwrite');
-    const store = tx.objectStore('files');
-    const text = (c) => new TextEncoder().encode('16 ' + (c % 16 + ' 0 ').repeat(256));
-    for (let i = 0; i < COUNT; ++i) store.put(text(i), 'f' + String(i).padStart(4, '0') + '.pat');
-    store.put(new TextEncoder().encode(MINE), 'mine.pat');
-    tx.oncomplete = () => { db.close(); resolve(true); };
-    tx.onabort = () => reject(tx.error);
-  };
-})'''
-
-
 def test_start_race(s):
     # Keys typed over index.html's picture of the starting screen while the server
     # holds the page's scripts back (index.html's own listener takes them), then while
@@ -1351,7 +1332,7 @@ def test_start_race(s):
     check(idb_files(s)['mine.pat'] == mine, 'the stored mine.pat was replaced without a yes')
 
     # 3,000 stored files, and a copy-in of one of them as soon as the page has loaded.
-    s.browser.evaluate(MANY_RECORDS.replace('COUNT', '3000').replace('MINE', repr(mine.decode())), True)
+    s.browser.evaluate(cdp.stored_patterns(3000, {'mine.pat': mine.decode()}), True)
     s.browser.dialogs.clear()
     s.browser.on_dialog = lambda params: True
     s.browser.reload()
@@ -1363,7 +1344,7 @@ def test_start_race(s):
     s.browser.on_dialog = None
     check(idb_files(s)['mine.pat'] == other, 'the yes did not replace mine.pat')
     s.browser.wait_for("document.querySelectorAll('#files li').length === 3001")
-    check(s.listed() == sorted([f'f{i:04}.pat' for i in range(3000)] + ['mine.pat']),
+    check(s.listed() == sorted([f'f{i:05}.pat' for i in range(3000)] + ['mine.pat']),
           'the list of 3,000 stored files and mine.pat')
 
 
@@ -1378,11 +1359,11 @@ MESSAGES = '''(() => {
 
 def test_many_files(s):
     s.open()
-    s.browser.evaluate(MANY_RECORDS.replace('COUNT', '2000').replace('MINE', repr('16 1 1 ')), True)
+    s.browser.evaluate(cdp.stored_patterns(2000, {'mine.pat': '16 1 1 '}), True)
     s.browser.reload()
     wait_open(s)
     s.started()
-    names = sorted([f'f{i:04}.pat' for i in range(2000)] + ['mine.pat'])
+    names = sorted([f'f{i:05}.pat' for i in range(2000)] + ['mine.pat'])
     s.browser.wait_for(f"document.querySelectorAll('#files li').length === {len(names)}")
     check(s.listed() == names, 'the list of 2,001 stored files')
     # A save adds its one row: every other row stays the element it was.
@@ -2261,14 +2242,18 @@ def open_offline(s, port):
     s.browser.wait_for('window.Module && Module.page && Module.page.idle()')
 
 
-def test_offline(s):
-    # A copy of the site, served at one origin throughout, so that a new build can be
-    # put in its place.
+def serve_site_copy(s):
+    """Serves a copy of the site at one origin throughout, for a worker of its own (and
+    so that a new build can be put in its place); returns the copy's folder and port."""
     site = os.path.join(s.work, 'site')
     shutil.copytree(SITE, site)
     s.server.close()
     s.server = cdp.Server(site)
-    port = s.server.port
+    return site, s.server.port
+
+
+def test_offline(s):
+    site, port = serve_site_copy(s)
     s.open()
     first = build_of(s)
     check(len(first) == 16, 'the build name: ' + first)
