@@ -123,11 +123,7 @@ case "$mode" in
     ;;
 esac
 
-(cd "$work/run" && exec "$patedit" "${args[@]}") >"$work/out" 2>&1 &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit' | head -n1)
-[ -n "$window" ] || fail "no patedit window"
-xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+window_start "${args[@]}"
 
 # Captures the window until window_compare (with the options and keys given) says it
 # matches, for at most 10 seconds.
@@ -144,10 +140,6 @@ window_shows() {
     shift
   done
   shows "${options[@]}" "$work/capture.xwd" "$@"
-}
-
-type_keys() {
-  [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
 }
 
 # The window's title as the bytes the window set (UTF-8), whatever the locale: xprop

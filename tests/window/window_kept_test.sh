@@ -52,23 +52,10 @@ if [ "$mode" = x-ends-bus ]; then
   bus_pid=$(echo "$bus" | sed -n 2p)
 fi
 
-# Starts patedit in $work/run with the arguments given; its window becomes $window.
-start() {
-  (cd "$work/run" && exec "$patedit" "$@") >>"$work/out" 2>&1 &
-  app_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit' | head -n1)
-  [ -n "$window" ] || fail "no patedit window"
-  xdotool windowfocus --sync "$window" || fail "cannot focus the window"
-}
-
 shows() {
   window_matches "$work/capture.xwd" "$@" && return 0
   window_keep "window_kept_test-$mode" "$work/capture.xwd" "$@"
   return 1
-}
-
-type_keys() {
-  [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
 }
 
 title() { xdotool getwindowname "$window"; }
@@ -87,7 +74,7 @@ if [ "$mode" = deep-path ]; then
   [ ${#name} -ge 300 ] || fail "the path is ${#name} bytes"
   printf '16 9 1 ' >"$name"
   cp "$name" "$work/replay/tiles.pat"
-  start "$name"
+  window_start "$name"
   title_becomes "^patedit — $name\$" || fail "the deep path is not in the title"
   shows l y t i l e s period p a t Return || fail "the file is not loaded"
   type_keys Down 5 z Return s y ctrl+z
@@ -100,7 +87,7 @@ if [ "$mode" = deep-path ]; then
 fi
 
 # The first run: a few cells painted, never saved.
-start
+window_start
 shows || fail "the first frame is not the empty pattern"
 keys=(Right 5 z Return Down w z Return Left)
 type_keys "${keys[@]}"
@@ -134,7 +121,7 @@ if [[ $mode == x-ends* ]]; then
 fi
 
 # The second run: the title says so; Ctrl+R draws the pattern as a load of it would.
-start
+window_start
 title_becomes "^patedit — $kept_title\$" || fail "the title does not say a pattern was kept"
 cp "$kept" "$work/replay/kept.pat"
 type_keys ctrl+r

@@ -103,3 +103,18 @@ EOF
   window_manager_pid=$!
   within test -e "$work/managing" || { cat "$work/openbox.log"; fail "openbox did not start"; }
 }
+
+# Starts patedit ($patedit) in $work/run with the arguments given, its output added to
+# $work/out; its window, focused, becomes $window.
+window_start() {
+  (cd "$work/run" && exec "$patedit" "$@") >>"$work/out" 2>&1 &
+  app_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit' | head -n1)
+  [ -n "$window" ] || fail "no patedit window"
+  xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+}
+
+# Types the keys given, as xdotool does, 30 ms apart.
+type_keys() {
+  [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
+}

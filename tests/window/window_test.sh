@@ -59,11 +59,7 @@ esac
 mkdir "$work/run" "$work/replay"
 # The headless editor saves and loads in a directory of its own.
 window_replay=$work/replay
-(cd "$work/run" && exec "$patedit") >"$work/out" 2>&1 &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit$' | head -n1)
-[ -n "$window" ] || fail "no patedit window"
-xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+window_start
 
 # Captures the window until it shows what the headless editor shows after the keys
 # given (typed keys take a moment to arrive), for at most 10 seconds.
@@ -71,10 +67,6 @@ shows() {
   window_matches "$work/capture.xwd" "$@" && return 0
   window_keep "window_test-$mode" "$work/capture.xwd" "$@"
   return 1
-}
-
-type_keys() {
-  [ $# -eq 0 ] || xvfb_key --delay 30 "$@" || fail "xdotool could not type $*"
 }
 
 # The window's point over screen pixel X,Y, at the window's scale and letterbox.

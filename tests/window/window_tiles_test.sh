@@ -39,12 +39,8 @@ work=$xvfb_work
 
 mkdir "$work/run" "$work/replay"
 window_replay=$work/replay
-(cd "$work/run" && exec "$patedit") >"$work/out" 2>&1 &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^patedit$' | head -n1)
-[ -n "$window" ] || fail "no patedit window"
+window_start
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
-xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 within focused || fail "the editor's window has no focus"
 
 inputs=()
