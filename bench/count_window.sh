@@ -34,6 +34,7 @@ done
 
 export PATEDIT_SCRATCH=${PATEDIT_SCRATCH:-$build/scratch}
 . tests/window/xvfb.sh
+. bench/window_keys.sh
 app_pid=""
 cleanup() {
   set +e
@@ -44,28 +45,8 @@ trap cleanup EXIT
 
 # The keys of bench/measure_window.sh, fewer of them: callgrind runs the program some
 # fifty times slower, and the count per key does not depend on how many there are.
-keys=()
-for direction in Down Up; do
-  for _ in $(seq 2); do
-    for _ in $(seq 15); do keys+=(Right); done
-    keys+=(Return "$direction")
-    for _ in $(seq 15); do keys+=(Left); done
-    keys+=(Return "$direction")
-  done
-done
 ops=8
-fills=() loads=() undos=() turns=()
-for i in $(seq $ops); do
-  undos+=(ctrl+z) turns+=(F5)
-  if ((i % 2)); then fills+=(5 f y) loads+=(l y a Return); else fills+=(3 f y) loads+=(l y b Return); fi
-done
-
-pattern() {
-  awk -v k="$1" 'BEGIN {
-    printf "16 "
-    for (c = 0; c < 16; c++) for (r = 0; r < 16; r++) printf "%d 1 ", (c + r * k) % 15 + 1
-  }' >"$work/run/$2"
-}
+bench_keys 2 "$ops"
 
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
 # Waits until the process has stopped spending CPU.

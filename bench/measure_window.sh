@@ -45,6 +45,7 @@ done
 # Each screen, its scratch home and the files of the run live in the build tree.
 export PATEDIT_SCRATCH=${PATEDIT_SCRATCH:-$build/scratch}
 . tests/window/xvfb.sh
+. bench/window_keys.sh
 app_pid=""
 cleanup() {
   set +e
@@ -53,31 +54,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Two pattern files of solid cells, every cell's colour differing between them.
-pattern() {
-  awk -v k="$1" 'BEGIN {
-    printf "16 "
-    for (c = 0; c < 16; c++) for (r = 0; r < 16; r++) printf "%d 1 ", (c + r * k) % 15 + 1
-  }' >"$work/run/$2"
-}
-
 # Cursor moves over the whole grid with an Enter at each end of a row: down the grid,
 # then up again.
-keys=()
-for direction in Down Up; do
-  for _ in $(seq 8); do
-    for _ in $(seq 15); do keys+=(Right); done
-    keys+=(Return "$direction")
-    for _ in $(seq 15); do keys+=(Left); done
-    keys+=(Return "$direction")
-  done
-done
 ops=40
-fills=() loads=() undos=() turns=()
-for i in $(seq $ops); do
-  undos+=(ctrl+z) turns+=(F5)
-  if ((i % 2)); then fills+=(5 f y) loads+=(l y a Return); else fills+=(3 f y) loads+=(l y b Return); fi
-done
+bench_keys 8 "$ops"
 
 runtime_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
