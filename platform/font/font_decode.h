@@ -1,7 +1,9 @@
 #pragma once
 // The font as make_font stores it, and its unpacking into the tables the program reads.
-// It is stored in the form that gzip packs best (the page is sent compressed) and
-// unpacked once at start-up, which takes well under a millisecond.
+// The Unicode mapping is stored in the form that gzip packs best (the page is sent
+// compressed) and unpacked once at start-up; the glyphs are packed by glyph_model.h
+// and each block of them is unpacked when one of its glyphs is first drawn.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "font.h"
+#include "glyph_model.h"
 
 namespace patedit::font {
 
@@ -32,17 +35,19 @@ struct EncodedFont {
   const uint8_t* hasGlyph;
   // A bit for each glyph: 8 pixels wide (shown centred in the 16-pixel cell).
   const uint8_t* narrow;
-  // Every glyph's 16 left bytes (a narrow glyph's only ones), then every wide glyph's
-  // 16 right bytes: each half alone repeats far more often than whole glyphs do.
-  const uint8_t* left;
-  const uint8_t* right;
+  // The glyphs packed (glyph_model.h): the model, each block's code one after another,
+  // and where each block's code begins, then where the last one ends.
+  GlyphModel model;
+  const uint8_t* packed;
+  const uint32_t* blockStart;
 };
 
 struct FontTables {
-  std::vector<std::array<uint8_t, 32>> full;  // 16x16, two bytes a row; 0 is blank
-  std::vector<uint16_t> fullIndex;           // for each double-byte code, into full
-  std::vector<uint16_t> fromUnicode;         // Shift-JIS of each scalar below 0x10000, 0: none
-  std::vector<uint16_t> toUnicode;           // for each double-byte code, its scalar, 0: none
+  std::vector<FullGlyph> full;        // 16x16, two bytes a row; 0 is blank
+  std::vector<uint8_t> unpacked;      // for each block of glyphs: whether full holds it
+  std::vector<uint16_t> fullIndex;    // for each double-byte code, into full
+  std::vector<uint16_t> fromUnicode;  // Shift-JIS of each scalar below 0x10000, 0: none
+  std::vector<uint16_t> toUnicode;    // for each double-byte code, its scalar, 0: none
 };
 
 // The stored form, in the generated font_data.cpp.
@@ -74,25 +79,7 @@ inline FontTables decodeFont(const EncodedFont& e) {
     glyphOf[v] = bitAt(e.hasGlyph, distinct++) ? static_cast<uint16_t>(++glyphs) : 0;
   }
   t.full.resize(glyphs + 1);  // entry 0 stays blank
-  const uint8_t* left = e.left;
-  const uint8_t* right = e.right;
-  for (size_t n = 1; n <= glyphs; ++n) {
-    std::array<uint8_t, 32>& g = t.full[n];
-    if (bitAt(e.narrow, n - 1)) {
-      for (size_t r = 0; r < 16; ++r) {
-        const unsigned w = static_cast<unsigned>(left[r]) << 4;
-        g[2 * r] = static_cast<uint8_t>(w >> 8);
-        g[2 * r + 1] = static_cast<uint8_t>(w);
-      }
-    } else {
-      for (size_t r = 0; r < 16; ++r) {
-        g[2 * r] = left[r];
-        g[2 * r + 1] = right[r];
-      }
-      right += 16;
-    }
-    left += 16;
-  }
+  t.unpacked.assign((glyphs + kGlyphBlock - 1) / kGlyphBlock, 0);
   for (size_t i = 0; i < kFullCodes; ++i) t.fullIndex[i] = glyphOf[unicode[i]];
 
   // The first code of a character wins: single bytes, the backslash as itself, then
@@ -109,6 +96,20 @@ inline FontTables decodeFont(const EncodedFont& e) {
   }
   t.toUnicode = std::move(unicode);
   return t;
+}
+
+// Glyph n of t.full (0: the blank one), its block unpacked first if it is not yet.
+inline const FullGlyph& glyphAt(FontTables& t, const EncodedFont& e, size_t n) {
+  if (n == 0 || n >= t.full.size()) return t.full[0];
+  const size_t block = (n - 1) / kGlyphBlock;
+  if (!t.unpacked[block]) {
+    const size_t first = block * kGlyphBlock;
+    const size_t count = std::min(kGlyphBlock, t.full.size() - 1 - first);
+    unpackBlock(e.model, e.packed + e.blockStart[block], e.packed + e.blockStart[block + 1], count,
+                [&e, first](size_t i) { return bitAt(e.narrow, first + i); }, &t.full[1 + first]);
+    t.unpacked[block] = 1;
+  }
+  return t.full[n];
 }
 
 }  // namespace patedit::font

@@ -1,0 +1,167 @@
+#pragma once
+// How the double-byte glyphs are packed: each glyph's pixels, row by row, coded with a
+// binary arithmetic coder whose probabilities come from a model fixed at build time
+// (make_font trains it on the font itself). A pixel's probability is the sum of three
+// learnt weights, one for each of its contexts: the pixels already decoded around it,
+// the same pixels of an earlier glyph of its block that it resembles (its reference,
+// one for each half), and its place in the cell. The glyphs are packed in blocks of
+// kGlyphBlock, each coded alone, so that a glyph is unpacked only with its own block,
+// when it is first drawn. make_font's encoder and the program's decoder both use what
+// is here, so they cannot disagree.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace patedit::font {
+
+constexpr size_t kGlyphBlock = 64;
+constexpr int kRefBits = 6;  // a reference is 1 to kGlyphBlock - 1 glyphs back; 0: none
+constexpr size_t kOwnContexts = 1 << 12;
+constexpr size_t kRefContexts = 1 << 12;
+constexpr size_t kPlaceContexts = 1 << 10;
+constexpr int kWeightScale = 16;  // a weight is its logit times this
+
+// A glyph's rows with room around them: entry y + 2 holds row y, its pixel x (0 to 15)
+// at bit 23 - x, so that pixels beyond the cell (x from -8 to 23, two rows above and
+// one below) read as blank.
+using PaddedRows = std::array<uint32_t, 19>;
+
+// Pixel (y, x): 1 when set.
+constexpr uint32_t pixelAt(const PaddedRows& rows, int y, int x) {
+  return rows[static_cast<size_t>(y + 2)] >> (23 - x) & 1;
+}
+
+struct PixelContexts {
+  uint32_t own;
+  uint32_t ref;
+  uint32_t place;
+};
+
+// The contexts of pixel (y, x) of a glyph `width` pixels wide, with the reference's
+// rows for that half (nullptr: none).
+constexpr PixelContexts contextsOf(const PaddedRows& g, const PaddedRows* r, int y, int x,
+                                   int width) {
+  const auto row = [](const PaddedRows& rows, int yy) { return rows[static_cast<size_t>(yy + 2)]; };
+  const uint32_t narrow = width == 8 ? 1 : 0;
+  const uint32_t edge = (x == 0 || x == width - 1) ? 1 : (y == 0 || y == 15) ? 2 : 0;
+  const uint32_t left3 = row(g, y) >> (24 - x) & 7;     // x-3 .. x-1
+  const uint32_t above5 = row(g, y - 1) >> (21 - x) & 31;  // x-2 .. x+2 of the row above
+  const uint32_t above2 = row(g, y - 2) >> (23 - x) & 1;
+  PixelContexts c{};
+  c.own = left3 | above5 << 3 | above2 << 8 | edge << 9 | narrow << 11;
+  if (r) {
+    c.ref = 1 | (row(*r, y) >> (21 - x) & 31) << 1 | (row(*r, y + 1) >> (23 - x) & 1) << 6 |
+            (row(*r, y - 1) >> (23 - x) & 1) << 7 | (left3 & 1) << 8 | (above5 >> 1 & 7) << 9;
+  }
+  c.place = static_cast<uint32_t>(y << 4 | x) | narrow << 8 | (above5 >> 2 & 1) << 9;
+  return c;
+}
+
+// The logistic function on a logit times 256, as a 12-bit probability, in integers
+// only so that every machine gets the same.
+constexpr std::array<int, 33> kSquash = {1,    2,    3,    6,    10,   16,   27,   45,   73,
+                                         120,  194,  310,  488,  747,  1101, 1546, 2047, 2549,
+                                         2994, 3348, 3607, 3785, 3901, 3975, 4024, 4050, 4068,
+                                         4079, 4085, 4089, 4092, 4093, 4094};
+constexpr uint32_t squash(int d) {
+  if (d > 2047) d = 2047;
+  if (d < -2047) d = -2047;
+  const int w = d & 127;
+  const int i = (d >> 7) + 16;
+  const int p = (kSquash[static_cast<size_t>(i)] * (128 - w) + kSquash[static_cast<size_t>(i + 1)] * w + 64) >> 7;
+  return static_cast<uint32_t>(p < 1 ? 1 : p > 4095 ? 4095 : p);
+}
+
+// The model make_font stores: the weights (biased by 128) and, for the references, the
+// 12-bit probabilities of a binary tree over the kRefBits bits of a distance.
+struct GlyphModel {
+  const uint8_t* own;    // kOwnContexts
+  const uint8_t* ref;    // kRefContexts
+  const uint8_t* place;  // kPlaceContexts
+  const uint16_t* refTree;  // 1 << kRefBits; entry 0 unused
+};
+
+// The probability, of 4096, that the pixel is set.
+constexpr uint32_t probabilityOf(const GlyphModel& m, const PixelContexts& c) {
+  const int sum = (m.own[c.own] - 128) + (m.ref[c.ref] - 128) + (m.place[c.place] - 128);
+  return squash(sum * (256 / kWeightScale));
+}
+
+// The range decoder of LZMA's kind, over one block's bytes (reading past them gives 0).
+class RangeDecoder {
+ public:
+  RangeDecoder(const uint8_t* begin, const uint8_t* end) : at_(begin), end_(end) {
+    for (int i = 0; i < 5; ++i) code_ = code_ << 8 | next();
+  }
+  // A bit whose probability of being 1 is p of 4096.
+  bool bit(uint32_t p) {
+    const uint32_t bound = (range_ >> 12) * p;
+    bool one = code_ < bound;
+    if (one) {
+      range_ = bound;
+    } else {
+      code_ -= bound;
+      range_ -= bound;
+    }
+    while (range_ < (1U << 24)) {
+      range_ <<= 8;
+      code_ = code_ << 8 | next();
+    }
+    return one;
+  }
+
+ private:
+  uint32_t next() { return at_ < end_ ? *at_++ : 0; }
+  const uint8_t* at_;
+  const uint8_t* end_;
+  uint32_t range_ = 0xFFFFFFFF;
+  uint32_t code_ = 0;
+};
+
+// The glyph rows as the program keeps them: 16 rows of two bytes, a narrow glyph centred.
+using FullGlyph = std::array<uint8_t, 32>;
+
+constexpr FullGlyph unpadded(const PaddedRows& rows, bool narrow) {
+  FullGlyph g{};
+  for (size_t y = 0; y < 16; ++y) {
+    uint32_t v = rows[y + 2] >> 8 & 0xFFFF;  // x 0 at bit 15
+    if (narrow) v >>= 4;
+    g[2 * y] = static_cast<uint8_t>(v >> 8);
+    g[2 * y + 1] = static_cast<uint8_t>(v);
+  }
+  return g;
+}
+
+// Unpacks one block of `count` glyphs from its bytes into out[0..count); narrow(i) tells
+// whether glyph i of the block is 8 pixels wide.
+template <typename Narrow>
+void unpackBlock(const GlyphModel& m, const uint8_t* begin, const uint8_t* end, size_t count,
+                 Narrow narrow, FullGlyph* out) {
+  std::array<PaddedRows, kGlyphBlock> block{};
+  RangeDecoder dec(begin, end);
+  for (size_t i = 0; i < count; ++i) {
+    const bool isNarrow = narrow(i);
+    const int width = isNarrow ? 8 : 16;
+    std::array<const PaddedRows*, 2> refs{};
+    for (size_t h = 0; h < (isNarrow ? 1U : 2U); ++h) {
+      size_t node = 1;
+      for (int b = 0; b < kRefBits; ++b) node = node * 2 + (dec.bit(m.refTree[node]) ? 1 : 0);
+      const size_t back = node - (size_t{1} << kRefBits);
+      if (back != 0 && back <= i) refs[h] = &block[i - back];
+    }
+    PaddedRows& g = block[i];
+    for (int y = 0; y < 16; ++y) {
+      uint32_t row = 0;
+      for (int x = 0; x < width; ++x) {
+        const PixelContexts c = contextsOf(g, refs[x < 8 ? 0 : 1], y, x, width);
+        if (dec.bit(probabilityOf(m, c))) {
+          row |= 1U << (23 - x);
+          g[static_cast<size_t>(y + 2)] = row;
+        }
+      }
+    }
+    out[i] = unpadded(g, isNarrow);
+  }
+}
+
+}  // namespace patedit::font
