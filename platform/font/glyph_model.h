@@ -14,12 +14,12 @@
 
 namespace patedit::font {
 
-constexpr size_t kGlyphBlock = 64;
-constexpr int kRefBits = 6;  // a reference is 1 to kGlyphBlock - 1 glyphs back; 0: none
+constexpr size_t kGlyphBlock = 128;
+constexpr int kRefBits = 7;  // a reference is 1 to kGlyphBlock - 1 glyphs back; 0: none
 constexpr size_t kOwnContexts = 1 << 12;
 constexpr size_t kRefContexts = 1 << 12;
 constexpr size_t kPlaceContexts = 1 << 10;
-constexpr int kWeightScale = 16;  // a weight is its logit times this
+constexpr int kWeightScale = 8;  // a weight is its logit times this
 
 // A glyph's rows with room around them: entry y + 2 holds row y, its pixel x (0 to 15)
 // at bit 23 - x, so that pixels beyond the cell (x from -8 to 23, two rows above and

@@ -106,7 +106,7 @@ void forEachPixel(const std::vector<GlyphPixels>& g, size_t i, const std::array<
 
 // Stochastic gradient descent of the pixels' code length, a few passes.
 inline void train(const std::vector<GlyphPixels>& g, const Refs& refs, Weights& w) {
-  for (int pass = 0; pass < 5; ++pass) {
+  for (int pass = 0; pass < 10; ++pass) {
     const float rate = 0.08F / static_cast<float>(1 + pass);
     for (size_t i = 0; i < g.size(); ++i) {
       forEachPixel(g, i, refs[i], 0, 16, [&](const PixelContexts& c, bool one) {
