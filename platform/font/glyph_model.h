@@ -8,14 +8,15 @@
 // kGlyphBlock, each coded alone, so that a glyph is unpacked only with its own block,
 // when it is first drawn. make_font's encoder and the program's decoder both use what
 // is here, so they cannot disagree.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace patedit::font {
 
-constexpr size_t kGlyphBlock = 128;
-constexpr int kRefBits = 7;  // a reference is 1 to kGlyphBlock - 1 glyphs back; 0: none
+constexpr size_t kGlyphBlock = 64;
+constexpr int kRefBits = 6;  // a reference is 1 to kGlyphBlock - 1 glyphs back; 0: none
 constexpr size_t kOwnContexts = 1 << 12;
 constexpr size_t kRefContexts = 1 << 12;
 constexpr size_t kPlaceContexts = 1 << 10;
@@ -37,9 +38,12 @@ struct PixelContexts {
   uint32_t place;
 };
 
+// A half with no reference reads this one's pixels: all blank.
+constexpr PaddedRows kNoReference{};
+
 // The contexts of pixel (y, x) of a glyph `width` pixels wide, with the reference's
-// rows for that half (nullptr: none).
-constexpr PixelContexts contextsOf(const PaddedRows& g, const PaddedRows* r, int y, int x,
+// rows for that half (kNoReference: none).
+constexpr PixelContexts contextsOf(const PaddedRows& g, const PaddedRows& r, int y, int x,
                                    int width) {
   const auto row = [](const PaddedRows& rows, int yy) { return rows[static_cast<size_t>(yy + 2)]; };
   const uint32_t narrow = width == 8 ? 1 : 0;
@@ -49,10 +53,9 @@ constexpr PixelContexts contextsOf(const PaddedRows& g, const PaddedRows* r, int
   const uint32_t above2 = row(g, y - 2) >> (23 - x) & 1;
   PixelContexts c{};
   c.own = left3 | above5 << 3 | above2 << 8 | edge << 9 | narrow << 11;
-  if (r) {
-    c.ref = 1 | (row(*r, y) >> (21 - x) & 31) << 1 | (row(*r, y + 1) >> (23 - x) & 1) << 6 |
-            (row(*r, y - 1) >> (23 - x) & 1) << 7 | (left3 & 1) << 8 | (above5 >> 1 & 7) << 9;
-  }
+  c.ref = (&r != &kNoReference ? 1 : 0) | (row(r, y) >> (21 - x) & 31) << 1 |
+          (row(r, y + 1) >> (23 - x) & 1) << 6 | (row(r, y - 1) >> (23 - x) & 1) << 7 |
+          (left3 & 1) << 8 | (above5 >> 1 & 7) << 9;
   c.place = static_cast<uint32_t>(y << 4 | x) | narrow << 8 | (above5 >> 2 & 1) << 9;
   return c;
 }
@@ -72,6 +75,16 @@ constexpr uint32_t squash(int d) {
   return static_cast<uint32_t>(p < 1 ? 1 : p > 4095 ? 4095 : p);
 }
 
+// The probability of each sum of weights from -kSumLimit to kSumLimit (beyond them the
+// logistic function is flat at 12 bits).
+constexpr int kSumLimit = 2048 / (256 / kWeightScale);
+constexpr std::array<uint16_t, 2 * kSumLimit + 1> kProbabilityOfSum = [] {
+  std::array<uint16_t, 2 * kSumLimit + 1> p{};
+  for (int s = -kSumLimit; s <= kSumLimit; ++s)
+    p[static_cast<size_t>(s + kSumLimit)] = static_cast<uint16_t>(squash(s * (256 / kWeightScale)));
+  return p;
+}();
+
 // The model make_font stores: the weights (biased by 128) and, for the references, the
 // 12-bit probabilities of a binary tree over the kRefBits bits of a distance.
 struct GlyphModel {
@@ -83,8 +96,8 @@ struct GlyphModel {
 
 // The probability, of 4096, that the pixel is set.
 constexpr uint32_t probabilityOf(const GlyphModel& m, const PixelContexts& c) {
-  const int sum = (m.own[c.own] - 128) + (m.ref[c.ref] - 128) + (m.place[c.place] - 128);
-  return squash(sum * (256 / kWeightScale));
+  const int sum = m.own[c.own] + m.ref[c.ref] + m.place[c.place] - 3 * 128;
+  return kProbabilityOfSum[static_cast<size_t>(std::clamp(sum, -kSumLimit, kSumLimit) + kSumLimit)];
 }
 
 // The range decoder of LZMA's kind, over one block's bytes (reading past them gives 0).
@@ -142,7 +155,7 @@ void unpackBlock(const GlyphModel& m, const uint8_t* begin, const uint8_t* end, 
   for (size_t i = 0; i < count; ++i) {
     const bool isNarrow = narrow(i);
     const int width = isNarrow ? 8 : 16;
-    std::array<const PaddedRows*, 2> refs{};
+    std::array<const PaddedRows*, 2> refs = {&kNoReference, &kNoReference};
     for (size_t h = 0; h < (isNarrow ? 1U : 2U); ++h) {
       size_t node = 1;
       for (int b = 0; b < kRefBits; ++b) node = node * 2 + (dec.bit(m.refTree[node]) ? 1 : 0);
@@ -153,7 +166,7 @@ void unpackBlock(const GlyphModel& m, const uint8_t* begin, const uint8_t* end, 
     for (int y = 0; y < 16; ++y) {
       uint32_t row = 0;
       for (int x = 0; x < width; ++x) {
-        const PixelContexts c = contextsOf(g, refs[x < 8 ? 0 : 1], y, x, width);
+        const PixelContexts c = contextsOf(g, *refs[x < 8 ? 0 : 1], y, x, width);
         if (dec.bit(probabilityOf(m, c))) {
           row |= 1U << (23 - x);
           g[static_cast<size_t>(y + 2)] = row;

@@ -95,11 +95,11 @@ template <typename Visit>
 void forEachPixel(const std::vector<GlyphPixels>& g, size_t i, const std::array<size_t, 2>& refs,
                   int x0, int x1, Visit visit) {
   const int width = g[i].narrow ? 8 : 16;
-  const std::array<const PaddedRows*, 2> r = {refs[0] ? &g[i - refs[0]].rows : nullptr,
-                                              refs[1] ? &g[i - refs[1]].rows : nullptr};
+  const std::array<const PaddedRows*, 2> r = {refs[0] ? &g[i - refs[0]].rows : &kNoReference,
+                                              refs[1] ? &g[i - refs[1]].rows : &kNoReference};
   for (int y = 0; y < 16; ++y) {
     for (int x = x0; x < std::min(x1, width); ++x) {
-      visit(contextsOf(g[i].rows, r[x < 8 ? 0 : 1], y, x, width), pixelAt(g[i].rows, y, x) != 0);
+      visit(contextsOf(g[i].rows, *r[x < 8 ? 0 : 1], y, x, width), pixelAt(g[i].rows, y, x) != 0);
     }
   }
 }
