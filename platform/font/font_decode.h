@@ -44,7 +44,7 @@ struct EncodedFont {
 
 struct FontTables {
   std::vector<FullGlyph> full;        // 16x16, two bytes a row; 0 is blank
-  std::vector<uint8_t> unpacked;      // for each block of glyphs: whether full holds it
+  std::vector<uint8_t> unpacked;      // for each block of glyphs: how many of its first ones full holds
   std::vector<uint16_t> fullIndex;    // for each double-byte code, into full
   std::vector<uint16_t> fromUnicode;  // Shift-JIS of each scalar below 0x10000, 0: none
   std::vector<uint16_t> toUnicode;    // for each double-byte code, its scalar, 0: none
@@ -98,16 +98,19 @@ inline FontTables decodeFont(const EncodedFont& e) {
   return t;
 }
 
-// Glyph n of t.full (0: the blank one), its block unpacked first if it is not yet.
+// Glyph n of t.full (0: the blank one), unpacked first if it is not yet: its block's
+// glyphs up to it the first time, the whole block the next (so that no block is
+// unpacked more than twice, however its glyphs are asked for).
 inline const FullGlyph& glyphAt(FontTables& t, const EncodedFont& e, size_t n) {
   if (n == 0 || n >= t.full.size()) return t.full[0];
   const size_t block = (n - 1) / kGlyphBlock;
-  if (!t.unpacked[block]) {
-    const size_t first = block * kGlyphBlock;
-    const size_t count = std::min(kGlyphBlock, t.full.size() - 1 - first);
+  const size_t first = block * kGlyphBlock;
+  const size_t upTo = n - first;  // glyph n and those before it in its block
+  if (t.unpacked[block] < upTo) {
+    const size_t count = t.unpacked[block] ? std::min(kGlyphBlock, t.full.size() - 1 - first) : upTo;
     unpackBlock(e.model, e.packed + e.blockStart[block], e.packed + e.blockStart[block + 1], count,
                 [&e, first](size_t i) { return bitAt(e.narrow, first + i); }, &t.full[1 + first]);
-    t.unpacked[block] = 1;
+    t.unpacked[block] = static_cast<uint8_t>(count);
   }
   return t.full[n];
 }
