@@ -5,8 +5,8 @@
 // learnt weights, one for each of its contexts: the pixels already decoded around it,
 // the same pixels of an earlier glyph of its block that it resembles (its reference,
 // one for each half), and its place in the cell. The glyphs are packed in blocks of
-// kGlyphBlock, each coded alone, so that a glyph is unpacked only with its own block,
-// when it is first drawn. make_font's encoder and the program's decoder both use what
+// kGlyphBlock, each coded alone, so that a glyph is unpacked only with the glyphs
+// before it in its block, when it is first drawn. make_font's encoder and the program's decoder both use what
 // is here, so they cannot disagree.
 #include <algorithm>
 #include <array>
@@ -20,17 +20,12 @@ constexpr int kRefBits = 6;  // a reference is 1 to kGlyphBlock - 1 glyphs back;
 constexpr size_t kOwnContexts = 1 << 12;
 constexpr size_t kRefContexts = 1 << 12;
 constexpr size_t kPlaceContexts = 1 << 10;
-constexpr int kWeightScale = 8;  // a weight is its logit times this
+constexpr int kWeightScale = 4;  // a weight is its logit times this
 
 // A glyph's rows with room around them: entry y + 2 holds row y, its pixel x (0 to 15)
 // at bit 23 - x, so that pixels beyond the cell (x from -8 to 23, two rows above and
 // one below) read as blank.
 using PaddedRows = std::array<uint32_t, 19>;
-
-// Pixel (y, x): 1 when set.
-constexpr uint32_t pixelAt(const PaddedRows& rows, int y, int x) {
-  return rows[static_cast<size_t>(y + 2)] >> (23 - x) & 1;
-}
 
 struct PixelContexts {
   uint32_t own;
@@ -38,26 +33,42 @@ struct PixelContexts {
   uint32_t place;
 };
 
-// A half with no reference reads this one's pixels: all blank.
-constexpr PaddedRows kNoReference{};
+// The rows that the contexts of a row's pixels read.
+struct RowsAround {
+  uint32_t row;     // the row, its pixels before the one coded at least
+  uint32_t above;   // the row above
+  uint32_t above2;  // the one above that
+  std::array<uint32_t, 2> ref;       // each half's reference: the same row
+  std::array<uint32_t, 2> refBelow;  // and the rows below and above it
+  std::array<uint32_t, 2> refAbove;
+  std::array<uint32_t, 2> hasRef;
+};
 
-// The contexts of pixel (y, x) of a glyph `width` pixels wide, with the reference's
-// rows for that half (kNoReference: none).
-constexpr PixelContexts contextsOf(const PaddedRows& g, const PaddedRows& r, int y, int x,
-                                   int width) {
-  const auto row = [](const PaddedRows& rows, int yy) { return rows[static_cast<size_t>(yy + 2)]; };
+constexpr RowsAround rowsAround(const PaddedRows& g, const std::array<const PaddedRows*, 2>& refs, int y) {
+  const auto y2 = static_cast<size_t>(y + 2);
+  RowsAround a{g[y2], g[y2 - 1], g[y2 - 2], {}, {}, {}, {}};
+  for (size_t h = 0; h < 2; ++h) {
+    if (!refs[h]) continue;
+    a.ref[h] = (*refs[h])[y2];
+    a.refBelow[h] = (*refs[h])[y2 + 1];
+    a.refAbove[h] = (*refs[h])[y2 - 1];
+    a.hasRef[h] = 1;
+  }
+  return a;
+}
+
+// The contexts of pixel (y, x) of a glyph `width` pixels wide. Inlined in loops over
+// constant columns, its shifts are constant.
+constexpr PixelContexts contextsAt(const RowsAround& a, int y, int x, int width) {
+  const size_t h = x < 8 ? 0 : 1;
   const uint32_t narrow = width == 8 ? 1 : 0;
   const uint32_t edge = (x == 0 || x == width - 1) ? 1 : (y == 0 || y == 15) ? 2 : 0;
-  const uint32_t left3 = row(g, y) >> (24 - x) & 7;     // x-3 .. x-1
-  const uint32_t above5 = row(g, y - 1) >> (21 - x) & 31;  // x-2 .. x+2 of the row above
-  const uint32_t above2 = row(g, y - 2) >> (23 - x) & 1;
-  PixelContexts c{};
-  c.own = left3 | above5 << 3 | above2 << 8 | edge << 9 | narrow << 11;
-  c.ref = (&r != &kNoReference ? 1 : 0) | (row(r, y) >> (21 - x) & 31) << 1 |
-          (row(r, y + 1) >> (23 - x) & 1) << 6 | (row(r, y - 1) >> (23 - x) & 1) << 7 |
-          (left3 & 1) << 8 | (above5 >> 1 & 7) << 9;
-  c.place = static_cast<uint32_t>(y << 4 | x) | narrow << 8 | (above5 >> 2 & 1) << 9;
-  return c;
+  const uint32_t left3 = a.row >> (24 - x) & 7;       // x-3 .. x-1
+  const uint32_t above5 = a.above >> (21 - x) & 31;   // x-2 .. x+2 of the row above
+  return {left3 | above5 << 3 | (a.above2 >> (23 - x) & 1) << 8 | edge << 9 | narrow << 11,
+          a.hasRef[h] | (a.ref[h] >> (21 - x) & 31) << 1 | (a.refBelow[h] >> (23 - x) & 1) << 6 |
+              (a.refAbove[h] >> (23 - x) & 1) << 7 | (left3 & 1) << 8 | (above5 >> 1 & 7) << 9,
+          static_cast<uint32_t>(y << 4 | x) | narrow << 8 | (above5 >> 2 & 1) << 9};
 }
 
 // The logistic function on a logit times 256, as a 12-bit probability, in integers
@@ -145,6 +156,20 @@ constexpr FullGlyph unpadded(const PaddedRows& rows, bool narrow) {
   return g;
 }
 
+// One glyph's pixels, `Width` to a row.
+template <int Width>
+void unpackRows(const GlyphModel& m, RangeDecoder& dec, const std::array<const PaddedRows*, 2>& refs,
+                PaddedRows& g) {
+  for (int y = 0; y < 16; ++y) {
+    RowsAround a = rowsAround(g, refs, y);
+#pragma GCC unroll 16
+    for (int x = 0; x < Width; ++x) {
+      if (dec.bit(probabilityOf(m, contextsAt(a, y, x, Width)))) a.row |= 1U << (23 - x);
+    }
+    g[static_cast<size_t>(y + 2)] = a.row;
+  }
+}
+
 // Unpacks one block of `count` glyphs from its bytes into out[0..count); narrow(i) tells
 // whether glyph i of the block is 8 pixels wide.
 template <typename Narrow>
@@ -154,8 +179,7 @@ void unpackBlock(const GlyphModel& m, const uint8_t* begin, const uint8_t* end, 
   RangeDecoder dec(begin, end);
   for (size_t i = 0; i < count; ++i) {
     const bool isNarrow = narrow(i);
-    const int width = isNarrow ? 8 : 16;
-    std::array<const PaddedRows*, 2> refs = {&kNoReference, &kNoReference};
+    std::array<const PaddedRows*, 2> refs{};
     for (size_t h = 0; h < (isNarrow ? 1U : 2U); ++h) {
       size_t node = 1;
       for (int b = 0; b < kRefBits; ++b) node = node * 2 + (dec.bit(m.refTree[node]) ? 1 : 0);
@@ -163,15 +187,10 @@ void unpackBlock(const GlyphModel& m, const uint8_t* begin, const uint8_t* end, 
       if (back != 0 && back <= i) refs[h] = &block[i - back];
     }
     PaddedRows& g = block[i];
-    for (int y = 0; y < 16; ++y) {
-      uint32_t row = 0;
-      for (int x = 0; x < width; ++x) {
-        const PixelContexts c = contextsOf(g, *refs[x < 8 ? 0 : 1], y, x, width);
-        if (dec.bit(probabilityOf(m, c))) {
-          row |= 1U << (23 - x);
-          g[static_cast<size_t>(y + 2)] = row;
-        }
-      }
+    if (isNarrow) {
+      unpackRows<8>(m, dec, refs, g);
+    } else {
+      unpackRows<16>(m, dec, refs, g);
     }
     out[i] = unpadded(g, isNarrow);
   }

@@ -95,18 +95,19 @@ template <typename Visit>
 void forEachPixel(const std::vector<GlyphPixels>& g, size_t i, const std::array<size_t, 2>& refs,
                   int x0, int x1, Visit visit) {
   const int width = g[i].narrow ? 8 : 16;
-  const std::array<const PaddedRows*, 2> r = {refs[0] ? &g[i - refs[0]].rows : &kNoReference,
-                                              refs[1] ? &g[i - refs[1]].rows : &kNoReference};
+  const std::array<const PaddedRows*, 2> r = {refs[0] ? &g[i - refs[0]].rows : nullptr,
+                                              refs[1] ? &g[i - refs[1]].rows : nullptr};
   for (int y = 0; y < 16; ++y) {
+    const RowsAround a = rowsAround(g[i].rows, r, y);
     for (int x = x0; x < std::min(x1, width); ++x) {
-      visit(contextsOf(g[i].rows, *r[x < 8 ? 0 : 1], y, x, width), pixelAt(g[i].rows, y, x) != 0);
+      visit(contextsAt(a, y, x, width), (a.row >> (23 - x) & 1) != 0);
     }
   }
 }
 
 // Stochastic gradient descent of the pixels' code length, a few passes.
 inline void train(const std::vector<GlyphPixels>& g, const Refs& refs, Weights& w) {
-  for (int pass = 0; pass < 10; ++pass) {
+  for (int pass = 0; pass < 20; ++pass) {
     const float rate = 0.08F / static_cast<float>(1 + pass);
     for (size_t i = 0; i < g.size(); ++i) {
       forEachPixel(g, i, refs[i], 0, 16, [&](const PixelContexts& c, bool one) {
