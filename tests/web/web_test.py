@@ -426,7 +426,7 @@ def start_picture_differs(s):
         text = f.read()
     # Rows 100-109 cleared (grid lines, the status's text), and one pixel lit in the
     # last row, where the editor draws nothing.
-    rows = re.search(r"rows: '([^']*)'", text).group(1)
+    rows = re.search(r"rows: ?['\"]([^'\"]*)['\"]", text).group(1)
     bits = bytearray(base64.b64decode(rows))
     row = len(bits) // 400
     for i in range(100 * row, 110 * row):
@@ -2222,7 +2222,7 @@ def build_of(s):
 def site_files():
     """The files the worker keeps, as its list names them."""
     with open(os.path.join(SITE, 'sw.js')) as f:
-        return re.findall(r"^  '([^']+)': '[0-9a-f]{64}',$", f.read(), re.M)
+        return re.findall(r"['\"]([^'\"]+)['\"]: ?['\"][0-9a-f]{64}['\"]", f.read())
 
 
 def wait_offline_copy(s, build):
