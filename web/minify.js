@@ -17,6 +17,7 @@
 'use strict';
 const fs = require('fs');
 const acorn = require('acorn');
+const walk = require('acorn-walk');
 
 const [terserPath, kind, input, output, ...flags] = process.argv.slice(2);
 if (!output || !['module', 'script', 'page'].includes(kind)) {
@@ -28,8 +29,25 @@ const terser = require(terserPath);
 // `source` as a script (or a module) printed short. `inline`: for a page's <script>,
 // where "</script" may not appear.
 function script(source, { module = false, toplevel = false, keep = [], inline = false } = {}) {
-  const tree = terser.AST_Node.from_mozilla_ast(
-    acorn.parse(source, { ecmaVersion: 'latest', sourceType: module ? 'module' : 'script' }));
+  const parsed = acorn.parse(source, { ecmaVersion: 'latest', sourceType: module ? 'module' : 'script' });
+  // The same values in fewer letters: a["b"] as a.b (emscripten writes Module["x"] for
+  // closure's sake), true and false as !0 and !1.
+  walk.full(parsed, (node) => {
+    if (node.type === 'MemberExpression' && node.computed && node.property.type === 'Literal' &&
+        typeof node.property.value === 'string' && /^[A-Za-z_$][\w$]*$/.test(node.property.value)) {
+      node.computed = false;
+      node.property = { type: 'Identifier', name: node.property.value,
+        start: node.property.start, end: node.property.end };
+    } else if (node.type === 'Literal' && typeof node.value === 'boolean') {
+      const value = node.value;
+      delete node.value;
+      delete node.raw;
+      Object.assign(node, { type: 'UnaryExpression', operator: '!', prefix: true,
+        argument: { type: 'Literal', value: value ? 0 : 1, raw: value ? '0' : '1',
+          start: node.start, end: node.end } });
+    }
+  });
+  const tree = terser.AST_Node.from_mozilla_ast(parsed);
   tree.figure_out_scope({ module });
   tree.compute_char_frequency({});
   tree.mangle_names({ toplevel: module || toplevel, reserved: keep });
