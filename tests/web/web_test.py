@@ -2349,7 +2349,12 @@ def test_minified(s):
     for (shot, words), (plain_shot, plain_words) in zip(seen['served'], seen['as written']):
         size = f'{shot[0]} x {shot[1]}'
         check(words == plain_words, f'{size}: the words differ from the page as written')
-        rows = [y for y, (a, b) in enumerate(zip(shot[2], plain_shot[2])) if a != b]
+        # Chromium's raster leaves the odd edge pixel a few levels apart from one load of a
+        # page to the next (seen: 7 of 3.6 M, at most 9 levels); a space or a style lost
+        # moves whole rows of text.
+        rows = [y for y, (a, b) in enumerate(zip(shot[2], plain_shot[2]))
+                if any(max(abs((p >> k & 255) - (q >> k & 255)) for k in (0, 8, 16)) > 16
+                       for p, q in zip(a, b))]
         check(shot[:2] == plain_shot[:2] and not rows,
               f'{size}: {len(rows)} rows differ from the page as written, the first {rows[:5]}')
 
