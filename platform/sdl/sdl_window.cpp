@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -199,6 +198,11 @@ struct SdlWindow::State {
   // but in the sleep itself; this is the mask without them.
   sigset_t unblocked{};
   bool quitSignalsHeld = false;
+  // Events taken from SDL's queue in one go and not yet handled: taken[nextTaken] on.
+  // One look at the queue (one lock) takes all that a pump queued for one X event.
+  std::array<SDL_Event, 8> taken{};
+  int nextTaken = 0;
+  int takenCount = 0;
 
   // Where the screen sits in the window, in the window's pixels.
   uint16_t modifiers = 0;  // the SDL_Keymod of the last key event handled
@@ -211,7 +215,10 @@ struct SdlWindow::State {
   bool ended = false;  // the window was closed: no key will come any more
   bool drawn = false;  // the window shows the frame of `shown`
   KeyMap keys;
-  std::deque<Key> ready;  // keys already read from SDL, not yet handed out
+  // Keys already read from SDL, not yet handed out: ready[nextReady] on.
+  std::vector<Key> ready;
+  size_t nextReady = 0;
+  KeyEvents fed;  // what the last event gave, kept for its room
   TilesWindow tiles;
   Area grid;  // the editor's grid on the screen, which the tiles window never covers
 
@@ -242,6 +249,7 @@ struct SdlWindow::State {
   PictureInWindow placement() const;
   Area gridOnDesk() const;
   bool nextOnX(SDL_Event& e);
+  bool takeEvents();
   void holdQuitSignals();
   void releaseQuitSignals();
   void afterKeyEvent();
@@ -433,13 +441,18 @@ void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) 
 // next X event.
 bool SdlWindow::State::nextOnX(SDL_Event& e) {
   // Right after a sleep the queue holds nothing that the pump below would not find.
-  if (!slept && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+  if (nextTaken < takenCount || (!slept && takeEvents())) {
+    e = taken[static_cast<size_t>(nextTaken++)];
     return true;
+  }
   if (slept || !pumpedLast) {
     slept = false;
     SDL_PumpEvents();
     pumpedLast = true;
-    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    if (takeEvents()) {
+      e = taken[static_cast<size_t>(nextTaken++)];
+      return true;
+    }
   }
   // Until a timer of the window's own is due: its message comes from another thread.
   const int due = extras.msUntilDue();
@@ -450,6 +463,15 @@ bool SdlWindow::State::nextOnX(SDL_Event& e) {
     ended = true;  // the connection cannot be waited on: no key can come
   slept = true;
   return false;
+}
+
+// Takes into `taken` what SDL's queue holds, as much as fits; false when it held nothing.
+// The window system's messages of those taken stay valid until the next take.
+bool SdlWindow::State::takeEvents() {
+  nextTaken = 0;
+  takenCount = std::max(0, SDL_PeepEvents(taken.data(), static_cast<int>(taken.size()),
+                                          SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT));
+  return takenCount > 0;
 }
 
 // From the window's opening on X to its closing. A signal that comes while the editor
@@ -526,13 +548,13 @@ void SdlWindow::State::handle(const SDL_Event& e) {
     default:
       break;
   }
-  const KeyEvents got = keys.feed(e, extras.cardShown());
-  if (got.windowKey == WindowKey::FullScreen) {
+  keys.feed(e, extras.cardShown(), fed);
+  if (fed.windowKey == WindowKey::FullScreen) {
     toggleFullscreen();
-  } else if (got.windowKey != WindowKey::Nothing) {
-    extras.windowKey(got.windowKey, canvas());
+  } else if (fed.windowKey != WindowKey::Nothing) {
+    extras.windowKey(fed.windowKey, canvas());
   }
-  ready.insert(ready.end(), got.keys.begin(), got.keys.end());
+  ready.insert(ready.end(), fed.keys.begin(), fed.keys.end());
   if (e.type == SDL_KEYDOWN) afterKeyEvent();
 }
 
@@ -615,9 +637,12 @@ void SdlWindow::State::pointer(const SDL_Event& e) {
 // A key's text event comes right behind its key event, queued with it, or never.
 void SdlWindow::State::afterKeyEvent() {
   SDL_Event next;
-  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-      next.type == SDL_TEXTINPUT)
+  if (nextTaken < takenCount) {
+    if (taken[static_cast<size_t>(nextTaken)].type == SDL_TEXTINPUT) return;
+  } else if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+             next.type == SDL_TEXTINPUT) {
     return;
+  }
   if (auto k = keys.flush()) ready.push_back(*k);
 }
 
@@ -637,6 +662,7 @@ void SdlWindow::State::destroy() {
   }
 #endif
   releaseQuitSignals();
+  nextTaken = takenCount = 0;
   tiles.close();
   SDL_StopTextInput();
   if (texture) SDL_DestroyTexture(texture);
@@ -744,9 +770,12 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
   s.extras.refresh(s.canvas());
 
   for (;;) {
-    if (!s.ready.empty()) {
-      const Key k = s.ready.front();
-      s.ready.pop_front();
+    if (s.nextReady < s.ready.size()) {
+      const Key k = s.ready[s.nextReady++];
+      if (s.nextReady == s.ready.size()) {
+        s.ready.clear();
+        s.nextReady = 0;
+      }
       return k;
     }
     if (s.ended) throw InputEnded();
