@@ -45,6 +45,7 @@ export const [page, runtimeHooks] = (() => {
     framesDrawn: 0,       // canvas updates, for the tests
     keysTaken: 0,
     readyAt: 0,           // when the first editor first waited for a key, for the benchmark
+    whenReady: [],        // what the start leaves until then: the side panel, the styles' pictures
     pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
     pointerTool: 'pencil',  // the tool a press without Shift or Ctrl is meant for, by name
     downloadLink,
@@ -90,7 +91,11 @@ export const [page, runtimeHooks] = (() => {
         await storageReady;
         storageReady = null;
       }
-      if (!page.readyAt) page.readyAt = performance.now();
+      if (!page.readyAt) {
+        page.readyAt = performance.now();
+        // In a task of its own, after the answer to any key pressed before.
+        setTimeout(() => { for (const f of page.whenReady.splice(0)) f(); });
+      }
       if (queue.length) return queue.shift();
       return new Promise((resolve) => { waiter = resolve; });
     },
@@ -483,7 +488,6 @@ export const [page, runtimeHooks] = (() => {
   const runtimeHooks = {};
   runtimeHooks.preInit = [() => { storageReady = storage.start(); }];
   runtimeHooks.onRuntimeInitialized = () => {
-    window.pateditStart.reveal();
     runtimeStarted();
     page.run(false);
     listing = true;
