@@ -3,13 +3,15 @@
 # into the service worker, whose cache is named by it and which checks each file it
 # stores against its own SHA-256.
 #
-#   cmake -DSITE=DIR -DPAGE=web/page -DSTART=start_screen.js [-DNODE=node -DMINIFIER=acorn-optimizer.js] -P stamp_site.cmake
+#   cmake -DSITE=DIR -DPAGE=web/page -DSTART=start_screen.js [-DNODE=node -DTERSER=terser.js] -P stamp_site.cmake
 #
 # SITE holds patedit.js, patedit.wasm and the icons already; index.html,
 # manifest.webmanifest, sw.js and scripts.js (the page's scripts, scripts.cmake) are written
 # from PAGE's. index.html takes in PAGE's
 # layout.js and the picture of the starting screen (START, made by make_start_screen),
-# both run before the program has arrived.
+# both run before the program has arrived. Where NODE and TERSER (the terser.js of
+# Debian's emscripten) are given, index.html, scripts.js and sw.js are written minified
+# (minify.js, beside this file).
 # The @NAME@ marks are replaced as text, never read as variables.
 cmake_policy(SET CMP0053 NEW)
 cmake_policy(SET CMP0057 NEW)
@@ -33,6 +35,15 @@ foreach(name IN LISTS sources)
 endforeach()
 file(SHA256 ${START} digest)
 string(APPEND all "start ${digest}\n")
+set(minifying OFF)
+if(DEFINED NODE AND DEFINED TERSER)
+  set(minifying ON)
+  set(minify ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${NODE}
+      ${CMAKE_CURRENT_LIST_DIR}/minify.js ${TERSER})
+  file(SHA256 ${CMAKE_CURRENT_LIST_DIR}/minify.js digest)
+  string(APPEND all "minify.js ${digest}\n")
+endif()
+string(APPEND all "minified ${minifying}\n")
 string(SHA256 build "${all}")
 string(SUBSTRING ${build} 0 16 build)
 
@@ -44,11 +55,14 @@ string(REPLACE "@BUILD@" ${build} page "${page}")
 string(REPLACE "@LAYOUT@" "${layout}" page "${page}")
 string(REPLACE "@START@" "${start}" page "${page}")
 file(WRITE ${SITE}/index.html.new "${page}")
+if(minifying)
+  execute_process(COMMAND ${minify} page ${SITE}/index.html.new ${SITE}/index.html.new
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()
 file(RENAME ${SITE}/index.html.new ${SITE}/index.html)
 # The scripts as one module, scripts.js: each in the order of scripts.cmake, after
 # all it imports, with its imports dropped and its exports plain names of the one
-# module; without comments and spaces where emscripten's own minifier is given
-# (MINIFIER, run by NODE).
+# module; minified where NODE and TERSER are given.
 set(bundle "")
 set(seen "")
 foreach(name IN LISTS PATEDIT_PAGE_SCRIPTS)
@@ -68,11 +82,9 @@ foreach(name IN LISTS PATEDIT_PAGE_SCRIPTS)
 endforeach()
 string(REPLACE "@BUILD@" ${build} bundle "${bundle}")
 file(WRITE ${SITE}/scripts.js.new "${bundle}")
-if(DEFINED MINIFIER AND DEFINED NODE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-                  ${NODE} ${MINIFIER} ${SITE}/scripts.js.new minifyWhitespace --exportES6
-                  OUTPUT_FILE ${SITE}/scripts.js.min COMMAND_ERROR_IS_FATAL ANY)
-  file(RENAME ${SITE}/scripts.js.min ${SITE}/scripts.js.new)
+if(minifying)
+  execute_process(COMMAND ${minify} module ${SITE}/scripts.js.new ${SITE}/scripts.js.new
+                  COMMAND_ERROR_IS_FATAL ANY)
 endif()
 file(RENAME ${SITE}/scripts.js.new ${SITE}/scripts.js)
 file(COPY_FILE ${PAGE}/manifest.webmanifest ${SITE}/manifest.webmanifest ONLY_IF_DIFFERENT)
@@ -93,4 +105,9 @@ file(READ ${PAGE}/sw.js worker)
 string(REPLACE "@BUILD@" ${build} worker "${worker}")
 string(REPLACE "@FILES@" "${files}" worker "${worker}")
 file(WRITE ${SITE}/sw.js.new "${worker}")
+if(minifying)
+  # The worker's names are its own: nothing else runs in its scope.
+  execute_process(COMMAND ${minify} script ${SITE}/sw.js.new ${SITE}/sw.js.new --toplevel
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()
 file(RENAME ${SITE}/sw.js.new ${SITE}/sw.js)

@@ -31,10 +31,13 @@ report() {
     "$name" "$js" "$wasm" $((js + wasm)) $((js + wasm - base))
 }
 
-base_js=$(gz "$site/patedit.js")
+# Against the build's patedit.js as linked: the site's is minified after the link
+# (web/minify.js), which the relinks here are not.
+base_js=$(gz "$objects/linked/patedit.js")
 base_wasm=$(gz "$site/patedit.wasm")
 base=$((base_js + base_wasm))
 report "the build" "$base_js" "$base_wasm"
+report "the build, patedit.js minified" "$(gz "$site/patedit.js")" "$base_wasm"
 for setting in -sBINARYEN_EXTRA_PASSES=-Oz -sWASM_BIGINT -sSUPPORT_ERRNO=0 -sDYNCALLS=0 \
                -sEXIT_RUNTIME=0 -sSTACK_OVERFLOW_CHECK=0 -sEVAL_CTORS; do
   name=${setting#-s}

@@ -6,6 +6,8 @@ any page that shows a key can cost), all served from 127.0.0.1, in headless chro
 figures.
 
     measure_web.py SITE [ROUNDS]
+    measure_web.py SITE bytes      the bytes line alone, and that of the same site with
+                                   its text files not minified
 
 Each figure is the median of ROUNDS (default 5) rounds with its spread (lowest-highest);
 the three pages take turns within each round, so that the machine's other work falls on
@@ -398,8 +400,38 @@ def report(name, figures, rows):
           f'visit {spread(figures["ready 1"], 1)} ms, ratio {spread(figures["ready visit ratio"], 2)}')
 
 
+def transferred(site):
+    """The bytes line: every file a first visit fetches, each with gzip -9."""
+    # The page's scripts (scripts.js) are fetched at every first visit too.
+    scripts = sorted(n for n in os.listdir(site) if n.endswith('.js') and n not in ('patedit.js', 'sw.js'))
+    names = ['index.html', 'patedit.js', 'patedit.wasm', 'manifest.webmanifest', 'sw.js',
+             'icon-192.png', 'icon-512.png'] + scripts
+    sizes = {n: len(gzip.compress(open(os.path.join(site, n), 'rb').read(), 9)) for n in names}
+    total = sum(sizes.values())
+    return ('transferred with gzip -9: ' + ', '.join(f'{n} {b / 1024:.1f} KB' for n, b in sizes.items())
+            + f'; {total / 1024:.1f} KB in all')
+
+
+def bytes_only(site):
+    """The bytes line, and that of a copy of the site with its text files as written: its
+    page, scripts and worker stamped without minifying, patedit.js as linked."""
+    print(transferred(site))
+    work = tempfile.mkdtemp(prefix='web-bytes-')
+    try:
+        folder = os.path.join(work, 'site')
+        shutil.copytree(site, folder)
+        shutil.copy(os.path.join(site + '-obj', 'cmake', 'linked', 'patedit.js'), folder)
+        cdp.stamp_site(folder, os.path.join(HERE, '..', '..', 'web', 'page'), site, minified=False)
+        print('not minified: ' + transferred(folder))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     site = sys.argv[1]
+    if sys.argv[2:3] == ['bytes']:
+        bytes_only(site)
+        return
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     work = tempfile.mkdtemp(prefix='web-bench-')
     load_before = os.getloadavg()
@@ -414,11 +446,6 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
-    # The page's scripts (scripts.js) are fetched at every first visit too.
-    scripts = sorted(n for n in os.listdir(site) if n.endswith('.js') and n not in ('patedit.js', 'sw.js'))
-    names = ['index.html', 'patedit.js', 'patedit.wasm', 'manifest.webmanifest', 'sw.js',
-             'icon-192.png', 'icon-512.png'] + scripts
-    sizes = {n: len(gzip.compress(open(os.path.join(site, n), 'rb').read(), 9)) for n in names}
     rows = [('main-thread time per key (TaskDuration)', 'key', 3),
             ('the page\'s own work per key (synthetic keys)', 'work', 3),
             ('navigation start to the first complete frame', 'first', 1),
@@ -437,9 +464,7 @@ def main():
         print(f'idle 5 s: {fox[1][0]} timers, {fox[1][1]} frames')
     else:
         print('== firefox-esr: not installed')
-    total = sum(sizes.values())
-    print('transferred with gzip -9: ' + ', '.join(f'{n} {b / 1024:.1f} KB' for n, b in sizes.items())
-          + f'; {total / 1024:.1f} KB in all')
+    print(transferred(site))
 
 
 if __name__ == '__main__':

@@ -82,6 +82,13 @@ void KeyMap::noteWindowSystemEvent(const SDL_Event& event) {
 
 KeyEvents KeyMap::feed(const SDL_Event& event, bool cardShown) {
   KeyEvents out;
+  feed(event, cardShown, out);
+  return out;
+}
+
+void KeyMap::feed(const SDL_Event& event, bool cardShown, KeyEvents& out) {
+  out.keys.clear();
+  out.windowKey = WindowKey::Nothing;
   switch (event.type) {
     case SDL_SYSWMEVENT:
       noteWindowSystemEvent(event);
@@ -95,7 +102,6 @@ KeyEvents KeyMap::feed(const SDL_Event& event, bool cardShown) {
     default:
       break;
   }
-  return out;
 }
 
 void KeyMap::keyDown(const SDL_KeyboardEvent& down, bool cardShown, KeyEvents& out) {

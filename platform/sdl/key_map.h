@@ -50,6 +50,9 @@ class KeyMap {
   // have no text; one per character of a text from an input method. `cardShown`: the
   // key card is over the window, and the next press only closes it.
   KeyEvents feed(const SDL_Event& event, bool cardShown = false);
+  // The same into `out`, emptied first: a caller that keeps one needs no allocation
+  // per event.
+  void feed(const SDL_Event& event, bool cardShown, KeyEvents& out);
 
   // True while a key event waits for its text event.
   bool holding() const { return held_.has_value(); }

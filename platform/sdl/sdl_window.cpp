@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -192,6 +191,18 @@ struct SdlWindow::State {
   int workingHeight = 0;
   int xConnection = -1;  // the X connection, which the wait for keys sleeps on; -1 off X
   bool slept = false;    // the last look at SDL's queue found it empty and slept
+  // Nothing has talked to the X server since the last pump, so Xlib holds no event
+  // that the pump did not take: an empty queue may sleep at once.
+  bool pumpedLast = false;
+  // While the wait sleeps on X, SIGINT, SIGTERM and SIGHUP are blocked on this thread
+  // but in the sleep itself; this is the mask without them.
+  sigset_t unblocked{};
+  bool quitSignalsHeld = false;
+  // Events taken from SDL's queue in one go and not yet handled: taken[nextTaken] on.
+  // One look at the queue (one lock) takes all that a pump queued for one X event.
+  std::array<SDL_Event, 8> taken{};
+  int nextTaken = 0;
+  int takenCount = 0;
 
   // Where the screen sits in the window, in the window's pixels.
   uint16_t modifiers = 0;  // the SDL_Keymod of the last key event handled
@@ -204,7 +215,10 @@ struct SdlWindow::State {
   bool ended = false;  // the window was closed: no key will come any more
   bool drawn = false;  // the window shows the frame of `shown`
   KeyMap keys;
-  std::deque<Key> ready;  // keys already read from SDL, not yet handed out
+  // Keys already read from SDL, not yet handed out: ready[nextReady] on.
+  std::vector<Key> ready;
+  size_t nextReady = 0;
+  KeyEvents fed;  // what the last event gave, kept for its room
   TilesWindow tiles;
   Area grid;  // the editor's grid on the screen, which the tiles window never covers
 
@@ -235,6 +249,9 @@ struct SdlWindow::State {
   PictureInWindow placement() const;
   Area gridOnDesk() const;
   bool nextOnX(SDL_Event& e);
+  bool takeEvents();
+  void holdQuitSignals();
+  void releaseQuitSignals();
   void afterKeyEvent();
   void toggleFullscreen();
   void destroy();
@@ -416,37 +433,62 @@ void SdlWindow::State::present(const Graphics& graphics, const TextLayer& text) 
 
 // The next event from SDL's queue, pumped from X first when the queue is empty; false
 // after sleeping until the X connection has something to read or a timer of the
-// window's own is due. It sleeps only right
-// after a pump found nothing: Xlib may hold events it has read already, which poll()
-// would not see. SIGINT, SIGTERM and SIGHUP wait for the sleep itself (ppoll): SDL turns them
-// into SDL_QUIT at its pump, and one that came between the pump and the sleep would
-// otherwise wait for the next X event.
+// window's own is due. It pumps before it sleeps unless nothing has talked to the X
+// server since the last pump (pumpedLast): a request's reply may bring events that
+// Xlib keeps, which poll() would not see. SIGINT, SIGTERM and SIGHUP reach this thread
+// only in the sleep itself (ppoll): SDL turns them into SDL_QUIT at the pump after it,
+// and none can come between a look at the queue and the sleep and then wait for the
+// next X event.
 bool SdlWindow::State::nextOnX(SDL_Event& e) {
   // Right after a sleep the queue holds nothing that the pump below would not find.
-  if (!slept && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+  if (nextTaken < takenCount || (!slept && takeEvents())) {
+    e = taken[static_cast<size_t>(nextTaken++)];
     return true;
-  slept = false;
+  }
+  if (slept || !pumpedLast) {
+    slept = false;
+    SDL_PumpEvents();
+    pumpedLast = true;
+    if (takeEvents()) {
+      e = taken[static_cast<size_t>(nextTaken++)];
+      return true;
+    }
+  }
+  // Until a timer of the window's own is due: its message comes from another thread.
+  const int due = extras.msUntilDue();
+  const timespec until{due / 1000, due % 1000 * 1000000L};
+  pollfd p{xConnection, POLLIN, 0};
+  if ((ppoll(&p, 1, due >= 0 ? &until : nullptr, &unblocked) < 0 && errno != EINTR) ||
+      (p.revents & POLLNVAL) != 0)
+    ended = true;  // the connection cannot be waited on: no key can come
+  slept = true;
+  return false;
+}
+
+// Takes into `taken` what SDL's queue holds, as much as fits; false when it held nothing.
+// The window system's messages of those taken stay valid until the next take.
+bool SdlWindow::State::takeEvents() {
+  nextTaken = 0;
+  takenCount = std::max(0, SDL_PeepEvents(taken.data(), static_cast<int>(taken.size()),
+                                          SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT));
+  return takenCount > 0;
+}
+
+// From the window's opening on X to its closing. A signal that comes while the editor
+// works waits for the next sleep; one sent to the process goes to no thread started
+// meanwhile (SDL's timer), which inherits the mask.
+void SdlWindow::State::holdQuitSignals() {
   sigset_t quit;
-  sigset_t before;
   sigemptyset(&quit);
   sigaddset(&quit, SIGINT);
   sigaddset(&quit, SIGTERM);
   sigaddset(&quit, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &quit, &before);
-  SDL_PumpEvents();
-  const bool got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-  if (!got) {
-    // Until a timer of the window's own is due: its message comes from another thread.
-    const int due = extras.msUntilDue();
-    const timespec until{due / 1000, due % 1000 * 1000000L};
-    pollfd p{xConnection, POLLIN, 0};
-    if ((ppoll(&p, 1, due >= 0 ? &until : nullptr, &before) < 0 && errno != EINTR) ||
-        (p.revents & POLLNVAL) != 0)
-      ended = true;  // the connection cannot be waited on: no key can come
-    slept = true;
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return got;
+  quitSignalsHeld = pthread_sigmask(SIG_BLOCK, &quit, &unblocked) == 0;
+}
+
+void SdlWindow::State::releaseQuitSignals() {
+  if (quitSignalsHeld) pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
+  quitSignalsHeld = false;
 }
 
 // One event while waiting for a key: window changes are dealt with here, keys go to
@@ -455,6 +497,9 @@ void SdlWindow::State::handle(const SDL_Event& e) {
   // The modifiers as of this event, in the order the events come: SDL's own state is
   // already that of every event it has queued, a Shift released after a click among them.
   if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) modifiers = e.key.keysym.mod;
+  // Only the window system's own events and key releases are sure to ask nothing of
+  // the X server here.
+  if (e.type != SDL_SYSWMEVENT && e.type != SDL_KEYUP) pumpedLast = false;
   if (extras.ownEvent(e) || tiles.handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
@@ -503,13 +548,13 @@ void SdlWindow::State::handle(const SDL_Event& e) {
     default:
       break;
   }
-  const KeyEvents got = keys.feed(e, extras.cardShown());
-  if (got.windowKey == WindowKey::FullScreen) {
+  keys.feed(e, extras.cardShown(), fed);
+  if (fed.windowKey == WindowKey::FullScreen) {
     toggleFullscreen();
-  } else if (got.windowKey != WindowKey::Nothing) {
-    extras.windowKey(got.windowKey, canvas());
+  } else if (fed.windowKey != WindowKey::Nothing) {
+    extras.windowKey(fed.windowKey, canvas());
   }
-  ready.insert(ready.end(), got.keys.begin(), got.keys.end());
+  ready.insert(ready.end(), fed.keys.begin(), fed.keys.end());
   if (e.type == SDL_KEYDOWN) afterKeyEvent();
 }
 
@@ -592,9 +637,12 @@ void SdlWindow::State::pointer(const SDL_Event& e) {
 // A key's text event comes right behind its key event, queued with it, or never.
 void SdlWindow::State::afterKeyEvent() {
   SDL_Event next;
-  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-      next.type == SDL_TEXTINPUT)
+  if (nextTaken < takenCount) {
+    if (taken[static_cast<size_t>(nextTaken)].type == SDL_TEXTINPUT) return;
+  } else if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+             next.type == SDL_TEXTINPUT) {
     return;
+  }
   if (auto k = keys.flush()) ready.push_back(*k);
 }
 
@@ -608,10 +656,13 @@ void SdlWindow::State::destroy() {
   if (serverLost) {
     // SDL's closing would talk to the server that went, on a connection of its own
     // whose I/O error ends the program; the program ends next, and takes it all.
+    releaseQuitSignals();
     window = nullptr;
     return;
   }
 #endif
+  releaseQuitSignals();
+  nextTaken = takenCount = 0;
   tiles.close();
   SDL_StopTextInput();
   if (texture) SDL_DestroyTexture(texture);
@@ -690,6 +741,7 @@ bool SdlWindow::open() {
     SDL_GetWindowSize(s.window, &s.workingWidth, &s.workingHeight);
   }
   s.xConnection = sessionBus ? -1 : xConnectionOf(s.window);
+  if (s.xConnection >= 0) s.holdQuitSignals();
   endOnHangup();
 #ifdef SDL_VIDEO_DRIVER_X11
   watchServer(s.window);
@@ -712,14 +764,18 @@ Key SdlWindow::waitKey(const Graphics& graphics, const TextLayer& text) {
   State& s = *state_;
   if (!s.window || s.ended) throw InputEnded();
 
+  s.pumpedLast = false;  // the editor, and the present below, may have talked to X
   s.present(graphics, text);
   s.extras.cursorAt(text.wherex(), text.wherey(), s.canvas());
   s.extras.refresh(s.canvas());
 
   for (;;) {
-    if (!s.ready.empty()) {
-      const Key k = s.ready.front();
-      s.ready.pop_front();
+    if (s.nextReady < s.ready.size()) {
+      const Key k = s.ready[s.nextReady++];
+      if (s.nextReady == s.ready.size()) {
+        s.ready.clear();
+        s.nextReady = 0;
+      }
       return k;
     }
     if (s.ended) throw InputEnded();

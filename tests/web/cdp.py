@@ -120,17 +120,20 @@ STAMP_SITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'
                           'stamp_site.cmake')
 
 
-def stamp_site(site, page, built):
+def stamp_site(site, page, built, minified=True):
     """Names the site in `site` by its build again, its index.html and worker written from
     the page's sources in `page` (a copy changed, or another build's), with the picture
     of the starting screen that the build of the site `built` drew (beside it, in
-    scripts/web.sh's folder of the build's other files)."""
+    scripts/web.sh's folder of the build's other files); not `minified`, as they are
+    written."""
     start = os.path.join(os.path.abspath(built) + '-obj', 'cmake', 'start_screen.js')
-    # The scripts minified as the build minifies them, where emscripten is there.
-    minifier = os.path.realpath(shutil.which('emcc') or '/nonexistent')
-    minifier = os.path.join(os.path.dirname(minifier), 'tools', 'acorn-optimizer.js')
+    # Minified as the build minifies it, where emscripten is there.
+    terser = os.path.realpath(shutil.which('emcc') or '/nonexistent')
+    terser = os.path.join(os.path.dirname(terser), 'third_party', 'terser', 'terser.js')
     node = shutil.which('node') or shutil.which('nodejs')
-    minify = [f'-DNODE={node}', f'-DMINIFIER={minifier}'] if node and os.path.exists(minifier) else []
+    minify = [f'-DNODE={node}', f'-DTERSER={terser}'] if node and os.path.exists(terser) else []
+    if not minified:
+        minify = []
     subprocess.run(['cmake', f'-DSITE={site}', f'-DPAGE={page}', f'-DSTART={start}', *minify, '-P',
                     STAMP_SITE], check=True)
 

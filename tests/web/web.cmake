@@ -36,7 +36,7 @@ set_tests_properties(web.build PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
 # focus, screen readers, input methods.
 set(PATEDIT_WEB_MODES_web_test keys start layout files upload random idle browser-keys
     startup-failure formats offline additions drawing tiles-panel keypad tabs storage-full
-    save-reload storage-faults storage-start start-race many-files)
+    save-reload storage-faults storage-start start-race many-files minified)
 set(PATEDIT_WEB_MODES_devices_test phone ratio focus access ime)
 # edges_test.py: a stalled network, links opened later, names refused, damaged pictures,
 # the PNG download's sizes, the accessibility audit.

@@ -426,7 +426,7 @@ def start_picture_differs(s):
         text = f.read()
     # Rows 100-109 cleared (grid lines, the status's text), and one pixel lit in the
     # last row, where the editor draws nothing.
-    rows = re.search(r"rows: '([^']*)'", text).group(1)
+    rows = re.search(r"rows: ?['\"]([^'\"]*)['\"]", text).group(1)
     bits = bytearray(base64.b64decode(rows))
     row = len(bits) // 400
     for i in range(100 * row, 110 * row):
@@ -2222,7 +2222,7 @@ def build_of(s):
 def site_files():
     """The files the worker keeps, as its list names them."""
     with open(os.path.join(SITE, 'sw.js')) as f:
-        return re.findall(r"^  '([^']+)': '[0-9a-f]{64}',$", f.read(), re.M)
+        return re.findall(r"['\"]([^'\"]+)['\"]: ?['\"][0-9a-f]{64}['\"]", f.read())
 
 
 def wait_offline_copy(s, build):
@@ -2311,6 +2311,52 @@ def test_offline(s):
           'offline after the update: not the new build whole')
     s.started()
     check(s.files == {'kept.pat': kept}, f'offline after the update: {list(s.files)}')
+
+
+def test_minified(s):
+    """The site as served, minified, against the same site as written (its page, scripts
+    and worker stamped without minifying, patedit.js as linked): each file shorter, and
+    the page the same to the pixel and in its words, wide and stacked, every part of the
+    side panel open, after the same keys."""
+    written = os.path.join(s.work, 'as-written')
+    shutil.copytree(SITE, written)
+    shutil.copy(os.path.join(SITE + '-obj', 'cmake', 'linked', 'patedit.js'), written)
+    cdp.stamp_site(written, PAGE_SOURCES, SITE, minified=False)
+    for name in ('index.html', 'scripts.js', 'sw.js', 'patedit.js'):
+        served, plain = (os.path.getsize(os.path.join(d, name)) for d in (SITE, written))
+        check(served < plain, f'{name}: {served} bytes served, {plain} as written')
+    served = s.server
+    plain = cdp.Server(written)
+    seen = {}
+    try:
+        for what, server in (('served', served), ('as written', plain)):
+            s.server = server
+            s.open()
+            s.type(['Right', 'Down', '4', 'z', 'Enter', 'F2', 'F2'])
+            s.browser.evaluate("document.querySelectorAll('details').forEach((d) => { d.open = true; })")
+            views = []
+            for width, height in ((1400, 2600), (700, 2800)):
+                s.browser.resize(width, height)
+                s.browser.wait_for(f"document.documentElement.dataset.laidOut === '{width}x{height}@1' && "
+                                   "!document.documentElement.classList.contains('starting')")
+                s.browser.evaluate('new Promise((done) => requestAnimationFrame(() => '
+                                   'requestAnimationFrame(done)))', True)
+                views.append((s.browser.screenshot(), s.browser.evaluate('document.body.innerText')))
+            seen[what] = views
+    finally:
+        s.server = served
+        plain.close()
+    for (shot, words), (plain_shot, plain_words) in zip(seen['served'], seen['as written']):
+        size = f'{shot[0]} x {shot[1]}'
+        check(words == plain_words, f'{size}: the words differ from the page as written')
+        # Chromium's raster leaves the odd edge pixel a few levels apart from one load of a
+        # page to the next (seen: 7 of 3.6 M, at most 9 levels); a space or a style lost
+        # moves whole rows of text.
+        rows = [y for y, (a, b) in enumerate(zip(shot[2], plain_shot[2]))
+                if any(max(abs((p >> k & 255) - (q >> k & 255)) for k in (0, 8, 16)) > 16
+                       for p, q in zip(a, b))]
+        check(shot[:2] == plain_shot[:2] and not rows,
+              f'{size}: {len(rows)} rows differ from the page as written, the first {rows[:5]}')
 
 
 def main():
