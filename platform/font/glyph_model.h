@@ -2,9 +2,9 @@
 // How the double-byte glyphs are packed: each glyph's pixels, row by row, coded with a
 // binary arithmetic coder whose probabilities come from a model fixed at build time
 // (make_font trains it on the font itself). A pixel's probability is the sum of three
-// learnt weights, one for each of its contexts: the pixels already decoded around it,
-// the same pixels of an earlier glyph of its block that it resembles (its reference,
-// one for each half), and its place in the cell. The glyphs are packed in blocks of
+// learnt weights, one for each of its contexts (contextsAt): the pixels already decoded
+// around it, the same pixels of an earlier glyph of its block that it resembles (its
+// reference, one for each half), and its place in the cell. The glyphs are packed in blocks of
 // kGlyphBlock, each coded alone, so that a glyph is unpacked only with the glyphs
 // before it in its block, when it is first drawn. make_font's encoder and the program's decoder both use what
 // is here, so they cannot disagree.
@@ -19,7 +19,7 @@ constexpr size_t kGlyphBlock = 64;
 constexpr int kRefBits = 6;  // a reference is 1 to kGlyphBlock - 1 glyphs back; 0: none
 constexpr size_t kOwnContexts = 1 << 12;
 constexpr size_t kRefContexts = 1 << 12;
-constexpr size_t kPlaceContexts = 1 << 10;
+constexpr size_t kPlaceContexts = 1 << 11;
 constexpr int kWeightScale = 4;  // a weight is its logit times this
 
 // A glyph's rows with room around them: entry y + 2 holds row y, its pixel x (0 to 15)
@@ -59,16 +59,28 @@ constexpr RowsAround rowsAround(const PaddedRows& g, const std::array<const Padd
 
 // The contexts of pixel (y, x) of a glyph `width` pixels wide. Inlined in loops over
 // constant columns, its shifts are constant.
+//   own    the three pixels to its left, five above, the one two above; whether it is
+//          at the cell's side, top or bottom; whether the glyph is narrow
+//   ref    the reference's pixel there with those on each side, above and below;
+//          the pixels to the left and above; whether the reference agrees with the
+//          three pixels to the left and the five above (where it does, it is likely
+//          to go on agreeing)
+//   place  the column and row, whether narrow, the pixels to the left and above
 constexpr PixelContexts contextsAt(const RowsAround& a, int y, int x, int width) {
   const size_t h = x < 8 ? 0 : 1;
   const uint32_t narrow = width == 8 ? 1 : 0;
   const uint32_t edge = (x == 0 || x == width - 1) ? 1 : (y == 0 || y == 15) ? 2 : 0;
-  const uint32_t left3 = a.row >> (24 - x) & 7;       // x-3 .. x-1
-  const uint32_t above5 = a.above >> (21 - x) & 31;   // x-2 .. x+2 of the row above
+  const uint32_t left3 = a.row >> (24 - x) & 7;      // x-3 .. x-1
+  const uint32_t above5 = a.above >> (21 - x) & 31;  // x-2 .. x+2 of the row above
+  const uint32_t left = left3 & 1;
+  const uint32_t up = above5 >> 2 & 1;
+  const uint32_t agreesLeft = ((a.row ^ a.ref[h]) >> (24 - x) & 7) == 0 ? 1 : 0;
+  const uint32_t agreesAbove = ((a.above ^ a.refAbove[h]) >> (21 - x) & 31) == 0 ? 1 : 0;
   return {left3 | above5 << 3 | (a.above2 >> (23 - x) & 1) << 8 | edge << 9 | narrow << 11,
           a.hasRef[h] | (a.ref[h] >> (21 - x) & 31) << 1 | (a.refBelow[h] >> (23 - x) & 1) << 6 |
-              (a.refAbove[h] >> (23 - x) & 1) << 7 | (left3 & 1) << 8 | (above5 >> 1 & 7) << 9,
-          static_cast<uint32_t>(y << 4 | x) | narrow << 8 | (above5 >> 2 & 1) << 9};
+              (a.refAbove[h] >> (23 - x) & 1) << 7 | left << 8 | up << 9 | agreesLeft << 10 |
+              agreesAbove << 11,
+          static_cast<uint32_t>(y << 4 | x) | narrow << 8 | up << 9 | left << 10};
 }
 
 // The logistic function on a logit times 256, as a 12-bit probability, in integers

@@ -170,6 +170,7 @@ inline double treeBits(const std::vector<uint16_t>& tree, size_t back) {
 }  // namespace pack_detail
 
 inline PackedGlyphs packGlyphs(const std::vector<GlyphPixels>& g) {
+  constexpr int kRounds = 2;
   using namespace pack_detail;
   const size_t n = g.size();
   // First each half's reference is the nearest glyph of the block, pixel for pixel.
@@ -189,44 +190,43 @@ inline PackedGlyphs packGlyphs(const std::vector<GlyphPixels>& g) {
   }
   Weights w;
   PackedGlyphs out;
-  train(g, refs, w);
-  GlyphModel m{};
-  {
+  const auto learn = [&] {
+    train(g, refs, w);
     out.own = quantised(w.own);
     out.ref = quantised(w.ref);
     out.place = quantised(w.place);
-    m = out.model();
-  }
-  // Then the reference that codes the half in the fewest bits, with the model learnt.
+    out.refTree = refTree(distanceCounts(g, refs));
+  };
+  learn();
+  // Then, with the model learnt, the reference that codes each half in the fewest bits,
+  // and the model learnt again on those.
   std::array<double, 4096> costOne{};
   for (size_t p = 1; p < costOne.size(); ++p) costOne[p] = -std::log2(static_cast<double>(p) / 4096);
   const auto bitsOf = [&](uint32_t p, bool one) { return one ? costOne[p] : costOne[4096 - p]; };
-  const std::vector<uint16_t> firstTree = refTree(distanceCounts(g, refs));
-  for (size_t i = 0; i < n; ++i) {
-    const size_t first = i / kGlyphBlock * kGlyphBlock;
-    for (size_t h = 0; h < (g[i].narrow ? 1U : 2U); ++h) {
-      double best = 1e30;
-      size_t choice = 0;
-      for (size_t back = 0; back <= i - first; ++back) {
-        std::array<size_t, 2> tried = refs[i];
-        tried[h] = back;
-        double bits = treeBits(firstTree, back);
-        forEachPixel(g, i, tried, static_cast<int>(8 * h), static_cast<int>(8 * h + 8),
-                     [&](const PixelContexts& c, bool set) { bits += bitsOf(probabilityOf(m, c), set); });
-        if (bits < best) {
-          best = bits;
-          choice = back;
+  for (int round = 0; round < kRounds; ++round) {
+    const GlyphModel m = out.model();
+    for (size_t i = 0; i < n; ++i) {
+      const size_t first = i / kGlyphBlock * kGlyphBlock;
+      for (size_t h = 0; h < (g[i].narrow ? 1U : 2U); ++h) {
+        double best = 1e30;
+        size_t choice = 0;
+        for (size_t back = 0; back <= i - first; ++back) {
+          std::array<size_t, 2> tried = refs[i];
+          tried[h] = back;
+          double bits = treeBits(out.refTree, back);
+          forEachPixel(g, i, tried, static_cast<int>(8 * h), static_cast<int>(8 * h + 8),
+                       [&](const PixelContexts& c, bool set) { bits += bitsOf(probabilityOf(m, c), set); });
+          if (bits < best) {
+            best = bits;
+            choice = back;
+          }
         }
+        refs[i][h] = choice;
       }
-      refs[i][h] = choice;
     }
+    learn();
   }
-  train(g, refs, w);
-  out.own = quantised(w.own);
-  out.ref = quantised(w.ref);
-  out.place = quantised(w.place);
-  out.refTree = refTree(distanceCounts(g, refs));
-  m = out.model();
+  const GlyphModel m = out.model();
 
   for (size_t first = 0; first < n; first += kGlyphBlock) {
     out.blockStart.push_back(static_cast<uint32_t>(out.bytes.size()));
