@@ -109,12 +109,13 @@ constexpr std::array<uint16_t, 2 * kSumLimit + 1> kProbabilityOfSum = [] {
 }();
 
 // The model make_font stores: the weights (biased by 128) and, for the references, the
-// 12-bit probabilities of a binary tree over the kRefBits bits of a distance.
+// 12-bit probabilities of a binary tree over the kRefBits bits of a distance, with in
+// its unused entry 0 that of a right half taking the left half's reference.
 struct GlyphModel {
   const uint8_t* own;    // kOwnContexts
   const uint8_t* ref;    // kRefContexts
   const uint8_t* place;  // kPlaceContexts
-  const uint16_t* refTree;  // 1 << kRefBits; entry 0 unused
+  const uint16_t* refTree;  // 1 << kRefBits
 };
 
 // The probability, of 4096, that the pixel is set.
@@ -193,6 +194,10 @@ void unpackBlock(const GlyphModel& m, const uint8_t* begin, const uint8_t* end, 
     const bool isNarrow = narrow(i);
     std::array<const PaddedRows*, 2> refs{};
     for (size_t h = 0; h < (isNarrow ? 1U : 2U); ++h) {
+      if (h == 1 && dec.bit(m.refTree[0])) {  // the left half's
+        refs[1] = refs[0];
+        continue;
+      }
       size_t node = 1;
       for (int b = 0; b < kRefBits; ++b) node = node * 2 + (dec.bit(m.refTree[node]) ? 1 : 0);
       const size_t back = node - (size_t{1} << kRefBits);

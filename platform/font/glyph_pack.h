@@ -128,9 +128,11 @@ inline int hamming(const PaddedRows& a, const PaddedRows& b, int x0) {
   return d;
 }
 
-// The tree's probabilities for the distances counted.
-inline std::vector<uint16_t> refTree(const std::vector<double>& count) {
+// The tree's probabilities for the distances counted, and in entry 0 that of a right
+// half taking its left half's reference.
+inline std::vector<uint16_t> refTree(const std::vector<double>& count, double same, double wide) {
   std::vector<uint16_t> tree(size_t{1} << kRefBits, 0);
+  tree[0] = static_cast<uint16_t>(std::clamp(std::lround((same + 0.5) / (wide + 1) * 4096), 1L, 4095L));
   for (size_t node = 1; node < tree.size(); ++node) {
     double zero = 0.5;
     double one = 0.5;
@@ -146,17 +148,31 @@ inline std::vector<uint16_t> refTree(const std::vector<double>& count) {
   return tree;
 }
 
-inline std::vector<double> distanceCounts(const std::vector<GlyphPixels>& g, const Refs& refs) {
+inline std::vector<uint16_t> refTree(const std::vector<GlyphPixels>& g, const Refs& refs) {
   std::vector<double> count(size_t{1} << kRefBits, 0);
+  double same = 0;
+  double wide = 0;
   for (size_t i = 0; i < g.size(); ++i) {
     ++count[refs[i][0]];
-    if (!g[i].narrow) ++count[refs[i][1]];
+    if (g[i].narrow) continue;
+    ++wide;
+    if (refs[i][1] == refs[i][0]) {
+      ++same;
+    } else {
+      ++count[refs[i][1]];
+    }
   }
-  return count;
+  return refTree(count, same, wide);
 }
 
-inline double treeBits(const std::vector<uint16_t>& tree, size_t back) {
+// The bits of half h's reference `back`, the left half's being `left`.
+inline double refBits(const std::vector<uint16_t>& tree, size_t h, size_t back, size_t left) {
   double bits = 0;
+  if (h == 1) {
+    const double same = tree[0] / 4096.0;
+    if (back == left) return -std::log2(same);
+    bits -= std::log2(1 - same);
+  }
   size_t node = 1;
   for (int b = kRefBits - 1; b >= 0; --b) {
     const bool one = (back >> b & 1) != 0;
@@ -195,7 +211,7 @@ inline PackedGlyphs packGlyphs(const std::vector<GlyphPixels>& g) {
     out.own = quantised(w.own);
     out.ref = quantised(w.ref);
     out.place = quantised(w.place);
-    out.refTree = refTree(distanceCounts(g, refs));
+    out.refTree = refTree(g, refs);
   };
   learn();
   // Then, with the model learnt, the reference that codes each half in the fewest bits,
@@ -213,7 +229,7 @@ inline PackedGlyphs packGlyphs(const std::vector<GlyphPixels>& g) {
         for (size_t back = 0; back <= i - first; ++back) {
           std::array<size_t, 2> tried = refs[i];
           tried[h] = back;
-          double bits = treeBits(out.refTree, back);
+          double bits = refBits(out.refTree, h, back, refs[i][0]);
           forEachPixel(g, i, tried, static_cast<int>(8 * h), static_cast<int>(8 * h + 8),
                        [&](const PixelContexts& c, bool set) { bits += bitsOf(probabilityOf(m, c), set); });
           if (bits < best) {
@@ -233,6 +249,11 @@ inline PackedGlyphs packGlyphs(const std::vector<GlyphPixels>& g) {
     RangeEncoder enc(out.bytes);
     for (size_t i = first; i < std::min(n, first + kGlyphBlock); ++i) {
       for (size_t h = 0; h < (g[i].narrow ? 1U : 2U); ++h) {
+        if (h == 1) {
+          const bool same = refs[i][1] == refs[i][0];
+          enc.bit(same, m.refTree[0]);
+          if (same) continue;
+        }
         size_t node = 1;
         for (int b = kRefBits - 1; b >= 0; --b) {
           const bool one = (refs[i][h] >> b & 1) != 0;
