@@ -66,7 +66,7 @@ constexpr RowsAround rowsAround(const PaddedRows& g, const std::array<const Padd
 //          three pixels to the left and the five above (where it does, it is likely
 //          to go on agreeing)
 //   place  the column and row, whether narrow, the pixels to the left and above
-constexpr PixelContexts contextsAt(const RowsAround& a, int y, int x, int width) {
+[[gnu::always_inline]] constexpr PixelContexts contextsAt(const RowsAround& a, int y, int x, int width) {
   const size_t h = x < 8 ? 0 : 1;
   const uint32_t narrow = width == 8 ? 1 : 0;
   const uint32_t edge = (x == 0 || x == width - 1) ? 1 : (y == 0 || y == 15) ? 2 : 0;
@@ -119,7 +119,7 @@ struct GlyphModel {
 };
 
 // The probability, of 4096, that the pixel is set.
-constexpr uint32_t probabilityOf(const GlyphModel& m, const PixelContexts& c) {
+[[gnu::always_inline]] constexpr uint32_t probabilityOf(const GlyphModel& m, const PixelContexts& c) {
   const int sum = m.own[c.own] + m.ref[c.ref] + m.place[c.place] - 3 * 128;
   return kProbabilityOfSum[static_cast<size_t>(std::clamp(sum, -kSumLimit, kSumLimit) + kSumLimit)];
 }
@@ -131,7 +131,7 @@ class RangeDecoder {
     for (int i = 0; i < 5; ++i) code_ = code_ << 8 | next();
   }
   // A bit whose probability of being 1 is p of 4096.
-  bool bit(uint32_t p) {
+  [[gnu::always_inline]] bool bit(uint32_t p) {
     const uint32_t bound = (range_ >> 12) * p;
     bool one = code_ < bound;
     if (one) {
