@@ -35,6 +35,9 @@ EM_JS(void, pageNoteEnds, (const char* note), { Module.page.unsay(UTF8ToString(n
 // words (spoken.js).
 EM_JS(void, pageLineInput, (int shown), { Module.nameField.show(shown !== 0); });
 EM_JS(void, pageSpeak, (const char* words), { Module.spoken.say(UTF8ToString(words)); });
+// The text changed: the page makes its words from the copy at `text` when it next puts
+// them (patedit_spoken), not at every key; null forgets the copy.
+EM_JS(void, pageTextChanged, (const TextLayer* text), { Module.spoken.changed(text); });
 // Resolves with the next key as code | ch << 8, -1 when the input has ended, or
 // kColoursChanged.
 EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
@@ -96,10 +99,15 @@ void CanvasDisplay::assumeCanvas() {
   diff_.assumeShown(shown.data());
 }
 
+CanvasDisplay::~CanvasDisplay() { pageTextChanged(nullptr); }
+
 void CanvasDisplay::close() {
   if (opened_) pageBlank();
   opened_ = false;
-  tellPage(false, "");
+  if (lineShown_) pageLineInput(0);
+  lineShown_ = false;
+  pageSpeak("");
+  spokenFrom_ = nullptr;
 }
 
 void CanvasDisplay::takeColours() {
@@ -108,12 +116,17 @@ void CanvasDisplay::takeColours() {
 }
 
 // Tells the page what changed since the last wait: whether a line is being typed (the
-// text cursor shows only then), and the status in words.
-void CanvasDisplay::tellPage(bool lineShown, const std::string& spoken) {
+// text cursor shows only then), and the text that the status in words is made from. The
+// words themselves are made when the page puts them, at most every 100 ms.
+void CanvasDisplay::tellPage(const TextLayer& text) {
+  const bool lineShown = text.cursorShown();
   if (lineShown != lineShown_) pageLineInput(lineShown ? 1 : 0);
   lineShown_ = lineShown;
-  if (spoken != spoken_) pageSpeak(spoken.c_str());
-  spoken_ = spoken;
+  if (&text == spokenFrom_ && text.changes() == spokenChanges_) return;
+  spokenFrom_ = &text;
+  spokenChanges_ = text.changes();
+  spokenText_ = text;
+  pageTextChanged(&spokenText_);
 }
 
 // Composes what changed since the last present and draws only the rectangles that
@@ -142,7 +155,7 @@ void CanvasDisplay::draw(const std::vector<Area>& areas) {
 Key CanvasDisplay::waitKey(const Graphics& graphics, const TextLayer& text) {
   if (!opened_) throw InputEnded();
   present(graphics, text);
-  tellPage(text.cursorShown(), spokenStatus(text));
+  tellPage(text);
   int key = pageNextKey();
   while (key == kColoursChanged) {
     takeColours();
@@ -216,5 +229,11 @@ extern "C" {
 
 // The page's title with no file and no change, by the window's rule, from malloc.
 EMSCRIPTEN_KEEPALIVE char* patedit_untitled() { return patedit::mallocCopy(patedit::WindowTitle().text()); }
+
+// The status in words of the copy of the text that the display last gave the page
+// (pageTextChanged), from malloc.
+EMSCRIPTEN_KEEPALIVE char* patedit_spoken(const patedit::TextLayer* text) {
+  return patedit::mallocCopy(patedit::spokenStatus(*text));
+}
 
 }  // extern "C"

@@ -9,11 +9,17 @@
 #include "frame_diff.h"
 #include "graphics.h"
 #include "indexed_image.h"
+#include "text_layer.h"
 
 namespace patedit {
 
 class CanvasDisplay : public Display {
  public:
+  CanvasDisplay() = default;
+  CanvasDisplay(const CanvasDisplay&) = delete;
+  CanvasDisplay& operator=(const CanvasDisplay&) = delete;
+  // The page forgets the copy of the text it would make its words from.
+  ~CanvasDisplay() override;
   // Shows the canvas; false when the page has none it can draw on.
   bool open() override;
   // Leaves graphics mode: the canvas goes black, as a screen does.
@@ -35,7 +41,7 @@ class CanvasDisplay : public Display {
 
  private:
   void present(const Graphics& graphics, const TextLayer& text);
-  void tellPage(bool lineShown, const std::string& spoken);
+  void tellPage(const TextLayer& text);
   // The page's colours of now, for the canvas and the colour keys on the page.
   void takeColours();
   // Takes what the canvas shows now (in rgba_) as the frame shown.
@@ -49,7 +55,11 @@ class CanvasDisplay : public Display {
   std::array<uint32_t, 16> colours_{};  // the page's palette as the canvas's pixels
   FrameDiff diff_;
   bool lineShown_ = false;  // what the page was told last
-  std::string spoken_;
+  // The text layer and its count of changes at the last wait the page was told of, and
+  // the copy of it that the page makes the status in words from.
+  const TextLayer* spokenFrom_ = nullptr;
+  uint32_t spokenChanges_ = 0;
+  TextLayer spokenText_;
   std::string note_;  // the editor's note last put beside the list, until it no longer holds
   // The frame as the canvas's RGBA pixels, which the page puts on the canvas.
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight);

@@ -6,8 +6,14 @@
 (() => {
   const root = document.documentElement;
   const canvas = document.getElementById('screen');
-  window.addEventListener('keydown', (e) => { root.classList.toggle('tabbed', e.key === 'Tab'); }, true);
-  window.addEventListener('pointerdown', () => { root.classList.remove('tabbed'); }, true);
+  // The class is set only when it changes: a key costs no class list's work.
+  let tabbed = false;
+  const tab = (on) => {
+    if (on !== tabbed) root.classList.toggle('tabbed', on);
+    tabbed = on;
+  };
+  window.addEventListener('keydown', (e) => { tab(e.key === 'Tab'); }, true);
+  window.addEventListener('pointerdown', () => { tab(false); }, true);
   document.getElementById('stage').addEventListener('pointerdown', () => {
     canvas.focus({ preventScroll: true });
   });

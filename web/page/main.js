@@ -17,14 +17,11 @@ import './pointer.js?v=@BUILD@';
 const canvas = document.getElementById('screen');
 pageFile.onBringBack = () => keypad.press(canvas, 'Control+KeyR');
 
+// The side panel's content and the styles' pictures once the editor waits for its first
+// key, never before it: the start's main thread is the editor's.
+page.whenReady.push(window.pateditStart.reveal, keypad.drawStyles);
 Object.assign(window.Module, { page, storage, pageFormats, pageFile, pageTiles, nameField, spoken, keypad },
-  runtimeHooks, {
-    onRuntimeInitialized() {
-      runtimeHooks.onRuntimeInitialized();
-      // The styles' pictures once the editor waits for its first key: never before it.
-      setTimeout(keypad.drawStyles);
-    },
-  });
+  runtimeHooks);
 
 const script = document.createElement('script');
 script.src = 'patedit.js?v=@BUILD@';

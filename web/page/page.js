@@ -14,6 +14,8 @@ export const [page, runtimeHooks] = (() => {
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const stage = $('stage');
+  const nameForm = $('name-form');      // shown while the name line waits
+  const nameMessage = $('name-message');
 
   let ctx = null;
   let image = null;       // the RGBA frame, a view of the editor's memory
@@ -43,6 +45,7 @@ export const [page, runtimeHooks] = (() => {
     framesDrawn: 0,       // canvas updates, for the tests
     keysTaken: 0,
     readyAt: 0,           // when the first editor first waited for a key, for the benchmark
+    whenReady: [],        // what the start leaves until then: the side panel, the styles' pictures
     pointersTaken: 0,     // mouse and touch events given to the editor (pointer.js)
     pointerTool: 'pencil',  // the tool a press without Shift or Ctrl is meant for, by name
     downloadLink,
@@ -88,7 +91,11 @@ export const [page, runtimeHooks] = (() => {
         await storageReady;
         storageReady = null;
       }
-      if (!page.readyAt) page.readyAt = performance.now();
+      if (!page.readyAt) {
+        page.readyAt = performance.now();
+        // In a task of its own, after the answer to any key pressed before.
+        setTimeout(() => { for (const f of page.whenReady.splice(0)) f(); });
+      }
       if (queue.length) return queue.shift();
       return new Promise((resolve) => { waiter = resolve; });
     },
@@ -125,9 +132,8 @@ export const [page, runtimeHooks] = (() => {
     // which has the eyes (the message's line is far down the panel), until the next key.
     refuseAtName(text) {
       page.say(text);
-      const line = $('name-message');
-      line.textContent = text;
-      line.hidden = false;
+      nameMessage.textContent = text;
+      nameMessage.hidden = false;
     },
 
     // The list follows the stored files: `names` are those that may have come or gone
@@ -222,7 +228,7 @@ export const [page, runtimeHooks] = (() => {
         page.refuseAtName('The text typed was not taken: ' + refusal + '.');
         return;
       }
-      $('name-message').hidden = true;
+      nameMessage.hidden = true;
       for (const ch of text) {
         const key = keyOf('', false, false, false, ch);
         if (key < 0) continue;
@@ -268,16 +274,22 @@ export const [page, runtimeHooks] = (() => {
 
   // The editor's key for a press, asked of the key table once for each kind of press:
   // the table is a function of these five and of whether the name line waits
-  // (`naming`) alone, and a key then costs no call.
+  // (`naming`) alone, and a key then costs no call. Looked up by the code, then the four
+  // flags, then the key, so that a key builds no string to look it up by.
   const keys = new Map();
   function keyOf(code, ctrl, numLock, shift, key, naming = false) {
-    const name = code + '\n' + (ctrl ? 1 : 0) + (numLock ? 1 : 0) + (shift ? 1 : 0) +
-                 (naming ? 1 : 0) + key;
-    let k = keys.get(name);
+    const flags = (ctrl ? 1 : 0) | (numLock ? 2 : 0) | (shift ? 4 : 0) | (naming ? 8 : 0);
+    let byFlags = keys.get(code);
+    if (byFlags === undefined) {
+      byFlags = [];
+      keys.set(code, byFlags);
+    }
+    const byKey = byFlags[flags] || (byFlags[flags] = new Map());
+    let k = byKey.get(key);
     if (k === undefined) {
       k = cCalls.call('patedit_key', [code, ctrl ? 1 : 0, numLock ? 1 : 0, shift ? 1 : 0, key,
                                       naming ? 1 : 0]);
-      keys.set(name, k);
+      byKey.set(key, k);
     }
     return k;
   }
@@ -386,18 +398,19 @@ export const [page, runtimeHooks] = (() => {
       if (early) early.push(press);
       return;
     }
-    const key = keyOf(...press, !$('name-form').hidden);
+    const naming = !nameForm.hidden;
+    const key = keyOf(...press, naming);
     if (key < 0) return;
     e.preventDefault();
     // A character the name line cannot store is said so, not dropped unseen.
-    if (!$('name-form').hidden && [...e.key].length === 1 && !e.ctrlKey) {
+    if (naming && [...e.key].length === 1 && !e.ctrlKey) {
       const refusal = cCalls.refusal('patedit_typed_refusal', e.key);
       if (refusal) {
         page.refuseAtName('The key typed was not taken: ' + refusal + '.');
         return;
       }
     }
-    if (!$('name-message').hidden) $('name-message').hidden = true;
+    if (!nameMessage.hidden) nameMessage.hidden = true;
     ++page.keysTaken;
     page.give(key);
   }, true);
@@ -475,7 +488,6 @@ export const [page, runtimeHooks] = (() => {
   const runtimeHooks = {};
   runtimeHooks.preInit = [() => { storageReady = storage.start(); }];
   runtimeHooks.onRuntimeInitialized = () => {
-    window.pateditStart.reveal();
     runtimeStarted();
     page.run(false);
     listing = true;

@@ -218,11 +218,12 @@ export const storage = (() => {
         store.get(name).onsuccess = (e) => { found.set(name, e.target.result); };
       }
     } else {
-      store.getAllKeys().onsuccess = (e) => {
-        const keys = e.target.result;
-        store.getAll().onsuccess = (g) => {
-          g.target.result.forEach((bytes, i) => found.set(keys[i], bytes));
-        };
+      // Both asked at once: a transaction answers its requests in order, and neither
+      // waits for the other's round trip.
+      let keys = [];
+      store.getAllKeys().onsuccess = (e) => { keys = e.target.result; };
+      store.getAll().onsuccess = (g) => {
+        g.target.result.forEach((bytes, i) => found.set(keys[i], bytes));
       };
     }
     await within(new Promise((resolve, reject) => {
@@ -269,7 +270,13 @@ export const storage = (() => {
   if (channel) channel.onmessage = (e) => { readAgain(e.data && Array.isArray(e.data.names) ? e.data.names : null); };
 
   // The database of the earlier versions, or null when there is none (then none is made).
-  function openOld() {
+  // Where the browser lists its databases, one it does not list is not opened: opening
+  // one that is not there, to find so, took Chromium as long as making one (30 ms).
+  async function openOld() {
+    if (typeof indexedDB.databases === 'function') {
+      const listed = await indexedDB.databases().catch(() => null);
+      if (listed && !listed.some((d) => d.name === OLD_DB)) return null;
+    }
     return new Promise((resolve, reject) => {
       const req = indexedDB.open(OLD_DB);
       req.onupgradeneeded = () => req.transaction.abort();
@@ -309,9 +316,7 @@ export const storage = (() => {
 
   // Takes the earlier versions' files over, where no file of the name is stored yet,
   // then removes their database with its leftovers; kept when the copy fails.
-  async function migrate() {
-    const old = await openOld();
-    if (!old) return;
+  async function migrate(old) {
     let files;
     try {
       files = await readOld(old);
@@ -348,11 +353,17 @@ export const storage = (() => {
     // page said why not (a late read still fills them in, and says so).
     start() {
       FS.mkdir(STORAGE);
-      reading = migrate()
+      // The stored files read while the earlier versions' database is looked for; where
+      // there is one (once), read again after its files are taken over.
+      const old = openOld();
+      old.catch(() => {});  // said below, once the files are read
+      reading = refresh(null).then(() => old
+        .then((db) => db !== null && migrate(db).then(() => true))
         .catch((err) => {
           tell({ message: 'The files of the earlier page could not be taken over (' + reason(err) + ').' });
+          return true;
         })
-        .then(() => refresh(null));
+        .then((again) => again && refresh(null)));
       return within(reading).catch((err) => {
         // Read again on a connection of its own, for a first one that never answers:
         // the editor takes keys meanwhile, and a late answer fills the files in.
@@ -398,5 +409,8 @@ export const storage = (() => {
       return err ? reason(err) : null;
     },
   };
+  // The connection asked for as this script runs, while the program downloads and
+  // starts: the start's read then waits for no opening of its own.
+  open().catch(() => {});
   return api;
 })();
