@@ -8,7 +8,7 @@ namespace {
 
 // The Unicode tables, unpacked from font_data.cpp before main and never changed after,
 // and the double-byte glyphs, each block unpacked into it when first drawn (the screen
-// at start needs a few of the hundred and fifteen blocks of 64).
+// at start needs a few glyphs of six of the 229 blocks).
 FontTables tables = decodeFont(kEncoded);
 
 }  // namespace

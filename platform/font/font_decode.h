@@ -36,15 +36,16 @@ struct EncodedFont {
   // A bit for each glyph: 8 pixels wide (shown centred in the 16-pixel cell).
   const uint8_t* narrow;
   // The glyphs packed (glyph_model.h): the model, each block's code one after another,
-  // and where each block's code begins, then where the last one ends.
+  // and each block's length in bytes.
   GlyphModel model;
   const uint8_t* packed;
-  const uint32_t* blockStart;
+  const uint16_t* blockLength;
 };
 
 struct FontTables {
   std::vector<FullGlyph> full;        // 16x16, two bytes a row; 0 is blank
   std::vector<uint8_t> unpacked;      // for each block of glyphs: how many of its first ones full holds
+  std::vector<uint32_t> blockStart;   // where each block's code begins in packed, then the end
   std::vector<uint16_t> fullIndex;    // for each double-byte code, into full
   std::vector<uint16_t> fromUnicode;  // Shift-JIS of each scalar below 0x10000, 0: none
   std::vector<uint16_t> toUnicode;    // for each double-byte code, its scalar, 0: none
@@ -61,7 +62,7 @@ inline FontTables decodeFont(const EncodedFont& e) {
   t.fromUnicode.assign(0x10000, 0);
 
   // Each code's scalar, and each scalar met marked in glyphOf (which then gets its
-  // glyph's place, in ascending order of scalar).
+  // glyph's place).
   std::vector<uint16_t> unicode(kFullCodes);
   std::vector<uint16_t> glyphOf(0x10000, 0);
   uint16_t u = 0;
@@ -71,16 +72,6 @@ inline FontTables decodeFont(const EncodedFont& e) {
     glyphOf[u] = 1;
   }
   glyphOf[0] = 0;
-
-  size_t distinct = 0;
-  size_t glyphs = 0;
-  for (size_t v = 1; v < 0x10000; ++v) {
-    if (!glyphOf[v]) continue;
-    glyphOf[v] = bitAt(e.hasGlyph, distinct++) ? static_cast<uint16_t>(++glyphs) : 0;
-  }
-  t.full.resize(glyphs + 1);  // entry 0 stays blank
-  t.unpacked.assign((glyphs + kGlyphBlock - 1) / kGlyphBlock, 0);
-  for (size_t i = 0; i < kFullCodes; ++i) t.fullIndex[i] = glyphOf[unicode[i]];
 
   // The first code of a character wins: single bytes, the backslash as itself, then
   // the double-byte codes in order.
@@ -94,6 +85,33 @@ inline FontTables decodeFont(const EncodedFont& e) {
     const int ti = static_cast<int>(i) % kFullTrails;
     take(unicode[i], static_cast<uint16_t>(leadByte(li) << 8 | trailByte(ti)));
   }
+
+  // The glyphs' places: in ascending order of scalar, in blocks of kGlyphBlock, each
+  // block with its common characters' glyphs first (isCommon).
+  std::vector<uint16_t> inOrder;  // the scalars with a glyph, ascending
+  inOrder.reserve(kFullCodes);
+  size_t distinct = 0;
+  for (size_t v = 1; v < 0x10000; ++v) {
+    if (!glyphOf[v]) continue;
+    glyphOf[v] = 0;
+    if (bitAt(e.hasGlyph, distinct++)) inOrder.push_back(static_cast<uint16_t>(v));
+  }
+  const size_t glyphs = inOrder.size();
+  for (size_t first = 0; first < glyphs; first += kGlyphBlock) {
+    const size_t end = std::min(glyphs, first + kGlyphBlock);
+    size_t place = first;
+    for (int common = 1; common >= 0; --common) {
+      for (size_t r = first; r < end; ++r) {
+        if (isCommon(t.fromUnicode[inOrder[r]]) == (common == 1))
+          glyphOf[inOrder[r]] = static_cast<uint16_t>(++place);
+      }
+    }
+  }
+  t.full.resize(glyphs + 1);  // entry 0 stays blank
+  t.unpacked.assign((glyphs + kGlyphBlock - 1) / kGlyphBlock, 0);
+  t.blockStart.assign(t.unpacked.size() + 1, 0);
+  for (size_t b = 0; b < t.unpacked.size(); ++b) t.blockStart[b + 1] = t.blockStart[b] + e.blockLength[b];
+  for (size_t i = 0; i < kFullCodes; ++i) t.fullIndex[i] = glyphOf[unicode[i]];
   t.toUnicode = std::move(unicode);
   return t;
 }
@@ -108,7 +126,7 @@ inline const FullGlyph& glyphAt(FontTables& t, const EncodedFont& e, size_t n) {
   const size_t upTo = n - first;  // glyph n and those before it in its block
   if (t.unpacked[block] < upTo) {
     const size_t count = t.unpacked[block] ? std::min(kGlyphBlock, t.full.size() - 1 - first) : upTo;
-    unpackBlock(e.model, e.packed + e.blockStart[block], e.packed + e.blockStart[block + 1], count,
+    unpackBlock(e.model, e.packed + t.blockStart[block], e.packed + t.blockStart[block + 1], count,
                 [&e, first](size_t i) { return bitAt(e.narrow, first + i); }, &t.full[1 + first]);
     t.unpacked[block] = static_cast<uint8_t>(count);
   }

@@ -15,12 +15,18 @@
 
 namespace patedit::font {
 
-constexpr size_t kGlyphBlock = 64;
-constexpr int kRefBits = 6;  // a reference is 1 to kGlyphBlock - 1 glyphs back; 0: none
+constexpr size_t kGlyphBlock = 32;
+constexpr int kRefBits = 5;  // a reference is 1 to kGlyphBlock - 1 glyphs back; 0: none
 constexpr size_t kOwnContexts = 1 << 12;
 constexpr size_t kRefContexts = 1 << 12;
 constexpr size_t kPlaceContexts = 1 << 11;
 constexpr int kWeightScale = 4;  // a weight is its logit times this
+
+// Whether the character of Shift-JIS code `sjis` (its first) is a common one: a single
+// byte, a symbol, kana or a kanji of JIS level 1, not of level 2 or the extensions. In
+// each block the common characters' glyphs come first, so that a screen of the usual
+// characters unpacks fewer of the glyphs before them.
+constexpr bool isCommon(uint16_t sjis) { return sjis < 0x989F; }
 
 // A glyph's rows with room around them: entry y + 2 holds row y, its pixel x (0 to 15)
 // at bit 23 - x, so that pixels beyond the cell (x from -8 to 23, two rows above and

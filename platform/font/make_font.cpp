@@ -93,6 +93,7 @@ struct Reference {
   std::map<uint32_t, uint16_t> fromUnicode;  // the first code of a character wins
   std::array<std::vector<uint8_t>, 4> encoded;  // the stored form's arrays, as written
   PackedGlyphs glyphs;
+  std::vector<uint16_t> blockLength;
 };
 
 // Single-byte characters: ASCII and half-width katakana; byte 5C shows the yen sign.
@@ -160,21 +161,36 @@ bool emitFull(std::string& out, iconv_t cd, const std::map<uint32_t, Glyph>& gly
   }
   std::vector<uint8_t> hasGlyph;
   std::vector<uint8_t> narrow;
-  std::vector<GlyphPixels> pixels;
+  std::vector<GlyphPixels> ascending;  // the glyphs in ascending order of scalar
+  std::vector<bool> common;
   size_t n = 0;
   for (const auto& [u, has] : distinct) {
     if (has) {
       const Glyph& g = glyphs.at(u);
       GlyphPixels p{{}, g.size() == 16};
-      if (p.narrow) setBit(narrow, pixels.size());
       for (size_t r = 0; r < 16; ++r) {
         const unsigned row = p.narrow ? g[r] << 8U : g[2 * r] << 8U | g[2 * r + 1];
         p.rows[r + 2] = row << 8;
       }
-      pixels.push_back(p);
+      ascending.push_back(p);
+      common.push_back(isCommon(ref.fromUnicode.at(u)));
       setBit(hasGlyph, n);
     }
     ++n;
+  }
+  // Stored in blocks, each with its common characters' glyphs first, where decodeFont
+  // places them.
+  std::vector<GlyphPixels> pixels;
+  for (size_t first = 0; first < ascending.size(); first += kGlyphBlock) {
+    const size_t end = std::min(ascending.size(), first + kGlyphBlock);
+    for (int c = 1; c >= 0; --c) {
+      for (size_t r = first; r < end; ++r) {
+        if (common[r] == (c == 1)) pixels.push_back(ascending[r]);
+      }
+    }
+  }
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    if (pixels[i].narrow) setBit(narrow, i);
   }
   hasGlyph.resize(n / 8 + 1, 0);
   narrow.resize(pixels.size() / 8 + 1, 0);
@@ -188,12 +204,22 @@ bool emitFull(std::string& out, iconv_t cd, const std::map<uint32_t, Glyph>& gly
   emitArray(out, "uint8_t", "kPlaceWeights", packed.place);
   emitArray(out, "uint16_t", "kRefTree", packed.refTree);
   emitArray(out, "uint8_t", "kPacked", packed.bytes);
-  emitArray(out, "uint32_t", "kBlockStart", packed.blockStart);
+  std::vector<uint16_t> lengths;
+  for (size_t b = 0; b + 1 < packed.blockStart.size(); ++b) {
+    const uint32_t length = packed.blockStart[b + 1] - packed.blockStart[b];
+    if (length > 0xFFFF) {
+      std::fprintf(stderr, "make_font: block %zu packs into %u bytes, beyond 16 bits\n", b, length);
+      return false;
+    }
+    lengths.push_back(static_cast<uint16_t>(length));
+  }
+  emitArray(out, "uint16_t", "kBlockLength", lengths);
   out += "const EncodedFont kEncoded = {kUnicodeHigh, kUnicodeLow, kHasGlyph, kNarrow,\n"
-         "    {kOwnWeights, kRefWeights, kPlaceWeights, kRefTree}, kPacked, kBlockStart};\n\n";
+         "    {kOwnWeights, kRefWeights, kPlaceWeights, kRefTree}, kPacked, kBlockLength};\n\n";
   // What decodeFont reads, to check it against the reference.
   ref.encoded = {std::move(high), std::move(low), std::move(hasGlyph), std::move(narrow)};
   ref.glyphs = std::move(packed);
+  ref.blockLength = std::move(lengths);
   return true;
 }
 
@@ -201,7 +227,7 @@ bool emitFull(std::string& out, iconv_t cd, const std::map<uint32_t, Glyph>& gly
 bool roundTrips(const Reference& ref) {
   const auto& b = ref.encoded;
   const EncodedFont e{b[0].data(), b[1].data(), b[2].data(), b[3].data(),
-                      ref.glyphs.model(), ref.glyphs.bytes.data(), ref.glyphs.blockStart.data()};
+                      ref.glyphs.model(), ref.glyphs.bytes.data(), ref.blockLength.data()};
   FontTables t = decodeFont(e);
   for (size_t i = 0; i < kFullCodes; ++i) {
     const auto& g = glyphAt(t, e, t.fullIndex[i]);
