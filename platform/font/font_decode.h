@@ -61,17 +61,16 @@ inline FontTables decodeFont(const EncodedFont& e) {
   t.fullIndex.resize(kFullCodes);
   t.fromUnicode.assign(0x10000, 0);
 
-  // Each code's scalar, and each scalar met marked in glyphOf (which then gets its
-  // glyph's place).
+  // Each code's scalar, and each scalar met marked in `met`, a bit each.
   std::vector<uint16_t> unicode(kFullCodes);
-  std::vector<uint16_t> glyphOf(0x10000, 0);
+  std::array<uint64_t, 0x10000 / 64> met{};
   uint16_t u = 0;
   for (size_t i = 0; i < kFullCodes; ++i) {
     u = static_cast<uint16_t>(u + (e.unicodeHigh[i] << 8 | e.unicodeLow[i]));
     unicode[i] = u;
-    glyphOf[u] = 1;
+    met[u / 64] |= uint64_t{1} << (u % 64);
   }
-  glyphOf[0] = 0;
+  met[0] &= ~uint64_t{1};  // 0 stands for none
 
   // The first code of a character wins: single bytes, the backslash as itself, then
   // the double-byte codes in order.
@@ -91,11 +90,13 @@ inline FontTables decodeFont(const EncodedFont& e) {
   std::vector<uint16_t> inOrder;  // the scalars with a glyph, ascending
   inOrder.reserve(kFullCodes);
   size_t distinct = 0;
-  for (size_t v = 1; v < 0x10000; ++v) {
-    if (!glyphOf[v]) continue;
-    glyphOf[v] = 0;
-    if (bitAt(e.hasGlyph, distinct++)) inOrder.push_back(static_cast<uint16_t>(v));
+  for (size_t w = 0; w < met.size(); ++w) {
+    for (uint64_t bits = met[w]; bits != 0; bits &= bits - 1) {
+      if (bitAt(e.hasGlyph, distinct++))
+        inOrder.push_back(static_cast<uint16_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+    }
   }
+  std::vector<uint16_t> glyphOf(0x10000, 0);  // each scalar's glyph, 0: none
   const size_t glyphs = inOrder.size();
   for (size_t first = 0; first < glyphs; first += kGlyphBlock) {
     const size_t end = std::min(glyphs, first + kGlyphBlock);
