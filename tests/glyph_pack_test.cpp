@@ -15,11 +15,12 @@ using namespace patedit::font;
 namespace {
 
 std::vector<FullGlyph> unpackAll(const PackedGlyphs& p, const std::vector<GlyphPixels>& g) {
+  std::vector<uint8_t> narrow(g.size() / 8 + 1);
+  for (size_t i = 0; i < g.size(); ++i) narrow[i / 8] = static_cast<uint8_t>(narrow[i / 8] | g[i].narrow << (i % 8));
   std::vector<FullGlyph> out(g.size());
   for (size_t first = 0, block = 0; first < g.size(); first += kGlyphBlock, ++block) {
     unpackBlock(p.model(), p.bytes.data() + p.blockStart[block], p.bytes.data() + p.blockStart[block + 1],
-                std::min(kGlyphBlock, g.size() - first), [&](size_t i) { return g[first + i].narrow; },
-                &out[first]);
+                std::min(kGlyphBlock, g.size() - first), narrow.data(), first, &out[first]);
   }
   return out;
 }

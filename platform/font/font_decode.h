@@ -54,7 +54,6 @@ struct FontTables {
 // The stored form, in the generated font_data.cpp.
 extern const EncodedFont kEncoded;
 
-constexpr bool bitAt(const uint8_t* bits, size_t i) { return (bits[i / 8] >> (i % 8) & 1) != 0; }
 
 inline FontTables decodeFont(const EncodedFont& e) {
   FontTables t;
@@ -128,7 +127,7 @@ inline const FullGlyph& glyphAt(FontTables& t, const EncodedFont& e, size_t n) {
   if (t.unpacked[block] < upTo) {
     const size_t count = t.unpacked[block] ? std::min(kGlyphBlock, t.full.size() - 1 - first) : upTo;
     unpackBlock(e.model, e.packed + t.blockStart[block], e.packed + t.blockStart[block + 1], count,
-                [&e, first](size_t i) { return bitAt(e.narrow, first + i); }, &t.full[1 + first]);
+                e.narrow, first, &t.full[1 + first]);
     t.unpacked[block] = static_cast<uint8_t>(count);
   }
   return t.full[n];

@@ -13,6 +13,17 @@
 #include <cstddef>
 #include <cstdint>
 
+// The desktop unpacks faster with the rows' loop unrolled over constant columns (their
+// shifts then constants); the page's WebAssembly, fetched and compiled at every start,
+// is smaller and starts sooner with one plain loop.
+#if defined(__wasm__)
+#define PATEDIT_GLYPH_INLINE
+#define PATEDIT_GLYPH_UNROLL
+#else
+#define PATEDIT_GLYPH_INLINE [[gnu::always_inline]]
+#define PATEDIT_GLYPH_UNROLL _Pragma("GCC unroll 16")
+#endif
+
 namespace patedit::font {
 
 constexpr size_t kGlyphBlock = 32;
@@ -63,8 +74,7 @@ constexpr RowsAround rowsAround(const PaddedRows& g, const std::array<const Padd
   return a;
 }
 
-// The contexts of pixel (y, x) of a glyph `width` pixels wide. Inlined in loops over
-// constant columns, its shifts are constant.
+// The contexts of pixel (y, x) of a glyph `width` pixels wide.
 //   own    the three pixels to its left, five above, the one two above; whether it is
 //          at the cell's side, top or bottom; whether the glyph is narrow
 //   ref    the reference's pixel there with those on each side, above and below;
@@ -72,7 +82,7 @@ constexpr RowsAround rowsAround(const PaddedRows& g, const std::array<const Padd
 //          three pixels to the left and the five above (where it does, it is likely
 //          to go on agreeing)
 //   place  the column and row, whether narrow, the pixels to the left and above
-[[gnu::always_inline]] constexpr PixelContexts contextsAt(const RowsAround& a, int y, int x, int width) {
+PATEDIT_GLYPH_INLINE constexpr PixelContexts contextsAt(const RowsAround& a, int y, int x, int width) {
   const size_t h = x < 8 ? 0 : 1;
   const uint32_t narrow = width == 8 ? 1 : 0;
   const uint32_t edge = (x == 0 || x == width - 1) ? 1 : (y == 0 || y == 15) ? 2 : 0;
@@ -125,7 +135,7 @@ struct GlyphModel {
 };
 
 // The probability, of 4096, that the pixel is set.
-[[gnu::always_inline]] constexpr uint32_t probabilityOf(const GlyphModel& m, const PixelContexts& c) {
+PATEDIT_GLYPH_INLINE constexpr uint32_t probabilityOf(const GlyphModel& m, const PixelContexts& c) {
   const int sum = m.own[c.own] + m.ref[c.ref] + m.place[c.place] - 3 * 128;
   return kProbabilityOfSum[static_cast<size_t>(std::clamp(sum, -kSumLimit, kSumLimit) + kSumLimit)];
 }
@@ -137,7 +147,7 @@ class RangeDecoder {
     for (int i = 0; i < 5; ++i) code_ = code_ << 8 | next();
   }
   // A bit whose probability of being 1 is p of 4096.
-  [[gnu::always_inline]] bool bit(uint32_t p) {
+  PATEDIT_GLYPH_INLINE bool bit(uint32_t p) {
     const uint32_t bound = (range_ >> 12) * p;
     bool one = code_ < bound;
     if (one) {
@@ -181,7 +191,7 @@ void unpackRows(const GlyphModel& m, RangeDecoder& dec, const std::array<const P
                 PaddedRows& g) {
   for (int y = 0; y < 16; ++y) {
     RowsAround a = rowsAround(g, refs, y);
-#pragma GCC unroll 16
+    PATEDIT_GLYPH_UNROLL
     for (int x = 0; x < Width; ++x) {
       if (dec.bit(probabilityOf(m, contextsAt(a, y, x, Width)))) a.row |= 1U << (23 - x);
     }
@@ -189,15 +199,18 @@ void unpackRows(const GlyphModel& m, RangeDecoder& dec, const std::array<const P
   }
 }
 
-// Unpacks one block of `count` glyphs from its bytes into out[0..count); narrow(i) tells
-// whether glyph i of the block is 8 pixels wide.
-template <typename Narrow>
-void unpackBlock(const GlyphModel& m, const uint8_t* begin, const uint8_t* end, size_t count,
-                 Narrow narrow, FullGlyph* out) {
+// Bit i of a bit array, the lowest first.
+constexpr bool bitAt(const uint8_t* bits, size_t i) { return (bits[i / 8] >> (i % 8) & 1) != 0; }
+
+// Unpacks the first `count` glyphs of a block from its bytes into out[0..count): glyph i
+// of the block is 8 pixels wide when bit first + i of `narrow` is set.
+inline void unpackBlock(const GlyphModel& m, const uint8_t* begin,
+                                          const uint8_t* end, size_t count, const uint8_t* narrow,
+                                          size_t first, FullGlyph* out) {
   std::array<PaddedRows, kGlyphBlock> block{};
   RangeDecoder dec(begin, end);
   for (size_t i = 0; i < count; ++i) {
-    const bool isNarrow = narrow(i);
+    const bool isNarrow = bitAt(narrow, first + i);
     std::array<const PaddedRows*, 2> refs{};
     for (size_t h = 0; h < (isNarrow ? 1U : 2U); ++h) {
       if (h == 1 && dec.bit(m.refTree[0])) {  // the left half's
