@@ -15,12 +15,12 @@
 
 // The desktop unpacks faster with the rows' loop unrolled over constant columns (their
 // shifts then constants); the page's WebAssembly, fetched and compiled at every start,
-// is smaller and starts sooner with one plain loop.
+// is smaller and starts sooner with one loop. In both, a pixel's work is one piece of
+// code, not calls.
+#define PATEDIT_GLYPH_INLINE [[gnu::always_inline]]
 #if defined(__wasm__)
-#define PATEDIT_GLYPH_INLINE
 #define PATEDIT_GLYPH_UNROLL
 #else
-#define PATEDIT_GLYPH_INLINE [[gnu::always_inline]]
 #define PATEDIT_GLYPH_UNROLL _Pragma("GCC unroll 16")
 #endif
 
