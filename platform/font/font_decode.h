@@ -60,17 +60,6 @@ inline FontTables decodeFont(const EncodedFont& e) {
   t.fullIndex.resize(kFullCodes);
   t.fromUnicode.assign(0x10000, 0);
 
-  // Each code's scalar, and each scalar met marked in `met`, a bit each.
-  std::vector<uint16_t> unicode(kFullCodes);
-  std::array<uint64_t, 0x10000 / 64> met{};
-  uint16_t u = 0;
-  for (size_t i = 0; i < kFullCodes; ++i) {
-    u = static_cast<uint16_t>(u + (e.unicodeHigh[i] << 8 | e.unicodeLow[i]));
-    unicode[i] = u;
-    met[u / 64] |= uint64_t{1} << (u % 64);
-  }
-  met[0] &= ~uint64_t{1};  // 0 stands for none
-
   // The first code of a character wins: single bytes, the backslash as itself, then
   // the double-byte codes in order.
   const auto take = [&t](uint32_t scalar, uint16_t sjis) {
@@ -78,11 +67,21 @@ inline FontTables decodeFont(const EncodedFont& e) {
   };
   for (int b = 0; b < 256; ++b) take(halfUnicode(b), static_cast<uint16_t>(b));
   take(0x5C, 0x5C);
-  for (size_t i = 0; i < kFullCodes; ++i) {
-    const int li = static_cast<int>(i) / kFullTrails;
-    const int ti = static_cast<int>(i) % kFullTrails;
-    take(unicode[i], static_cast<uint16_t>(leadByte(li) << 8 | trailByte(ti)));
+
+  // Each code's scalar, and each scalar met marked in `met`, a bit each.
+  std::vector<uint16_t> unicode(kFullCodes);
+  std::array<uint64_t, 0x10000 / 64> met{};
+  uint16_t u = 0;
+  for (size_t i = 0, li = 0; li < kFullLeads; ++li) {
+    const auto lead = static_cast<uint16_t>(leadByte(static_cast<int>(li)) << 8);
+    for (int ti = 0; ti < kFullTrails; ++ti, ++i) {
+      u = static_cast<uint16_t>(u + (e.unicodeHigh[i] << 8 | e.unicodeLow[i]));
+      unicode[i] = u;
+      met[u / 64] |= uint64_t{1} << (u % 64);
+      take(u, static_cast<uint16_t>(lead | trailByte(ti)));
+    }
   }
+  met[0] &= ~uint64_t{1};  // 0 stands for none
 
   // The glyphs' places: in ascending order of scalar, in blocks of kGlyphBlock, each
   // block with its common characters' glyphs first (isCommon).
