@@ -14,23 +14,17 @@ export const spoken = (() => {
   let words = null;  // words given as they are
   let from = 0;      // or the editor's copy of its text layer, to make them from
   let timer = 0;
-  let moved = false;  // whether a change came since the timer was set
   function settle() {
-    if (moved) {
-      moved = false;
-      timer = setTimeout(settle, SETTLED);
-      return;
-    }
     timer = 0;
     if (from) words = cCalls.text('patedit_spoken', [from]);
     if (words !== null && text.data !== words) text.data = words;
     words = null;
     from = 0;
   }
-  // One timer for many changes: a change while it runs only marks that it must wait on.
+  // The timer starts again at each change, so that none is asked for once the keys end.
   function later() {
-    if (timer) moved = true;
-    else timer = setTimeout(settle, SETTLED);
+    clearTimeout(timer);
+    timer = setTimeout(settle, SETTLED);
   }
   return {
     // The editor's text changed: its copy at `at` is what the words are made from, and
