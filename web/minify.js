@@ -106,10 +106,13 @@ function page(source) {
       out.push(piece.replace(/[ \t\r\f]*\n[ \t\n\r\f]*/g, ' ').replace(/ (\/?>)$/, '$1'));
     } else if (body[2].toLowerCase() === 'style') {
       out.push(body[1] + style(body[3]) + body[4]);
-    } else if (/\b(src|type)=/i.test(body[1]) || !body[3].trim()) {
-      out.push(piece);  // a script of its own file, or of another type: as it is
     } else {
-      out.push(body[1] + script(body[3], { inline: true }) + body[4]);
+      const type = /\btype=["']?([^"'\s>]*)/i.exec(body[1])?.[1].toLowerCase() ?? 'text/javascript';
+      if (/\bsrc=/i.test(body[1]) || !body[3].trim() || !['text/javascript', 'module'].includes(type)) {
+        out.push(piece);  // a script of its own file, or of another type: as it is
+      } else {
+        out.push(body[1] + script(body[3], { module: type === 'module', inline: true }) + body[4]);
+      }
     }
   }
   return out.join('');

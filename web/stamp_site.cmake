@@ -40,8 +40,11 @@ if(DEFINED NODE AND DEFINED TERSER)
   set(minifying ON)
   set(minify ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${NODE}
       ${CMAKE_CURRENT_LIST_DIR}/minify.js ${TERSER})
+  # The minified bytes are those of this minifier and that terser.
   file(SHA256 ${CMAKE_CURRENT_LIST_DIR}/minify.js digest)
   string(APPEND all "minify.js ${digest}\n")
+  file(SHA256 ${TERSER} digest)
+  string(APPEND all "terser.js ${digest}\n")
 endif()
 string(APPEND all "minified ${minifying}\n")
 string(SHA256 build "${all}")

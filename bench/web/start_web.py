@@ -4,7 +4,7 @@ frame at once, its keys answered once the site's own patedit.wasm has been fetch
 compiled and instantiated, with imports that do nothing), in headless chromium and in
 headless Firefox ESR, HTTP cache and service worker off. A benchmark, not a test.
 
-    start_web.py SITE [ROUNDS]
+    start_web.py SITE [ROUNDS [BEFORE]]
 
 Per round, the three pages in turns (reversed every other round), each loaded twice:
 once for the first frame (navigation start to the screen's last canvas update before
@@ -14,6 +14,9 @@ instantiation; the bare page's first frame), once with bench/web/measure_web.py'
 been shown, navigation start to its answer). Each figure is the median of ROUNDS
 (default 9) with the lowest and highest in brackets, a ratio that of each round, then
 their median.
+
+With BEFORE, another build's site (as built, the probe put into its index.html), its
+page takes turns with the others too, and each figure of the page is given beside it.
 
 Then where the page's time goes: marks put into a copy of the page, each the time from
 navigation start (median, lowest-highest over the rounds), in the order they come:
@@ -33,6 +36,7 @@ import measure_web  # noqa: E402
 from measure_web import cdp, marionette  # noqa: E402
 
 PAGES = ('bare', 'module', 'page')
+BEFORE_PAGES = PAGES + ('before',)
 BARE_PAGES = ('bare.html', 'module.html')
 
 # Before the probe: a mark is the first time its name is given, from navigation start.
@@ -151,26 +155,48 @@ MARKS_NOW = '''(() => {
 })()'''
 
 
-def url_of(server, name):
-    return server.url('index.html' if name == 'page' else name + '.html')
+def prepare_before(site, work):
+    """A copy of another build's site, the probe first in its index.html's head."""
+    folder = os.path.join(work, 'before')
+    shutil.copytree(site, folder)
+    path = os.path.join(folder, 'index.html')
+    with open(path) as f:
+        text = f.read()
+    head = re.search(r'<head>\s*', text)
+    if not head:
+        sys.exit(f'start_web.py: {path} has no <head>')
+    with open(path, 'w') as f:
+        f.write(text[:head.end()] + measure_web.PROBE + text[head.end():])
+    return folder
 
 
-def round_of(r, evaluate, navigate, wait_for, server, marked_server, figures, marks):
+def url_of(servers, name):
+    if name in ('page', 'before'):
+        return servers[name].url('index.html')
+    return servers['page'].url(name + '.html')
+
+
+def round_of(r, evaluate, navigate, wait_for, servers, figures, marks):
     got = {}
-    for name in PAGES if r % 2 == 0 else PAGES[::-1]:
-        navigate(url_of(server, name))
-        wait_for(LOADED[name])
+    pages = BEFORE_PAGES if 'before' in servers else PAGES
+    for name in pages if r % 2 == 0 else pages[::-1]:
+        kind = 'page' if name == 'before' else name
+        navigate(url_of(servers, name))
+        wait_for(LOADED[kind])
         got['first ' + name] = evaluate('probe.put')
-        got['ready ' + name] = evaluate(READY[name])
-        navigate(url_of(server, name) + measure_web.FIRST_KEY_URL)
+        got['ready ' + name] = evaluate(READY[kind])
+        navigate(url_of(servers, name) + measure_web.FIRST_KEY_URL)
         got['answer ' + name], got['answer key ' + name] = measure_web.first_key_answered(
-            evaluate, wait_for, name == 'page')
+            evaluate, wait_for, kind == 'page')
     for what in ('first', 'ready', 'answer', 'answer key'):
-        for name in PAGES:
+        for name in pages:
             figures[f'{what} {name}'].append(got[f'{what} {name}'])
         for over in ('page', 'module'):
             if got[f'{what} bare']:
                 figures[f'{what} {over} ratio'].append(got[f'{what} {over}'] / got[f'{what} bare'])
+        if 'before' in servers and got[f'{what} before']:
+            figures[f'{what} page before ratio'].append(got[f'{what} page'] / got[f'{what} before'])
+    marked_server = servers['marked']
     navigate(marked_server.url('index.html'))
     wait_for(LOADED['page'])
     for k, v in evaluate(MARKS_NOW).items():
@@ -179,7 +205,7 @@ def round_of(r, evaluate, navigate, wait_for, server, marked_server, figures, ma
 
 def figure_lists():
     return {f'{what} {name}': [] for what in ('first', 'ready', 'answer', 'answer key')
-            for name in PAGES + ('page ratio', 'module ratio')}
+            for name in BEFORE_PAGES + ('page ratio', 'module ratio', 'page before ratio')}
 
 
 def report(title, figures, marks, digits):
@@ -191,6 +217,9 @@ def report(title, figures, marks, digits):
               f'module {measure_web.spread(figures[what + " module"], digits)} ms; '
               f'page ÷ bare {measure_web.spread(figures[what + " page ratio"], 2)}, '
               f'module ÷ bare {measure_web.spread(figures[what + " module ratio"], 2)}')
+        if figures[what + ' before']:
+            print(f'  the build before {measure_web.spread(figures[what + " before"], digits)} ms; '
+                  f'page ÷ before {measure_web.spread(figures[what + " page before ratio"], 2)}')
     print('where the page\'s start goes (ms from navigation start):')
     for name, values in sorted(marks.items(), key=lambda kv: statistics.median(kv[1])):
         print(f'  {measure_web.spread(values, digits):>22}  {name}')
@@ -199,12 +228,15 @@ def report(title, figures, marks, digits):
 def main():
     site = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+    before = sys.argv[3] if len(sys.argv) > 3 else None
     work = tempfile.mkdtemp(prefix='web-start-')
     load_before = os.getloadavg()
     results = []
     try:
-        server = cdp.Server(prepare_site(site, work, False))
-        marked_server = cdp.Server(prepare_site(site, work, True))
+        servers = {'page': cdp.Server(prepare_site(site, work, False)),
+                   'marked': cdp.Server(prepare_site(site, work, True))}
+        if before:
+            servers['before'] = cdp.Server(prepare_before(before, work))
         try:
             browser = cdp.Browser(cdp.find_chromium(), work, 1800, 1000)
             try:
@@ -213,8 +245,8 @@ def main():
                 browser.call('Network.setBypassServiceWorker', bypass=True)
                 figures, marks = figure_lists(), {}
                 for r in range(rounds):
-                    round_of(r, browser.evaluate, browser.navigate, browser.wait_for, server,
-                             marked_server, figures, marks)
+                    round_of(r, browser.evaluate, browser.navigate, browser.wait_for, servers,
+                             figures, marks)
                 results.append(('chromium', figures, marks, 1))
             finally:
                 browser.close()
@@ -226,14 +258,14 @@ def main():
                 try:
                     figures, marks = figure_lists(), {}
                     for r in range(rounds):
-                        round_of(r, browser.evaluate, browser.navigate, browser.wait_for, server,
-                                 marked_server, figures, marks)
+                        round_of(r, browser.evaluate, browser.navigate, browser.wait_for, servers,
+                                 figures, marks)
                     results.append(('firefox-esr', figures, marks, 0))
                 finally:
                     browser.close()
         finally:
-            server.close()
-            marked_server.close()
+            for server in servers.values():
+                server.close()
     finally:
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
