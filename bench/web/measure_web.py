@@ -67,7 +67,17 @@ probe.settle = () => {
   if (probe.key && probe.put > probe.key) { probe.work += probe.put - probe.key; ++probe.keys; }
   probe.key = 0;
 };
-window.addEventListener('keydown', () => { probe.settle(); probe.key = performance.now(); }, true);
+// With ?quiet a key goes no further than here: nothing of the page answers it, and what
+// it costs is the browser's for a key in that page's document.
+probe.quiet = location.search === '?quiet';
+window.addEventListener('keydown', (e) => {
+  probe.settle();
+  probe.key = performance.now();
+  if (probe.quiet) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }
+}, true);
 for (const name of ['putImageData', 'fillRect']) {
   const f = CanvasRenderingContext2D.prototype[name];
   CanvasRenderingContext2D.prototype[name] = function (...a) {
@@ -248,18 +258,40 @@ def chromium_key(browser, editor):
             per_key['RecalcStyleCount'] + per_key['LayoutCount']]
 
 
+# The floor and the page loaded with ?quiet, their keys answered by nothing.
+QUIET = ('floor', 'page')
+
+
 def key_samples(browser, server, rounds, figures):
     """KEY_SAMPLES samples a round of each page's keys into `figures`, each from a fresh
-    load, the pages in turns sample by sample."""
+    load, the pages in turns sample by sample; the floor and the page also quiet, and
+    what that bounds."""
     for r in range(rounds):
         for sample in range(KEY_SAMPLES):
             got = {}
-            for name in in_turns(r * KEY_SAMPLES + sample):
-                editor = name == 'page'
-                chromium_open(browser, server.url('index.html' if editor else name + '.html'), editor)
+            turns = PAGES + tuple(name + ' quiet' for name in QUIET)
+            for name in turns if (r * KEY_SAMPLES + sample) % 2 == 0 else turns[::-1]:
+                editor = name.startswith('page')
+                url = server.url('index.html' if editor else name.split()[0] + '.html')
+                chromium_open(browser, url + ('?quiet' if name.endswith('quiet') else ''), editor)
                 got['key ' + name], got['cpu ' + name], got['layout ' + name] = chromium_key(browser, editor)
             for what in ('key', 'cpu', 'layout'):
                 take(figures, got, what)
+            for what in ('key', 'cpu'):
+                least_over_floor(figures, got, what)
+
+
+def least_over_floor(figures, got, what):
+    """The least the page over the floor can be, from one sample of each: its quiet
+    document's cost, beside the floor's quiet one, and an answer that costs no more than
+    the floor's own (two cells filled and a frame): 1 + (page quiet - floor quiet) / floor."""
+    for name in QUIET:
+        figures.setdefault(f'{what} {name} quiet', []).append(got[f'{what} {name} quiet'])
+    quiet = {name: got[f'{what} {name} quiet'] for name in QUIET}
+    figures.setdefault(what + ' quiet over floor', []).append(quiet['page'] / got[what + ' floor'])
+    figures.setdefault(what + ' floor quiet over floor', []).append(quiet['floor'] / got[what + ' floor'])
+    figures.setdefault(what + ' least over floor', []).append(
+        1 + (quiet['page'] - quiet['floor']) / got[what + ' floor'])
 
 
 def key_to_frame(browser, keys):
@@ -449,6 +481,13 @@ def report_rows(figures, rows):
             print(f'  floor page {spread(figures[key + " floor"], digits)} ms, ratio '
                   f'{spread(figures[key + " floor ratio"], 2)}; the page over the floor '
                   f'{spread(figures[key + " over floor"], 2)}')
+        if key + ' least over floor' in figures:
+            print(f'  keys answered by nothing (?quiet): page {spread(figures[key + " page quiet"], digits)} ms, '
+                  f'{spread(figures[key + " quiet over floor"], 2)} x the floor; floor '
+                  f'{spread(figures[key + " floor quiet"], digits)} ms, '
+                  f'{spread(figures[key + " floor quiet over floor"], 2)} x; the least the page over '
+                  f'the floor can be, with an answer no dearer than the floor\'s: '
+                  f'{spread(figures[key + " least over floor"], 2)}')
     if 'layout page' in figures:
         print('style recalcs and layouts per key (the same samples): ' +
               ', '.join(f'{name} {spread(figures["layout " + name], 4)}' for name in PAGES))
