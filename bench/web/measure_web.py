@@ -8,7 +8,7 @@ figures.
     measure_web.py SITE [ROUNDS]
     measure_web.py SITE bytes      the bytes line alone, and that of the same site with
                                    its text files not minified
-    measure_web.py SITE keys [ROUNDS]  chromium's key figures alone
+    measure_web.py SITE keys [ROUNDS]  chromium's key figures and the pages' own work alone
 
 Each figure is the median of ROUNDS (default 5) rounds with its spread (lowest-highest);
 the three pages take turns within each round, so that the machine's other work falls on
@@ -328,8 +328,9 @@ def fills_and_loads(browser, samples):
 
 
 def chromium_keys(work, rounds, server):
-    """The key figures alone (measure_web.py SITE keys [ROUNDS])."""
-    figures = figure_lists(('key', 'cpu', 'layout'))
+    """The key figures alone (measure_web.py SITE keys [ROUNDS]), the pages' own work
+    with them."""
+    figures = figure_lists(('key', 'cpu', 'layout', 'work'))
     browser = cdp.Browser(cdp.find_chromium(), work, 1800, 1000)
     try:
         browser.call('Performance.enable')
@@ -337,6 +338,14 @@ def chromium_keys(work, rounds, server):
         browser.call('Network.setCacheDisabled', cacheDisabled=True)
         browser.call('Network.setBypassServiceWorker', bypass=True)
         key_samples(browser, server, rounds, figures)
+        for r in range(rounds):
+            got = {}
+            for name in in_turns(r):
+                editor = name == 'page'
+                chromium_open(browser, server.url('index.html' if editor else name + '.html'), editor)
+                browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})', True)  # warm up
+                got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})', True)
+            take(figures, got, 'work')
     finally:
         browser.close()
     return figures
@@ -531,6 +540,7 @@ def bytes_only(site):
 
 KEY_ROWS = [(f'main-thread time per key (TaskDuration, {KEY_SAMPLES} samples a round)', 'key', 3),
             ('main-thread CPU per key (ThreadTime, the same samples)', 'cpu', 3)]
+OWN_WORK_ROW = ('the page\'s own work per key (synthetic keys)', 'work', 3)
 
 
 def keys_only(site, rounds):
@@ -549,7 +559,7 @@ def keys_only(site, rounds):
     print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
           f'({os.cpu_count()} cores)')
     print('== chromium')
-    report_rows(figures, KEY_ROWS)
+    report_rows(figures, KEY_ROWS + [OWN_WORK_ROW])
 
 
 def main():
@@ -575,7 +585,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
     rows = KEY_ROWS + [
-            ('the page\'s own work per key (synthetic keys)', 'work', 3),
+            OWN_WORK_ROW,
             ('navigation start to the first complete frame', 'first', 1),
             ('navigation start to the editor ready for keys', 'ready', 1),
             ('the first key answered: navigation start to the draw answering a key pressed at the '
