@@ -5,6 +5,7 @@
 // so every frontend shares it.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "graphics.h"
@@ -57,7 +58,7 @@ class FrameDiff {
   // The bands the last update composed again.
   const std::array<bool, kBands>& bands() const { return bands_; }
   // The frame: 640x400 colour numbers 0-15, row by row.
-  const uint8_t* frame() const { return shown_.data(); }
+  const uint8_t* frame() const { return shown_.get(); }
 
  private:
   static constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
@@ -69,8 +70,10 @@ class FrameDiff {
                         int* wholeLeft, int* wholeRight) const;
 
   bool known_ = false;  // shown_ and the copies below hold the last update
-  std::vector<uint8_t> shown_ = std::vector<uint8_t>(kPixels);
-  std::vector<uint8_t> next_ = std::vector<uint8_t>(kPixels);  // bands being composed
+  // Zeroed as one block (a std::vector's zeroing is a call a byte where the code is
+  // built for size, as the page's is: a few ms of its start).
+  std::unique_ptr<uint8_t[]> shown_{new uint8_t[kPixels]()};
+  std::unique_ptr<uint8_t[]> next_{new uint8_t[kPixels]()};  // bands being composed
   // The two layers as they stood at the last update: for the graphics, which surface
   // and how often each band had been drawn on, so that a band nobody drew on is not
   // compared at all.

@@ -73,10 +73,10 @@ std::array<uint32_t, 16> canvasColours() {
 }  // namespace
 
 bool CanvasDisplay::open() {
-  if (!opened_) opened_ = pageOpenCanvas(rgba_.data()) != 0;
+  if (!opened_) opened_ = pageOpenCanvas(rgba_.get()) != 0;
   takeColours();
   diff_.forget();
-  if (opened_ && pageStartShown(rgba_.data()) != 0) assumeCanvas();
+  if (opened_ && pageStartShown(rgba_.get()) != 0) assumeCanvas();
   return opened_;
 }
 
@@ -84,19 +84,25 @@ bool CanvasDisplay::open() {
 // draws only where the editor's screen differs from the picture, nothing when it is
 // the same.
 void CanvasDisplay::assumeCanvas() {
-  std::vector<uint8_t> shown(rgba_.size());
+  // Over plain pointers: the page runs this once, before the browser has optimised it,
+  // where each of a std::vector's accesses is a call.
+  const std::unique_ptr<uint8_t[]> shown{new uint8_t[kPixels]};
+  const uint32_t* rgba = rgba_.get();
+  const uint32_t* colours = colours_.data();
+  uint8_t* out = shown.get();
   uint8_t last = 0;
-  for (size_t i = 0; i < rgba_.size(); ++i) {
-    if (colours_[last] != rgba_[i]) {
+  for (size_t i = 0; i < kPixels; ++i) {
+    const uint32_t pixel = rgba[i];
+    if (colours[last] != pixel) {
       last = kNoColour;
-      for (uint8_t c = 0; c < colours_.size(); ++c) {
-        if (colours_[c] == rgba_[i]) last = c;
+      for (uint8_t c = 0; c < 16; ++c) {
+        if (colours[c] == pixel) last = c;
       }
     }
-    shown[i] = last;
+    out[i] = last;
     if (last == kNoColour) last = 0;
   }
-  diff_.assumeShown(shown.data());
+  diff_.assumeShown(out);
 }
 
 CanvasDisplay::~CanvasDisplay() { pageTextChanged(nullptr); }
@@ -143,7 +149,7 @@ void CanvasDisplay::draw(const std::vector<Area>& areas) {
     for (int y = a.y; y < a.y + a.h; ++y) {
       const size_t at = static_cast<size_t>(y * kScreenWidth + a.x);
       const uint8_t* from = frame + at;
-      uint32_t* to = rgba_.data() + at;
+      uint32_t* to = rgba_.get() + at;
       for (int x = 0; x < a.w; ++x) to[x] = colours_[from[x] & 15U];
     }
   }

@@ -2,6 +2,7 @@
 // The editor's screen on the page's canvas, and its keys from the page's key events.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ class CanvasDisplay : public Display {
   TextLayer spokenText_;
   std::string note_;  // the editor's note last put beside the list, until it no longer holds
   // The frame as the canvas's RGBA pixels, which the page puts on the canvas.
-  std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  // Zeroed as one block, not a call a pixel as a std::vector built for size zeroes it.
+  static constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+  std::unique_ptr<uint32_t[]> rgba_{new uint32_t[kPixels]()};
   bool tilesShown_ = true;
   // The tile as RGBA pixels, 128 x 128, which the page puts 3 x 3 times on its panel:
   // as the panel shows it.
