@@ -38,9 +38,10 @@ EM_JS(void, pageSpeak, (const char* words), { Module.spoken.say(UTF8ToString(wor
 // The text changed: the page makes its words from the copy at `text` when it next puts
 // them (patedit_spoken), not at every key; null forgets the copy.
 EM_JS(void, pageTextChanged, (const TextLayer* text), { Module.spoken.changed(text); });
-// Resolves with the next key as code | ch << 8, -1 when the input has ended, or
-// kColoursChanged.
-EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
+// The next key as code | ch << 8, -1 when the input has ended, or kColoursChanged. A
+// key queued already is taken at once; otherwise the editor sleeps (asyncify) until the
+// page wakes it, in the very key event that brings the key, with no promise between.
+EM_JS(int, pageNextKey, (), { return Asyncify.handleSleep((wake) => Module.page.nextKey(wake)); });
 // The page's 16 colours as 0xRRGGBB into `rgb`, 1; or 0 for the editor's own.
 EM_JS(int, pageColours, (uint32_t* rgb), { return Module.pageFormats.colours(rgb); });
 // The colour keys on the page (keypad.js) in the canvas's colours, as its RGBA words.

@@ -2,13 +2,16 @@
 // program has arrived: the editor run on the headless screen to its first wait for a key,
 // in the editor's own colours. The screen is one colour on black, so it is written as
 // one bit a pixel, each row 80 bytes and a zero, in base64 (a row is then 108 whole
-// characters, and the server's gzip finds the rows that repeat):
+// characters, and the server's gzip finds the rows that repeat), the rows with a '.'
+// between them and a row the same as the one above it left empty: the page's parser
+// then reads 24 KB of it rather than 43 before the picture is drawn.
 //
-//   node make_start_screen.js OUT.js     writes {off: WORD, on: WORD, rows: 'BASE64'}
+//   node make_start_screen.js OUT.js     writes {off: WORD, on: WORD, rows: 'ROW.ROW..'}
 //
 // The WORDs are the colours of the black and of the lit pixels as the canvas's RGBA. The page's editor compares
 // what it would draw first with what the canvas shows, so a picture that no longer
 // matched would cost a redraw, never a wrong screen.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -61,8 +64,15 @@ int main(int argc, char** argv) {
       }
     }
   }
+  std::string rows;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const auto row = bits.begin() + y * kRowBytes;
+    if (y > 0) rows += '.';
+    if (y > 0 && std::equal(row, row + kRowBytes, row - kRowBytes)) continue;
+    rows += base64(std::vector<uint8_t>(row, row + kRowBytes), kBase64Standard);
+  }
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out << "{off: " << canvasWord(kPalette[0]) << ", on: " << canvasWord(kPalette[*lit.begin()]) << ", rows: '" << base64(bits, kBase64Standard) << "'}";
+  out << "{off: " << canvasWord(kPalette[0]) << ", on: " << canvasWord(kPalette[*lit.begin()]) << ", rows: '" << rows << "'}";
   out.close();
   if (!out) {
     std::fprintf(stderr, "%s: cannot write %s\n", kName, argv[1]);

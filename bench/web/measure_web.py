@@ -8,6 +8,7 @@ figures.
     measure_web.py SITE [ROUNDS]
     measure_web.py SITE bytes      the bytes line alone, and that of the same site with
                                    its text files not minified
+    measure_web.py SITE keys [ROUNDS]  chromium's key figures and the pages' own work alone
 
 Each figure is the median of ROUNDS (default 5) rounds with its spread (lowest-highest);
 the three pages take turns within each round, so that the machine's other work falls on
@@ -15,9 +16,12 @@ all alike. The ratios (to the bare page, and the page's to the floor) are those 
 round, then their median.
 
   key       main-thread time per key. Chromium: all of the renderer's tasks
-            (TaskDuration) over 544 cursor moves and Enters dispatched over DevTools.
-            Both browsers: the pages' own work, 544 synthetic keydowns given one after
-            another, each to its last canvas update (no compositing in it)
+            (TaskDuration) over 544 cursor moves and Enters dispatched over DevTools,
+            from a fresh load, 3 samples of each page a round in turns, each ratio of
+            two samples side by side; beside it the main thread's CPU time (ThreadTime)
+            and its style recalcs and layouts over the same keys. Both browsers: the
+            pages' own work, 544 synthetic keydowns given one after another, each to its
+            last canvas update (no compositing in it)
   first     navigation start to the first complete frame (the last canvas update before
             any key), HTTP cache and service worker off
   first key navigation start to the draw that answers a cursor key pressed as soon as
@@ -63,7 +67,17 @@ probe.settle = () => {
   if (probe.key && probe.put > probe.key) { probe.work += probe.put - probe.key; ++probe.keys; }
   probe.key = 0;
 };
-window.addEventListener('keydown', () => { probe.settle(); probe.key = performance.now(); }, true);
+// With ?quiet a key goes no further than here: nothing of the page answers it, and what
+// it costs is the browser's for a key in that page's document.
+probe.quiet = location.search === '?quiet';
+window.addEventListener('keydown', (e) => {
+  probe.settle();
+  probe.key = performance.now();
+  if (probe.quiet) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }
+}, true);
 for (const name of ['putImageData', 'fillRect']) {
   const f = CanvasRenderingContext2D.prototype[name];
   CanvasRenderingContext2D.prototype[name] = function (...a) {
@@ -199,9 +213,17 @@ def take_first_key(got, name, answered):
 
 # --- Chromium ------------------------------------------------------------------------
 
-def task_seconds(browser):
+# The renderer main thread's counters that a key sample reads: the time in its tasks,
+# its CPU time, and its style recalculations and layouts.
+KEY_METRICS = ('TaskDuration', 'ThreadTime', 'RecalcStyleCount', 'LayoutCount')
+# Key samples per page per round, the pages in turns in each (a sample is a fresh load
+# and the 544 keys): the machine's load moves one by a third and more.
+KEY_SAMPLES = 3
+
+
+def renderer_metrics(browser):
     metrics = browser.call('Performance.getMetrics')['metrics']
-    return next(m['value'] for m in metrics if m['name'] == 'TaskDuration')
+    return {m['name']: m['value'] for m in metrics if m['name'] in KEY_METRICS}
 
 
 def chromium_open(browser, url, editor):
@@ -209,15 +231,67 @@ def chromium_open(browser, url, editor):
     browser.wait_for('Module.page.idle()' if editor else 'probe.first > 0')
 
 
+# The page's start done with: the side panel laid out and the styles' pictures drawn
+# (they wait for the editor's first wait for a key), then a frame and a task more.
+SETTLED = ('window.Module && Module.page && Module.page.idle() && Module.page.whenReady.length === 0'
+           " && !document.documentElement.classList.contains('starting')")
+AFTER_A_FRAME = 'new Promise((done) => probe.later.frame(() => probe.later.task(done)))'
+
+
 def chromium_key(browser, editor):
-    before = task_seconds(browser)
+    """Per key of KEYS: [ms in the main thread's tasks, ms of its CPU, style recalcs and
+    layouts], from when the page's start is done with: what the start leaves for after
+    the editor's first wait (the side panel, the styles' pictures) is not a key's."""
+    if editor:
+        browser.wait_for(SETTLED)
+    browser.evaluate(AFTER_A_FRAME, True)
+    before = renderer_metrics(browser)
     for k in KEYS:
         browser.key(k)
     if editor:
         browser.wait_for('Module.page.idle()')
     else:
         browser.evaluate('0')
-    return (task_seconds(browser) - before) / len(KEYS) * 1000
+    after = renderer_metrics(browser)
+    per_key = {name: (after[name] - before[name]) / len(KEYS) for name in KEY_METRICS}
+    return [per_key['TaskDuration'] * 1000, per_key['ThreadTime'] * 1000,
+            per_key['RecalcStyleCount'] + per_key['LayoutCount']]
+
+
+# The floor and the page loaded with ?quiet, their keys answered by nothing.
+QUIET = ('floor', 'page')
+
+
+def key_samples(browser, server, rounds, figures):
+    """KEY_SAMPLES samples a round of each page's keys into `figures`, each from a fresh
+    load, the pages in turns sample by sample; the floor and the page also quiet, and
+    what that bounds."""
+    for r in range(rounds):
+        for sample in range(KEY_SAMPLES):
+            got = {}
+            turns = PAGES + tuple(name + ' quiet' for name in QUIET)
+            for name in turns if (r * KEY_SAMPLES + sample) % 2 == 0 else turns[::-1]:
+                editor = name.startswith('page')
+                url = server.url('index.html' if editor else name.split()[0] + '.html')
+                chromium_open(browser, url + ('?quiet' if name.endswith('quiet') else ''), editor)
+                got['key ' + name], got['cpu ' + name], got['layout ' + name] = chromium_key(browser, editor)
+            for what in ('key', 'cpu', 'layout'):
+                take(figures, got, what)
+            for what in ('key', 'cpu'):
+                least_over_floor(figures, got, what)
+
+
+def least_over_floor(figures, got, what):
+    """The least the page over the floor can be, from one sample of each: its quiet
+    document's cost, beside the floor's quiet one, and an answer that costs no more than
+    the floor's own (two cells filled and a frame): 1 + (page quiet - floor quiet) / floor."""
+    for name in QUIET:
+        figures.setdefault(f'{what} {name} quiet', []).append(got[f'{what} {name} quiet'])
+    quiet = {name: got[f'{what} {name} quiet'] for name in QUIET}
+    figures.setdefault(what + ' quiet over floor', []).append(quiet['page'] / got[what + ' floor'])
+    figures.setdefault(what + ' floor quiet over floor', []).append(quiet['floor'] / got[what + ' floor'])
+    figures.setdefault(what + ' least over floor', []).append(
+        1 + (quiet['page'] - quiet['floor']) / got[what + ' floor'])
 
 
 def key_to_frame(browser, keys):
@@ -253,9 +327,33 @@ def fills_and_loads(browser, samples):
     return fills, loads
 
 
+def chromium_keys(work, rounds, server):
+    """The key figures alone (measure_web.py SITE keys [ROUNDS]), the pages' own work
+    with them."""
+    figures = figure_lists(('key', 'cpu', 'layout', 'work'))
+    browser = cdp.Browser(cdp.find_chromium(), work, 1800, 1000)
+    try:
+        browser.call('Performance.enable')
+        browser.call('Network.enable')
+        browser.call('Network.setCacheDisabled', cacheDisabled=True)
+        browser.call('Network.setBypassServiceWorker', bypass=True)
+        key_samples(browser, server, rounds, figures)
+        for r in range(rounds):
+            got = {}
+            for name in in_turns(r):
+                editor = name == 'page'
+                chromium_open(browser, server.url('index.html' if editor else name + '.html'), editor)
+                browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})', True)  # warm up
+                got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})', True)
+            take(figures, got, 'work')
+    finally:
+        browser.close()
+    return figures
+
+
 def chromium(site, work, rounds, server):
     chromium_path = cdp.find_chromium()
-    figures = figure_lists(('key', 'work', 'first', 'ready', 'answer', 'answer key'))
+    figures = figure_lists(('key', 'cpu', 'layout', 'work', 'first', 'ready', 'answer', 'answer key'))
     figures.update({k: [] for k in ('visit 1', 'visit 2', 'visit ratio',
                                     'ready 1', 'ready 2', 'ready visit ratio')})
     browser = cdp.Browser(chromium_path, work, 1800, 1000)
@@ -274,12 +372,11 @@ def chromium(site, work, rounds, server):
                 got['ready ' + name] = browser.evaluate(READY if editor else 'probe.put')
                 browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})', True)  # warm up
                 got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})', True)
-                chromium_open(browser, url, editor)
-                got['key ' + name] = chromium_key(browser, editor)
                 browser.navigate(url + FIRST_KEY_URL)
                 take_first_key(got, name, first_key_answered(browser.evaluate, browser.wait_for, editor))
-            for what in ('key', 'work', 'first', 'ready', 'answer', 'answer key'):
+            for what in ('work', 'first', 'ready', 'answer', 'answer key'):
                 take(figures, got, what)
+        key_samples(browser, server, rounds, figures)
         chromium_open(browser, server.url('index.html'), True)
         fill, load = fills_and_loads(browser, SAMPLES_PER_ROUND * rounds)
         idle = idle_counts(browser)
@@ -385,8 +482,7 @@ def firefox(site, work, rounds, server):
     return figures, idle
 
 
-def report(name, figures, rows):
-    print(f'== {name}')
+def report_rows(figures, rows):
     for label, key, digits in rows:
         if key + ' page' in figures:
             print(f'{label}: page {spread(figures[key + " page"], digits)} ms, bare page '
@@ -394,6 +490,21 @@ def report(name, figures, rows):
             print(f'  floor page {spread(figures[key + " floor"], digits)} ms, ratio '
                   f'{spread(figures[key + " floor ratio"], 2)}; the page over the floor '
                   f'{spread(figures[key + " over floor"], 2)}')
+        if key + ' least over floor' in figures:
+            print(f'  keys answered by nothing (?quiet): page {spread(figures[key + " page quiet"], digits)} ms, '
+                  f'{spread(figures[key + " quiet over floor"], 2)} x the floor; floor '
+                  f'{spread(figures[key + " floor quiet"], digits)} ms, '
+                  f'{spread(figures[key + " floor quiet over floor"], 2)} x; the least the page over '
+                  f'the floor can be, with an answer no dearer than the floor\'s: '
+                  f'{spread(figures[key + " least over floor"], 2)}')
+    if 'layout page' in figures:
+        print('style recalcs and layouts per key (the same samples): ' +
+              ', '.join(f'{name} {spread(figures["layout " + name], 4)}' for name in PAGES))
+
+
+def report(name, figures, rows):
+    print(f'== {name}')
+    report_rows(figures, rows)
     print(f'second visit (service worker), first frame: {spread(figures["visit 2"], 1)} ms, first '
           f'visit {spread(figures["visit 1"], 1)} ms, ratio {spread(figures["visit ratio"], 2)}')
     print(f'second visit (service worker), ready: {spread(figures["ready 2"], 1)} ms, first '
@@ -427,10 +538,37 @@ def bytes_only(site):
         shutil.rmtree(work, ignore_errors=True)
 
 
+KEY_ROWS = [(f'main-thread time per key (TaskDuration, {KEY_SAMPLES} samples a round)', 'key', 3),
+            ('main-thread CPU per key (ThreadTime, the same samples)', 'cpu', 3)]
+OWN_WORK_ROW = ('the page\'s own work per key (synthetic keys)', 'work', 3)
+
+
+def keys_only(site, rounds):
+    """The key figures of chromium alone."""
+    work = tempfile.mkdtemp(prefix='web-bench-')
+    load_before = os.getloadavg()
+    try:
+        server = cdp.Server(prepare_site(site, work))
+        try:
+            figures = chromium_keys(work, rounds, server)
+        finally:
+            server.close()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    load_after = os.getloadavg()
+    print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
+          f'({os.cpu_count()} cores)')
+    print('== chromium')
+    report_rows(figures, KEY_ROWS + [OWN_WORK_ROW])
+
+
 def main():
     site = sys.argv[1]
     if sys.argv[2:3] == ['bytes']:
         bytes_only(site)
+        return
+    if sys.argv[2:3] == ['keys']:
+        keys_only(site, int(sys.argv[3]) if len(sys.argv) > 3 else 5)
         return
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     work = tempfile.mkdtemp(prefix='web-bench-')
@@ -446,8 +584,8 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
-    rows = [('main-thread time per key (TaskDuration)', 'key', 3),
-            ('the page\'s own work per key (synthetic keys)', 'work', 3),
+    rows = KEY_ROWS + [
+            OWN_WORK_ROW,
             ('navigation start to the first complete frame', 'first', 1),
             ('navigation start to the editor ready for keys', 'ready', 1),
             ('the first key answered: navigation start to the draw answering a key pressed at the '

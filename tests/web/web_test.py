@@ -426,14 +426,19 @@ def start_picture_differs(s):
         text = f.read()
     # Rows 100-109 cleared (grid lines, the status's text), and one pixel lit in the
     # last row, where the editor draws nothing.
+    # A row of base64 a row of pixels, a '.' between them, one as the row above empty.
     rows = re.search(r"rows: ?['\"]([^'\"]*)['\"]", text).group(1)
-    bits = bytearray(base64.b64decode(rows))
-    row = len(bits) // 400
-    for i in range(100 * row, 110 * row):
-        bits[i] = 0
-    bits[399 * row + 79] |= 1  # x 639
-    changed = base64.b64encode(bytes(bits)).decode()
-    check(len(changed) == len(rows) and changed != rows, 'the start picture was not changed')
+    lines = rows.split('.')
+    check(len(lines) == 400, f'the start picture has {len(lines)} rows')
+    bits = []
+    for line in lines:
+        bits.append(bytearray(base64.b64decode(line)) if line else bytearray(bits[-1]))
+    for y in range(100, 110):
+        bits[y] = bytearray(len(bits[y]))
+    bits[399][79] |= 1  # x 639
+    changed = '.'.join('' if y and b == bits[y - 1] else base64.b64encode(bytes(b)).decode()
+                       for y, b in enumerate(bits))
+    check(changed != rows, 'the start picture was not changed')
     with open(page, 'w') as f:
         f.write(text.replace(rows, changed))
     other = cdp.Server(folder)

@@ -19,7 +19,7 @@ export const [page, runtimeHooks] = (() => {
 
   let ctx = null;
   let image = null;       // the RGBA frame, a view of the editor's memory
-  let waiter = null;      // resolves the editor's wait for a key
+  let waiter = null;      // wakes the editor from its wait for a key
   const queue = [];       // keys pressed before the editor asked for them
   // Presses before the first editor ran, as keyOf's arguments: index.html took them
   // from the moment its screen showed, and this page takes over from here.
@@ -86,18 +86,23 @@ export const [page, runtimeHooks] = (() => {
       ++page.framesDrawn;
     },
 
-    async nextKey() {
+    // The editor's wait for its next key, which `wake` hands it: at once when one is
+    // queued (the editor goes on without sleeping), else when a key is given, in that
+    // key's own event.
+    nextKey(wake) {
       if (storageReady) {
-        await storageReady;
+        const ready = storageReady;
         storageReady = null;
+        ready.then(() => page.nextKey(wake));
+        return;
       }
       if (!page.readyAt) {
         page.readyAt = performance.now();
         // In a task of its own, after the answer to any key pressed before.
         setTimeout(() => { for (const f of page.whenReady.splice(0)) f(); });
       }
-      if (queue.length) return queue.shift();
-      return new Promise((resolve) => { waiter = resolve; });
+      if (queue.length) wake(queue.shift());
+      else waiter = wake;
     },
 
     // True while the editor waits for a key and none is queued: it has done all it was given.
