@@ -8,7 +8,7 @@ figures.
     measure_web.py SITE [ROUNDS]
     measure_web.py SITE bytes      the bytes line alone, and that of the same site with
                                    its text files not minified
-    measure_web.py SITE keys [ROUNDS]  chromium's key figures alone
+    measure_web.py SITE keys [ROUNDS]  chromium's key figures and the pages' own work alone
 
 Each figure is the median of ROUNDS (default 5) rounds with its spread (lowest-highest);
 the three pages take turns within each round, so that the machine's other work falls on
@@ -67,7 +67,17 @@ probe.settle = () => {
   if (probe.key && probe.put > probe.key) { probe.work += probe.put - probe.key; ++probe.keys; }
   probe.key = 0;
 };
-window.addEventListener('keydown', () => { probe.settle(); probe.key = performance.now(); }, true);
+// With ?quiet a key goes no further than here: nothing of the page answers it, and what
+// it costs is the browser's for a key in that page's document.
+probe.quiet = location.search === '?quiet';
+window.addEventListener('keydown', (e) => {
+  probe.settle();
+  probe.key = performance.now();
+  if (probe.quiet) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }
+}, true);
 for (const name of ['putImageData', 'fillRect']) {
   const f = CanvasRenderingContext2D.prototype[name];
   CanvasRenderingContext2D.prototype[name] = function (...a) {
@@ -248,18 +258,40 @@ def chromium_key(browser, editor):
             per_key['RecalcStyleCount'] + per_key['LayoutCount']]
 
 
+# The floor and the page loaded with ?quiet, their keys answered by nothing.
+QUIET = ('floor', 'page')
+
+
 def key_samples(browser, server, rounds, figures):
     """KEY_SAMPLES samples a round of each page's keys into `figures`, each from a fresh
-    load, the pages in turns sample by sample."""
+    load, the pages in turns sample by sample; the floor and the page also quiet, and
+    what that bounds."""
     for r in range(rounds):
         for sample in range(KEY_SAMPLES):
             got = {}
-            for name in in_turns(r * KEY_SAMPLES + sample):
-                editor = name == 'page'
-                chromium_open(browser, server.url('index.html' if editor else name + '.html'), editor)
+            turns = PAGES + tuple(name + ' quiet' for name in QUIET)
+            for name in turns if (r * KEY_SAMPLES + sample) % 2 == 0 else turns[::-1]:
+                editor = name.startswith('page')
+                url = server.url('index.html' if editor else name.split()[0] + '.html')
+                chromium_open(browser, url + ('?quiet' if name.endswith('quiet') else ''), editor)
                 got['key ' + name], got['cpu ' + name], got['layout ' + name] = chromium_key(browser, editor)
             for what in ('key', 'cpu', 'layout'):
                 take(figures, got, what)
+            for what in ('key', 'cpu'):
+                least_over_floor(figures, got, what)
+
+
+def least_over_floor(figures, got, what):
+    """The least the page over the floor can be, from one sample of each: its quiet
+    document's cost, beside the floor's quiet one, and an answer that costs no more than
+    the floor's own (two cells filled and a frame): 1 + (page quiet - floor quiet) / floor."""
+    for name in QUIET:
+        figures.setdefault(f'{what} {name} quiet', []).append(got[f'{what} {name} quiet'])
+    quiet = {name: got[f'{what} {name} quiet'] for name in QUIET}
+    figures.setdefault(what + ' quiet over floor', []).append(quiet['page'] / got[what + ' floor'])
+    figures.setdefault(what + ' floor quiet over floor', []).append(quiet['floor'] / got[what + ' floor'])
+    figures.setdefault(what + ' least over floor', []).append(
+        1 + (quiet['page'] - quiet['floor']) / got[what + ' floor'])
 
 
 def key_to_frame(browser, keys):
@@ -296,8 +328,9 @@ def fills_and_loads(browser, samples):
 
 
 def chromium_keys(work, rounds, server):
-    """The key figures alone (measure_web.py SITE keys [ROUNDS])."""
-    figures = figure_lists(('key', 'cpu', 'layout'))
+    """The key figures alone (measure_web.py SITE keys [ROUNDS]), the pages' own work
+    with them."""
+    figures = figure_lists(('key', 'cpu', 'layout', 'work'))
     browser = cdp.Browser(cdp.find_chromium(), work, 1800, 1000)
     try:
         browser.call('Performance.enable')
@@ -305,6 +338,14 @@ def chromium_keys(work, rounds, server):
         browser.call('Network.setCacheDisabled', cacheDisabled=True)
         browser.call('Network.setBypassServiceWorker', bypass=True)
         key_samples(browser, server, rounds, figures)
+        for r in range(rounds):
+            got = {}
+            for name in in_turns(r):
+                editor = name == 'page'
+                chromium_open(browser, server.url('index.html' if editor else name + '.html'), editor)
+                browser.evaluate(f'probe.run({SYNTHETIC[:32]!r})', True)  # warm up
+                got['work ' + name] = browser.evaluate(f'probe.run({SYNTHETIC!r})', True)
+            take(figures, got, 'work')
     finally:
         browser.close()
     return figures
@@ -449,6 +490,13 @@ def report_rows(figures, rows):
             print(f'  floor page {spread(figures[key + " floor"], digits)} ms, ratio '
                   f'{spread(figures[key + " floor ratio"], 2)}; the page over the floor '
                   f'{spread(figures[key + " over floor"], 2)}')
+        if key + ' least over floor' in figures:
+            print(f'  keys answered by nothing (?quiet): page {spread(figures[key + " page quiet"], digits)} ms, '
+                  f'{spread(figures[key + " quiet over floor"], 2)} x the floor; floor '
+                  f'{spread(figures[key + " floor quiet"], digits)} ms, '
+                  f'{spread(figures[key + " floor quiet over floor"], 2)} x; the least the page over '
+                  f'the floor can be, with an answer no dearer than the floor\'s: '
+                  f'{spread(figures[key + " least over floor"], 2)}')
     if 'layout page' in figures:
         print('style recalcs and layouts per key (the same samples): ' +
               ', '.join(f'{name} {spread(figures["layout " + name], 4)}' for name in PAGES))
@@ -492,6 +540,7 @@ def bytes_only(site):
 
 KEY_ROWS = [(f'main-thread time per key (TaskDuration, {KEY_SAMPLES} samples a round)', 'key', 3),
             ('main-thread CPU per key (ThreadTime, the same samples)', 'cpu', 3)]
+OWN_WORK_ROW = ('the page\'s own work per key (synthetic keys)', 'work', 3)
 
 
 def keys_only(site, rounds):
@@ -510,7 +559,7 @@ def keys_only(site, rounds):
     print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
           f'({os.cpu_count()} cores)')
     print('== chromium')
-    report_rows(figures, KEY_ROWS)
+    report_rows(figures, KEY_ROWS + [OWN_WORK_ROW])
 
 
 def main():
@@ -536,7 +585,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
     rows = KEY_ROWS + [
-            ('the page\'s own work per key (synthetic keys)', 'work', 3),
+            OWN_WORK_ROW,
             ('navigation start to the first complete frame', 'first', 1),
             ('navigation start to the editor ready for keys', 'ready', 1),
             ('the first key answered: navigation start to the draw answering a key pressed at the '

@@ -61,6 +61,11 @@ for (const name of ['compileStreaming', 'compile', 'instantiate', 'instantiateSt
     req.addEventListener('error', () => mark('indexedDB.open ' + k + ' failed'));
     return req;
   };
+  const databases = IDBFactory.prototype.databases;
+  if (databases) IDBFactory.prototype.databases = function (...a) {
+    mark('indexedDB.databases asked');
+    return databases.apply(this, a).then((r) => { mark('indexedDB.databases answered'); return r; });
+  };
   const getItem = Storage.prototype.getItem;
   Storage.prototype.getItem = function (...a) {
     mark('localStorage.getItem asked');
@@ -86,7 +91,7 @@ SOURCE_MARKS = [
      "mark('preInit: storage start'); storageReady = storage.start().then((r) => { mark('storage read'); return r; });"),
     ('page.js', 'runtimeHooks.onRuntimeInitialized = () => {',
      "runtimeHooks.onRuntimeInitialized = () => {\n    mark('runtime initialized');"),
-    ('page.js', '    async nextKey() {\n', "    async nextKey() {\n      mark('editor asks for its first key');\n"),
+    ('page.js', '    nextKey(wake) {\n', "    nextKey(wake) {\n      mark('editor asks for its first key');\n"),
     ('page.js', '        .then((module) => WebAssembly.instantiate(module, imports))\n',
      "        .then((module) => { mark('patedit.js asks for the instance'); return WebAssembly.instantiate(module, imports); })\n"),
 ]
