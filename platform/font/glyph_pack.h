@@ -107,8 +107,8 @@ void forEachPixel(const std::vector<GlyphPixels>& g, size_t i, const std::array<
 
 // Stochastic gradient descent of the pixels' code length, a few passes.
 inline void train(const std::vector<GlyphPixels>& g, const Refs& refs, Weights& w) {
-  for (int pass = 0; pass < 20; ++pass) {
-    const float rate = 0.08F / static_cast<float>(1 + pass);
+  for (int pass = 0; pass < 30; ++pass) {
+    const float rate = 0.05F / static_cast<float>(1 + pass);
     for (size_t i = 0; i < g.size(); ++i) {
       forEachPixel(g, i, refs[i], 0, 16, [&](const PixelContexts& c, bool one) {
         const float z = w.own[c.own] + w.ref[c.ref] + w.place[c.place];
@@ -186,7 +186,7 @@ inline double refBits(const std::vector<uint16_t>& tree, size_t h, size_t back, 
 }  // namespace pack_detail
 
 inline PackedGlyphs packGlyphs(const std::vector<GlyphPixels>& g) {
-  constexpr int kRounds = 2;
+  constexpr int kRounds = 3;
   using namespace pack_detail;
   const size_t n = g.size();
   // First each half's reference is the nearest glyph of the block, pixel for pixel.
