@@ -15,6 +15,9 @@
 #     patedit is $PATEDIT or BUILD_DIR/patedit, the others BUILD_DIR/bench/NAME.
 #     TOP=N also prints each program's N costliest functions per kind of key (their own
 #     instructions per operation), on lines that begin with #.
+#     PARTS=1 also prints where each program's instructions go per kind of key, by the
+#     parts of bench/callgrind_parts.py (each with what it calls), on lines that begin
+#     with #parts.
 # Prints one line per screen, program and kind: screen, program, kind, instructions
 # per operation (tab-separated).
 set -euo pipefail
@@ -76,6 +79,9 @@ count() {
   printf "%s\t%s\t%s\t%.0f\n" "$screen" "$name" "$kind" "$(awk -v t="$total" -v n="$n" 'BEGIN {print t / n}')"
   if [ -n "${TOP:-}" ]; then
     bench/callgrind_self.py "$dump" "$n" "$TOP" | sed "s/^#\t/#\t$screen\t$name\t$kind\t/"
+  fi
+  if [ -n "${PARTS:-}" ]; then
+    bench/callgrind_parts.py "$dump" "$n" | sed "s/^#\t/#parts\t$screen\t$name\t$kind\t/"
   fi
   [ -n "${KEEP:-}" ] && cp "$dump" "$KEEP.$screen.$name.$kind"
   rm -f "$dump"

@@ -23,7 +23,7 @@ else
   trap 'rm -rf "$out"' EXIT
 fi
 echo "counting instructions (callgrind)..." >&2
-TOP=${TOP:-40} bench/count_window.sh "$build" "${screens[@]}" >"$out/counts"
+TOP=${TOP:-40} PARTS=1 bench/count_window.sh "$build" "${screens[@]}" >"$out/counts"
 echo "measuring CPU, ${ROUNDS:-5} interleaved rounds..." >&2
 ROUNDS=${ROUNDS:-5} ROUNDS_OUT="$out/rounds" bench/measure_window.sh "$build" "${screens[@]}" >&2
 python3 bench/performance_tables.py "$out/counts" "$out/rounds" "${ROUNDS:-5}"

@@ -69,6 +69,26 @@ def where_it_goes(path, screen="1280x800"):
     print()
 
 
+def key_parts(path, screen="1280x800"):
+    totals = {}
+    rows = collections.defaultdict(list)
+    for line in open(path, encoding="utf-8"):
+        f = line.rstrip("\n").split("\t")
+        if len(f) == 4 and f[0] == screen and f[2] == "key":
+            totals[f[1]] = float(f[3])
+        if len(f) == 6 and f[0] == "#parts" and f[1] == screen and f[3] == "key":
+            rows[f[2]].append(f"{f[5]} {k(float(f[4]))}")
+    if not rows:
+        return
+    print(f"Where a key's instructions go at {screen} (each part with what it calls, "
+          "bench/callgrind_parts.py):")
+    print()
+    for program in ("patedit", "bare_least"):
+        if program in rows:
+            print(f"- {program}, {k(totals[program])}: " + ", ".join(rows[program]))
+    print()
+
+
 def spread(values):
     return f"{statistics.median(values):.2f} ({min(values):.2f}–{max(values):.2f})"
 
@@ -113,6 +133,7 @@ def cpu_table(path, rounds):
 def main():
     counts_table(sys.argv[1])
     where_it_goes(sys.argv[1])
+    key_parts(sys.argv[1])
     cpu_table(sys.argv[2], sys.argv[3])
 
 

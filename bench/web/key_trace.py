@@ -6,7 +6,8 @@ not a test: it prints figures.
 
     key_trace.py SITE [ROUNDS]
 
-Each round (default 3) traces each page once, in turns, after a fresh load. Printed per
+Each round (default 3) traces each page once, in turns, after a fresh load and the
+page's start done with (as measure_web.py's key figure). Printed per
 key: the main thread's time in all its tasks (the sum of the trace's top-level events),
 its frames, style recalculations, layouts and paints, and the events that take the most
 of it, each by its own time (less the events inside it); medians of the rounds with
@@ -109,6 +110,10 @@ def main():
                     measure_web.chromium_open(browser, url, editor)
                     if not browser.evaluate('location.href').startswith(url):
                         raise cdp.CdpError(f'{url} did not load')
+                    # As measure_web.py's key figure: from when the page's start is done with.
+                    if editor:
+                        browser.wait_for(measure_web.SETTLED)
+                    browser.evaluate(measure_web.AFTER_A_FRAME, True)
                     got[name].append(main_thread_costs(trace_keys(browser, editor),
                                                        len(measure_web.KEYS)))
         finally:
