@@ -34,7 +34,8 @@ mkdir -p "$objects/host" "$site"
 # The font tool runs on this machine while the build runs.
 make_font="$objects/host/make_font"
 if [ ! -x "$make_font" ] || [ platform/font/make_font.cpp -nt "$make_font" ] ||
-   [ platform/font/font.h -nt "$make_font" ] || [ platform/font/font_decode.h -nt "$make_font" ]; then
+   [ platform/font/font.h -nt "$make_font" ] || [ platform/font/font_decode.h -nt "$make_font" ] ||
+   [ platform/font/glyph_model.h -nt "$make_font" ] || [ platform/font/glyph_pack.h -nt "$make_font" ]; then
   c++ -std=c++20 -O2 -Iplatform platform/font/make_font.cpp -o "$make_font"
 fi
 

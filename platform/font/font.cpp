@@ -6,20 +6,22 @@ namespace patedit::font {
 
 namespace {
 
-// The double-byte glyphs and the Unicode table, unpacked from font_data.cpp before
-// main and never changed after.
-const FontTables kTables = decodeFont(kEncoded);
+// The Unicode tables, unpacked from font_data.cpp before main and never changed after,
+// and the double-byte glyphs, each block unpacked into it when first drawn (the screen
+// at start needs a few glyphs of six of the 229 blocks).
+FontTables tables = decodeFont(kEncoded);
 
 }  // namespace
 
 const uint8_t* fullGlyph(uint8_t lead, uint8_t trail) {
-  if (!isLead(lead) || !isTrail(trail)) return kTables.full[0].data();
-  return kTables.full[kTables.fullIndex[static_cast<size_t>(leadIndex(lead) * kFullTrails + trailIndex(trail))]].data();
+  if (!isLead(lead) || !isTrail(trail)) return tables.full[0].data();
+  const size_t code = static_cast<size_t>(leadIndex(lead) * kFullTrails + trailIndex(trail));
+  return glyphAt(tables, kEncoded, tables.fullIndex[code]).data();
 }
 
 int sjisOf(char32_t unicode) {
-  if (unicode >= kTables.fromUnicode.size()) return -1;
-  const uint16_t sjis = kTables.fromUnicode[unicode];
+  if (unicode >= tables.fromUnicode.size()) return -1;
+  const uint16_t sjis = tables.fromUnicode[unicode];
   return sjis ? sjis : -1;
 }
 
@@ -28,7 +30,7 @@ char32_t unicodeOf(int sjis) {
   const auto lead = static_cast<uint8_t>(sjis >> 8);
   const auto trail = static_cast<uint8_t>(sjis);
   if (sjis > 0xFFFF || !isLead(lead) || !isTrail(trail)) return 0;
-  return kTables.toUnicode[static_cast<size_t>(leadIndex(lead) * kFullTrails + trailIndex(trail))];
+  return tables.toUnicode[static_cast<size_t>(leadIndex(lead) * kFullTrails + trailIndex(trail))];
 }
 
 }  // namespace patedit::font

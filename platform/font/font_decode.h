@@ -1,7 +1,9 @@
 #pragma once
 // The font as make_font stores it, and its unpacking into the tables the program reads.
-// It is stored in the form that gzip packs best (the page is sent compressed) and
-// unpacked once at start-up, which takes well under a millisecond.
+// The Unicode mapping is stored in the form that gzip packs best (the page is sent
+// compressed) and unpacked once at start-up; the glyphs are packed by glyph_model.h
+// and each block of them is unpacked when one of its glyphs is first drawn.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "font.h"
+#include "glyph_model.h"
 
 namespace patedit::font {
 
@@ -32,68 +35,30 @@ struct EncodedFont {
   const uint8_t* hasGlyph;
   // A bit for each glyph: 8 pixels wide (shown centred in the 16-pixel cell).
   const uint8_t* narrow;
-  // Every glyph's 16 left bytes (a narrow glyph's only ones), then every wide glyph's
-  // 16 right bytes: each half alone repeats far more often than whole glyphs do.
-  const uint8_t* left;
-  const uint8_t* right;
+  // The glyphs packed (glyph_model.h): the model, each block's code one after another,
+  // and each block's length in bytes.
+  GlyphModel model;
+  const uint8_t* packed;
+  const uint16_t* blockLength;
 };
 
 struct FontTables {
-  std::vector<std::array<uint8_t, 32>> full;  // 16x16, two bytes a row; 0 is blank
-  std::vector<uint16_t> fullIndex;           // for each double-byte code, into full
-  std::vector<uint16_t> fromUnicode;         // Shift-JIS of each scalar below 0x10000, 0: none
-  std::vector<uint16_t> toUnicode;           // for each double-byte code, its scalar, 0: none
+  std::vector<FullGlyph> full;        // 16x16, two bytes a row; 0 is blank
+  std::vector<uint8_t> unpacked;      // for each block of glyphs: how many of its first ones full holds
+  std::vector<uint32_t> blockStart;   // where each block's code begins in packed, then the end
+  std::vector<uint16_t> fullIndex;    // for each double-byte code, into full
+  std::vector<uint16_t> fromUnicode;  // Shift-JIS of each scalar below 0x10000, 0: none
+  std::vector<uint16_t> toUnicode;    // for each double-byte code, its scalar, 0: none
 };
 
 // The stored form, in the generated font_data.cpp.
 extern const EncodedFont kEncoded;
 
-constexpr bool bitAt(const uint8_t* bits, size_t i) { return (bits[i / 8] >> (i % 8) & 1) != 0; }
 
 inline FontTables decodeFont(const EncodedFont& e) {
   FontTables t;
   t.fullIndex.resize(kFullCodes);
   t.fromUnicode.assign(0x10000, 0);
-
-  // Each code's scalar, and each scalar met marked in glyphOf (which then gets its
-  // glyph's place, in ascending order of scalar).
-  std::vector<uint16_t> unicode(kFullCodes);
-  std::vector<uint16_t> glyphOf(0x10000, 0);
-  uint16_t u = 0;
-  for (size_t i = 0; i < kFullCodes; ++i) {
-    u = static_cast<uint16_t>(u + (e.unicodeHigh[i] << 8 | e.unicodeLow[i]));
-    unicode[i] = u;
-    glyphOf[u] = 1;
-  }
-  glyphOf[0] = 0;
-
-  size_t distinct = 0;
-  size_t glyphs = 0;
-  for (size_t v = 1; v < 0x10000; ++v) {
-    if (!glyphOf[v]) continue;
-    glyphOf[v] = bitAt(e.hasGlyph, distinct++) ? static_cast<uint16_t>(++glyphs) : 0;
-  }
-  t.full.resize(glyphs + 1);  // entry 0 stays blank
-  const uint8_t* left = e.left;
-  const uint8_t* right = e.right;
-  for (size_t n = 1; n <= glyphs; ++n) {
-    std::array<uint8_t, 32>& g = t.full[n];
-    if (bitAt(e.narrow, n - 1)) {
-      for (size_t r = 0; r < 16; ++r) {
-        const unsigned w = static_cast<unsigned>(left[r]) << 4;
-        g[2 * r] = static_cast<uint8_t>(w >> 8);
-        g[2 * r + 1] = static_cast<uint8_t>(w);
-      }
-    } else {
-      for (size_t r = 0; r < 16; ++r) {
-        g[2 * r] = left[r];
-        g[2 * r + 1] = right[r];
-      }
-      right += 16;
-    }
-    left += 16;
-  }
-  for (size_t i = 0; i < kFullCodes; ++i) t.fullIndex[i] = glyphOf[unicode[i]];
 
   // The first code of a character wins: single bytes, the backslash as itself, then
   // the double-byte codes in order.
@@ -102,13 +67,69 @@ inline FontTables decodeFont(const EncodedFont& e) {
   };
   for (int b = 0; b < 256; ++b) take(halfUnicode(b), static_cast<uint16_t>(b));
   take(0x5C, 0x5C);
-  for (size_t i = 0; i < kFullCodes; ++i) {
-    const int li = static_cast<int>(i) / kFullTrails;
-    const int ti = static_cast<int>(i) % kFullTrails;
-    take(unicode[i], static_cast<uint16_t>(leadByte(li) << 8 | trailByte(ti)));
+
+  // Each code's scalar, and each scalar met marked in `met`, a bit each.
+  std::vector<uint16_t> unicode(kFullCodes);
+  std::array<uint64_t, 0x10000 / 64> met{};
+  uint16_t u = 0;
+  for (size_t i = 0, li = 0; li < kFullLeads; ++li) {
+    const auto lead = static_cast<uint16_t>(leadByte(static_cast<int>(li)) << 8);
+    for (int ti = 0; ti < kFullTrails; ++ti, ++i) {
+      u = static_cast<uint16_t>(u + (e.unicodeHigh[i] << 8 | e.unicodeLow[i]));
+      unicode[i] = u;
+      met[u / 64] |= uint64_t{1} << (u % 64);
+      take(u, static_cast<uint16_t>(lead | trailByte(ti)));
+    }
   }
+  met[0] &= ~uint64_t{1};  // 0 stands for none
+
+  // The glyphs' places: in ascending order of scalar, in blocks of kGlyphBlock, each
+  // block with its common characters' glyphs first (isCommon).
+  std::vector<uint16_t> inOrder;  // the scalars with a glyph, ascending
+  inOrder.reserve(kFullCodes);
+  size_t distinct = 0;
+  for (size_t w = 0; w < met.size(); ++w) {
+    for (uint64_t bits = met[w]; bits != 0; bits &= bits - 1) {
+      if (bitAt(e.hasGlyph, distinct++))
+        inOrder.push_back(static_cast<uint16_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+    }
+  }
+  std::vector<uint16_t> glyphOf(0x10000, 0);  // each scalar's glyph, 0: none
+  const size_t glyphs = inOrder.size();
+  for (size_t first = 0; first < glyphs; first += kGlyphBlock) {
+    const size_t end = std::min(glyphs, first + kGlyphBlock);
+    size_t place = first;
+    for (int common = 1; common >= 0; --common) {
+      for (size_t r = first; r < end; ++r) {
+        if (isCommon(t.fromUnicode[inOrder[r]]) == (common == 1))
+          glyphOf[inOrder[r]] = static_cast<uint16_t>(++place);
+      }
+    }
+  }
+  t.full.resize(glyphs + 1);  // entry 0 stays blank
+  t.unpacked.assign((glyphs + kGlyphBlock - 1) / kGlyphBlock, 0);
+  t.blockStart.assign(t.unpacked.size() + 1, 0);
+  for (size_t b = 0; b < t.unpacked.size(); ++b) t.blockStart[b + 1] = t.blockStart[b] + e.blockLength[b];
+  for (size_t i = 0; i < kFullCodes; ++i) t.fullIndex[i] = glyphOf[unicode[i]];
   t.toUnicode = std::move(unicode);
   return t;
+}
+
+// Glyph n of t.full (0: the blank one), unpacked first if it is not yet: its block's
+// glyphs up to it the first time, the whole block the next (so that no block is
+// unpacked more than twice, however its glyphs are asked for).
+inline const FullGlyph& glyphAt(FontTables& t, const EncodedFont& e, size_t n) {
+  if (n == 0 || n >= t.full.size()) return t.full[0];
+  const size_t block = (n - 1) / kGlyphBlock;
+  const size_t first = block * kGlyphBlock;
+  const size_t upTo = n - first;  // glyph n and those before it in its block
+  if (t.unpacked[block] < upTo) {
+    const size_t count = t.unpacked[block] ? std::min(kGlyphBlock, t.full.size() - 1 - first) : upTo;
+    unpackBlock(e.model, e.packed + t.blockStart[block], e.packed + t.blockStart[block + 1], count,
+                e.narrow, first, &t.full[1 + first]);
+    t.unpacked[block] = static_cast<uint8_t>(count);
+  }
+  return t.full[n];
 }
 
 }  // namespace patedit::font

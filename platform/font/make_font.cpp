@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "font_decode.h"
+#include "glyph_pack.h"
 
 using namespace patedit::font;
 
@@ -77,10 +78,11 @@ void emitBytes(std::string& out, const Glyph& g) {
   out += "}";
 }
 
-void emitArray(std::string& out, const char* name, const std::vector<uint8_t>& bytes) {
-  appendf(out, "const uint8_t %s[%zu] = {", name, bytes.empty() ? size_t{1} : bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    appendf(out, "%s%u", i == 0 ? "\n" : i % 32 ? "," : ",\n", bytes[i]);
+template <typename T>
+void emitArray(std::string& out, const char* type, const char* name, const std::vector<T>& values) {
+  appendf(out, "const %s %s[%zu] = {", type, name, values.empty() ? size_t{1} : values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    appendf(out, "%s%u", i == 0 ? "\n" : i % 32 ? "," : ",\n", static_cast<unsigned>(values[i]));
   }
   out += "};\n\n";
 }
@@ -89,7 +91,9 @@ void emitArray(std::string& out, const char* name, const std::vector<uint8_t>& b
 struct Reference {
   std::vector<Glyph> full;                  // for each double-byte code; all zero: none
   std::map<uint32_t, uint16_t> fromUnicode;  // the first code of a character wins
-  std::array<std::vector<uint8_t>, 6> encoded;  // the stored form's arrays, as written
+  std::array<std::vector<uint8_t>, 4> encoded;  // the stored form's arrays, as written
+  PackedGlyphs glyphs;
+  std::vector<uint16_t> blockLength;
 };
 
 // Single-byte characters: ASCII and half-width katakana; byte 5C shows the yen sign.
@@ -157,47 +161,76 @@ bool emitFull(std::string& out, iconv_t cd, const std::map<uint32_t, Glyph>& gly
   }
   std::vector<uint8_t> hasGlyph;
   std::vector<uint8_t> narrow;
-  std::vector<uint8_t> left;
-  std::vector<uint8_t> right;
+  std::vector<GlyphPixels> ascending;  // the glyphs in ascending order of scalar
+  std::vector<bool> common;
   size_t n = 0;
-  size_t count = 0;
   for (const auto& [u, has] : distinct) {
     if (has) {
-      setBit(hasGlyph, n);
       const Glyph& g = glyphs.at(u);
-      if (g.size() == 16) {
-        setBit(narrow, count);
-        left.insert(left.end(), g.begin(), g.end());
-      } else {
-        for (size_t r = 0; r < 16; ++r) left.push_back(g[2 * r]);
-        for (size_t r = 0; r < 16; ++r) right.push_back(g[2 * r + 1]);
+      GlyphPixels p{{}, g.size() == 16};
+      for (size_t r = 0; r < 16; ++r) {
+        const unsigned row = p.narrow ? g[r] << 8U : g[2 * r] << 8U | g[2 * r + 1];
+        p.rows[r + 2] = row << 8;
       }
-      ++count;
+      ascending.push_back(p);
+      common.push_back(isCommon(ref.fromUnicode.at(u)));
+      setBit(hasGlyph, n);
     }
     ++n;
   }
+  // Stored in blocks, each with its common characters' glyphs first, where decodeFont
+  // places them.
+  std::vector<GlyphPixels> pixels;
+  for (size_t first = 0; first < ascending.size(); first += kGlyphBlock) {
+    const size_t end = std::min(ascending.size(), first + kGlyphBlock);
+    for (int c = 1; c >= 0; --c) {
+      for (size_t r = first; r < end; ++r) {
+        if (common[r] == (c == 1)) pixels.push_back(ascending[r]);
+      }
+    }
+  }
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    if (pixels[i].narrow) setBit(narrow, i);
+  }
   hasGlyph.resize(n / 8 + 1, 0);
-  narrow.resize(count / 8 + 1, 0);
-  emitArray(out, "kUnicodeHigh", high);
-  emitArray(out, "kUnicodeLow", low);
-  emitArray(out, "kHasGlyph", hasGlyph);
-  emitArray(out, "kNarrow", narrow);
-  emitArray(out, "kLeft", left);
-  emitArray(out, "kRight", right);
-  out += "const EncodedFont kEncoded = {kUnicodeHigh, kUnicodeLow, kHasGlyph, kNarrow, kLeft, kRight};\n\n";
+  narrow.resize(pixels.size() / 8 + 1, 0);
+  PackedGlyphs packed = packGlyphs(pixels);
+  emitArray(out, "uint8_t", "kUnicodeHigh", high);
+  emitArray(out, "uint8_t", "kUnicodeLow", low);
+  emitArray(out, "uint8_t", "kHasGlyph", hasGlyph);
+  emitArray(out, "uint8_t", "kNarrow", narrow);
+  emitArray(out, "uint8_t", "kOwnWeights", packed.own);
+  emitArray(out, "uint8_t", "kRefWeights", packed.ref);
+  emitArray(out, "uint8_t", "kPlaceWeights", packed.place);
+  emitArray(out, "uint16_t", "kRefTree", packed.refTree);
+  emitArray(out, "uint8_t", "kPacked", packed.bytes);
+  std::vector<uint16_t> lengths;
+  for (size_t b = 0; b + 1 < packed.blockStart.size(); ++b) {
+    const uint32_t length = packed.blockStart[b + 1] - packed.blockStart[b];
+    if (length > 0xFFFF) {
+      std::fprintf(stderr, "make_font: block %zu packs into %u bytes, beyond 16 bits\n", b, length);
+      return false;
+    }
+    lengths.push_back(static_cast<uint16_t>(length));
+  }
+  emitArray(out, "uint16_t", "kBlockLength", lengths);
+  out += "const EncodedFont kEncoded = {kUnicodeHigh, kUnicodeLow, kHasGlyph, kNarrow,\n"
+         "    {kOwnWeights, kRefWeights, kPlaceWeights, kRefTree}, kPacked, kBlockLength};\n\n";
   // What decodeFont reads, to check it against the reference.
-  ref.encoded = {std::move(high), std::move(low), std::move(hasGlyph), std::move(narrow),
-                 std::move(left), std::move(right)};
+  ref.encoded = {std::move(high), std::move(low), std::move(hasGlyph), std::move(narrow)};
+  ref.glyphs = std::move(packed);
+  ref.blockLength = std::move(lengths);
   return true;
 }
 
 // True when the stored form unpacks to every glyph and every mapping of the reference.
 bool roundTrips(const Reference& ref) {
   const auto& b = ref.encoded;
-  const FontTables t = decodeFont(EncodedFont{b[0].data(), b[1].data(), b[2].data(),
-                                              b[3].data(), b[4].data(), b[5].data()});
+  const EncodedFont e{b[0].data(), b[1].data(), b[2].data(), b[3].data(),
+                      ref.glyphs.model(), ref.glyphs.bytes.data(), ref.blockLength.data()};
+  FontTables t = decodeFont(e);
   for (size_t i = 0; i < kFullCodes; ++i) {
-    const auto& g = t.full[t.fullIndex[i]];
+    const auto& g = glyphAt(t, e, t.fullIndex[i]);
     if (!std::equal(g.begin(), g.end(), ref.full[i].begin(), ref.full[i].end())) {
       std::fprintf(stderr, "make_font: the stored form changes the glyph of %02X%02X\n",
                    leadByte(static_cast<int>(i) / kFullTrails),
