@@ -15,6 +15,8 @@
 #     patedit is $PATEDIT or BUILD_DIR/patedit, the others BUILD_DIR/bench/NAME.
 #     TOP=N also prints each program's N costliest functions per kind of key (their own
 #     instructions per operation), on lines that begin with #.
+#     TILES=1 opens patedit's tiles window (F2) before it is counted, the editor's
+#     window keeping the focus, as bench/measure_window.sh does.
 #     PARTS=1 also prints where each program's instructions go per kind of key, by the
 #     parts of bench/callgrind_parts.py (each with what it calls), on lines that begin
 #     with #parts.
@@ -100,6 +102,11 @@ for screen in "${screens[@]}"; do
     app_pid=$!
     window=$(timeout 120 xdotool search --sync --onlyvisible --pid "$app_pid" --name . | head -n1)
     xdotool windowfocus --sync "$window"
+    if [ "$name" = patedit ] && [ "${TILES:-0}" = 1 ]; then
+      xvfb_key F2
+      timeout 120 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name ' tiles$' >/dev/null
+      xdotool windowfocus --sync "$window"
+    fi
     count "$name" key ${#keys[@]} "${keys[@]}"
     xvfb_key z  # the solid fill, for the editor
     count "$name" fill $ops "${fills[@]}"
