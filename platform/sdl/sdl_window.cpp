@@ -109,7 +109,7 @@ void endOnLostServer(::Display* /*display*/, void* /*data*/) {
     askSdlToQuit();
     return;
   }
-  SDL_Event quit{};  // SDL has no signal handlers (SDL_NO_SIGNAL_HANDLERS)
+  SDL_Event quit{};  // SDL has no signal handlers (SIGTERM was ignored from the start)
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
 }
@@ -702,6 +702,10 @@ bool SdlWindow::open() {
   // A click that gives a window the focus acts too: on the tiles window, the window
   // manager focuses it at every first click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SIGINT and SIGTERM end the editor through SDL's handlers, so that it keeps what is
+  // unsaved: SDL_NO_SIGNAL_HANDLERS in the environment would leave them to end the
+  // program there and then.
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
   if (!initSdl()) return false;
   // X's own key presses, for the modifiers as they were at each press (KeyMap).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

@@ -82,7 +82,8 @@ if(NOT window_missing)
   endforeach()
 
   # Unsaved work kept on every way out and brought back by Ctrl+R; a deep path at start.
-  foreach(mode esc close sigterm sighup sigint x-ends x-ends-bus deep-path)
+  foreach(mode esc close sigterm sighup sigint sigint-asked sigterm-sdl-unhandled x-ends x-ends-bus
+      deep-path)
     add_test(NAME window.kept-${mode}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_kept_test.sh ${mode}
         $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:x_close>)

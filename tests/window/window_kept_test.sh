@@ -10,6 +10,10 @@
 #       close      the window's close button, with a file name half typed, which the
 #                  name line's Ctrl+Z takes after Ctrl+R
 #       sigterm, sighup, sigint   that signal
+#       sigint-asked  SIGINT while the tiles window is open and the save's y/n question
+#                  waits
+#       sigterm-sdl-unhandled  SIGTERM with SDL_NO_SIGNAL_HANDLERS=1 in the environment,
+#                  which asks SDL to catch no signals
 #       x-ends     the X server goes, as when the session ends
 #       x-ends-bus the same with a session bus, where the window waits in SDL's own wait
 # or   deep-path   a file named at the start by a 300-byte absolute path, as a file
@@ -87,18 +91,30 @@ if [ "$mode" = deep-path ]; then
 fi
 
 # The first run: a few cells painted, never saved.
-window_start
+if [ "$mode" = sigterm-sdl-unhandled ]; then
+  SDL_NO_SIGNAL_HANDLERS=1 window_start
+else
+  window_start
+fi
 shows || fail "the first frame is not the empty pattern"
 keys=(Right 5 z Return Down w z Return Left)
 type_keys "${keys[@]}"
 [ "$mode" = close ] && type_keys s y a b c
+if [ "$mode" = sigint-asked ]; then
+  type_keys F2
+  within sh -c "xdotool search --onlyvisible --pid $app_pid --name ' tiles\$' | grep -q ." ||
+    fail "no tiles window after F2"
+  xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+  type_keys s
+  shows "${keys[@]}" F2 s || fail "the save's question is not asked"
+fi
 title_becomes '^patedit — \*$' || fail "no unsaved mark"
 case "$mode" in
   esc) type_keys Escape ;;
   close) "$xclose" "$window" || fail "cannot close the window" ;;
-  sigterm) kill -TERM "$app_pid" ;;
+  sigterm | sigterm-sdl-unhandled) kill -TERM "$app_pid" ;;
   sighup) kill -HUP "$app_pid" ;;
-  sigint) kill -INT "$app_pid" ;;
+  sigint | sigint-asked) kill -INT "$app_pid" ;;
   x-ends | x-ends-bus)
     kill "$xvfb_pid" && wait "$xvfb_pid"
     xvfb_pid=""
