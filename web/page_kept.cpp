@@ -11,7 +11,7 @@ EM_JS(int, pageKeptLength, (), {
   return kept === null ? -1 : lengthBytesUTF8(kept);
 });
 EM_JS(void, pageKeptCopy, (char* to, int size),
-      { stringToUTF8(Module.pageFile.keptRead() || '', to, size); });
+      { stringToUTF8(Module.pageFile.keptRead() || "", to, size); });
 EM_JS(void, pageKeepOnClose, (const char* bytes),
       { Module.pageFile.keepOnClose(UTF8ToString(bytes)); });
 EM_JS(void, pageKeptRemove, (), { Module.pageFile.keptRemove(); });
