@@ -20,9 +20,10 @@ int main(int argc, char** argv) {
   Editor editor(screen, disk);
   editor.main();
   if (argc > 1 && std::strcmp(argv[1], "all") == 0) {
+    font::Glyphs glyphs;
     unsigned sum = 0;
     for (int li = 0; li < font::kFullLeads; ++li) {
-      for (int ti = 0; ti < font::kFullTrails; ++ti) sum += font::fullGlyph(font::leadByte(li), font::trailByte(ti))[9];
+      for (int ti = 0; ti < font::kFullTrails; ++ti) sum += glyphs.full(font::leadByte(li), font::trailByte(ti))[9];
     }
     return sum == 0 ? 1 : 0;
   }

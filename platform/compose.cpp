@@ -48,10 +48,12 @@ void copyLowBits(const uint8_t* px, uint8_t* out, size_t from, size_t to) {
   }
 }
 
-// Text row `row` over the pixel columns [left, right). Its characters pair from the
-// row's start whichever columns are drawn, so a double-byte character looks the same
-// composed whole or in part.
-void overlayRow(const TextLayer& text, uint8_t* out, int row, int left, int right) {
+}  // namespace
+
+// Its characters pair from the row's start whichever columns are drawn, so a double-byte
+// character looks the same composed whole or in part.
+void overlayRow(const TextLayer& text, font::Glyphs& glyphs, uint8_t* out, int row, int left,
+                int right) {
   const uint8_t* line = text.cells() + row * TextLayer::kCols;
   const int y = row * kBandHeight;
   // A byte that cannot lead a double-byte character ends whatever came before it: the
@@ -65,7 +67,7 @@ void overlayRow(const TextLayer& text, uint8_t* out, int row, int left, int righ
     const uint8_t b = line[col];
     if (font::isLead(b) && col + 1 < TextLayer::kCols && font::isTrail(line[col + 1])) {
       if (col * 8 + 16 > left) {
-        overlay(out, col * 8, y, font::fullGlyph(b, line[col + 1]), 2, left, right);
+        overlay(out, col * 8, y, glyphs.full(b, line[col + 1]), 2, left, right);
       }
       ++col;
     } else if (b != ' ' && col * 8 >= left) {
@@ -81,27 +83,23 @@ void overlayRow(const TextLayer& text, uint8_t* out, int row, int left, int righ
   }
 }
 
-}  // namespace
-
-void composeRows(const Graphics& graphics, const TextLayer& text, uint8_t* out, int firstRow,
-                 int lastRow) {
+void composeRows(const Graphics& graphics, const TextLayer& text, font::Glyphs& glyphs, uint8_t* out,
+                 int firstRow, int lastRow) {
   copyLowBits(graphics.pixels(), out, static_cast<size_t>(firstRow) * kBandHeight * kScreenWidth,
               static_cast<size_t>(lastRow) * kBandHeight * kScreenWidth);
-  for (int row = firstRow; row < lastRow; ++row) overlayRow(text, out, row, 0, kScreenWidth);
+  for (int row = firstRow; row < lastRow; ++row) overlayRow(text, glyphs, out, row, 0, kScreenWidth);
 }
 
-void composeColumns(const Graphics& graphics, const TextLayer& text, uint8_t* out, int row,
-                    int left, int right) {
+void copyColumns(const Graphics& graphics, uint8_t* out, int row, int left, int right) {
   for (int y = row * kBandHeight; y < (row + 1) * kBandHeight; ++y) {
     const size_t at = static_cast<size_t>(y) * kScreenWidth;
     copyLowBits(graphics.pixels(), out, at + static_cast<size_t>(left),
                 at + static_cast<size_t>(right));
   }
-  overlayRow(text, out, row, left, right);
 }
 
-void compose(const Graphics& graphics, const TextLayer& text, uint8_t* out) {
-  composeRows(graphics, text, out, 0, TextLayer::kRows);
+void compose(const Graphics& graphics, const TextLayer& text, font::Glyphs& glyphs, uint8_t* out) {
+  composeRows(graphics, text, glyphs, out, 0, TextLayer::kRows);
 }
 
 }  // namespace patedit

@@ -160,14 +160,14 @@ const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextL
     wholeAbove = -1;
     if (left == right) continue;
     if (!known_) {
-      composeColumns(graphics, text, next_.get(), band, left, right);
+      composeColumns(graphics, text, glyphs_, next_.get(), band, left, right);
       copy({left, band * kBandHeight, right - left, kBandHeight});
       continue;
     }
     if (wholeLeft < wholeRight) {
       // Composed straight into the frame shown and given without a compare; below the
       // band above's rectangle of the same columns, it makes that one taller.
-      composeColumns(graphics, text, shown_.get(), band, wholeLeft, wholeRight);
+      composeColumns(graphics, text, glyphs_, shown_.get(), band, wholeLeft, wholeRight);
       const Area area{wholeLeft, band * kBandHeight, wholeRight - wholeLeft, kBandHeight};
       Area* above = aboveWhole >= 0 ? &changed_[static_cast<size_t>(aboveWhole)] : nullptr;
       if (above && above->x == area.x && above->w == area.w && above->y + above->h == area.y) {
@@ -184,7 +184,7 @@ const std::vector<Area>& FrameDiff::update(const Graphics& graphics, const TextL
     // composed already.
     for (const auto& [from, to] : {std::pair{left, wholeLeft}, std::pair{wholeRight, right}}) {
       if (from >= to) continue;
-      composeColumns(graphics, text, next_.get(), band, from, to);
+      composeColumns(graphics, text, glyphs_, next_.get(), band, from, to);
       const size_t found = changed_.size();
       diffBand(shown_.get(), next_.get(), band, changed_, from, to);
       for (size_t i = found; i < changed_.size(); ++i) copy(changed_[i]);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "font/font.h"
 #include "graphics.h"
 #include "text_layer.h"
 
@@ -87,6 +88,7 @@ class FrameDiff {
   int cursorSeen_ = -1;  // cell index of the text cursor, -1 while hidden
   std::array<bool, kBands> bands_{};
   std::vector<Area> changed_;
+  font::Glyphs glyphs_;  // the text layer's
 };
 
 }  // namespace patedit

@@ -324,7 +324,7 @@ void Graphics::outtextxy(int x, int y, const char* text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   while (*p) {
     if (font::isLead(p[0]) && font::isTrail(p[1])) {
-      glyph(x, y, p[0] == 0x81 && p[1] == 0xA9 ? kArrowGlyph : font::fullGlyph(p[0], p[1]), 2);
+      glyph(x, y, p[0] == 0x81 && p[1] == 0xA9 ? kArrowGlyph : glyphs_.full(p[0], p[1]), 2);
       x += 16;
       p += 2;
     } else {

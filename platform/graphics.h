@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "font/font.h"
 #include "palette.h"
 
 namespace patedit {
@@ -129,6 +130,7 @@ class Graphics {
   // The columns of each band drawn on since the last clear: outside them it is black.
   std::array<Columns, kBands> drawnSinceClear_{};
   uint32_t clears_ = 0;
+  font::Glyphs glyphs_;  // outtextxy's
 };
 
 }  // namespace patedit

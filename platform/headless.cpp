@@ -28,7 +28,7 @@ Key Headless::waitKey(const Graphics& graphics, const TextLayer& text) {
   if (next_ < keys_.size()) return keys_[next_++];
   // Only the screen of the last wait is kept: tests read it after the run.
   frame_.resize(static_cast<size_t>(kScreenWidth * kScreenHeight));
-  compose(graphics, text, frame_.data());
+  compose(graphics, text, glyphs_, frame_.data());
   lastText_ = text;
   throw InputEnded();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display.h"
+#include "font/font.h"
 #include "graphics.h"
 #include "indexed_image.h"
 #include "text_layer.h"
@@ -74,6 +75,7 @@ class Headless : public Display {
   int tilesDrawn_ = 0;
   std::vector<std::string> notes_;
   bool noteShown_ = false;
+  font::Glyphs glyphs_;  // for the screen kept
 };
 
 }  // namespace patedit

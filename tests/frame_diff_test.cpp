@@ -97,7 +97,8 @@ struct Layers {
   }
   std::vector<uint8_t> composed() const {
     std::vector<uint8_t> out(kPixels);
-    compose(graphics, text, out.data());
+    font::Glyphs glyphs;
+    compose(graphics, text, glyphs, out.data());
     return out;
   }
 };

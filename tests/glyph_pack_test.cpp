@@ -64,10 +64,11 @@ TEST(GlyphPack, UnpacksEveryKindOfGlyphExactly) {
 // The program's font: every glyph asked for in code order, in reverse and at random
 // (a block unpacked up to one glyph, then again whole) comes out the same.
 TEST(GlyphPack, FontGlyphsReadTheSameInAnyOrder) {
-  FontTables forward = decodeFont(kEncoded);
-  const size_t count = forward.full.size();
+  const FontTables tables = decodeFont(kEncoded);
+  GlyphStore forward = emptyStore(tables);
+  const size_t count = tables.glyphs;
   std::vector<FullGlyph> expected(count);
-  for (size_t n = 0; n < count; ++n) expected[n] = glyphAt(forward, kEncoded, n);
+  for (size_t n = 0; n < count; ++n) expected[n] = glyphAt(forward, tables, kEncoded, n);
 
   std::vector<size_t> order(count);
   for (size_t n = 0; n < count; ++n) order[n] = n;
@@ -75,8 +76,8 @@ TEST(GlyphPack, FontGlyphsReadTheSameInAnyOrder) {
   std::reverse(orders[0].begin(), orders[0].end());
   std::shuffle(orders[1].begin(), orders[1].end(), std::mt19937(27));
   for (const auto& o : orders) {
-    FontTables t = decodeFont(kEncoded);
-    for (size_t n : o) ASSERT_EQ(glyphAt(t, kEncoded, n), expected[n]) << "glyph " << n;
+    GlyphStore s = emptyStore(tables);
+    for (size_t n : o) ASSERT_EQ(glyphAt(s, tables, kEncoded, n), expected[n]) << "glyph " << n;
   }
-  EXPECT_EQ(glyphAt(forward, kEncoded, count), expected[0]);  // beyond the last: blank
+  EXPECT_EQ(glyphAt(forward, tables, kEncoded, count), expected[0]);  // beyond the last: blank
 }

@@ -201,7 +201,8 @@ struct OverColourTwo {
   }
   std::vector<uint8_t> composed() const {
     std::vector<uint8_t> out(kScreenWidth * kScreenHeight);
-    compose(s.gfx, s.text, out.data());
+    font::Glyphs glyphs;
+    compose(s.gfx, s.text, glyphs, out.data());
     return out;
   }
   Headless d;
@@ -262,7 +263,8 @@ TEST(Font, ShiftJisAndUnicodeAgree) {
   EXPECT_EQ(font::sjisOf(U'ｶ'), 0xB6);
   EXPECT_EQ(font::sjisOf(U'消'), 0x8FC1);
   EXPECT_EQ(font::sjisOf(U'\U0001F600'), -1);
-  const uint8_t* kie = font::fullGlyph(0x8F, 0xC1);
+  font::Glyphs glyphs;
+  const uint8_t* kie = glyphs.full(0x8F, 0xC1);
   int bits = 0;
   for (int i = 0; i < 32; ++i) bits += kie[i] != 0;
   EXPECT_GT(bits, 10);

@@ -150,9 +150,10 @@ TEST(WindowTitle, ShowsShiftJisDecodedAndOtherBytesEscaped) {
 // ---- the key card
 
 TEST(KeyCard, StandsInTheMiddleFramedInWhiteOverBlue) {
+  font::Glyphs glyphs;
   const std::vector<uint8_t> before = randomFrame(1);
   std::vector<uint8_t> frame = before;
-  drawKeyCard(frame);
+  drawKeyCard(frame, glyphs);
   const CardBox b = keyCardBox();
   EXPECT_EQ(b.left + b.right, kScreenWidth - 1);  // centred
   EXPECT_EQ(b.top + b.bottom, kScreenHeight - 1);
@@ -181,8 +182,9 @@ TEST(KeyCard, StandsInTheMiddleFramedInWhiteOverBlue) {
 }
 
 TEST(KeyCard, FirstLineReadsPateditKeys) {
+  font::Glyphs glyphs;
   std::vector<uint8_t> frame(kPixels, 0);
-  drawKeyCard(frame);
+  drawKeyCard(frame, glyphs);
   const CardBox b = keyCardBox();
   // "p" is the first glyph of the first line: its stem's pixels are yellow, and the
   // row above the line is all blue.
@@ -199,9 +201,10 @@ TEST(KeyCard, FirstLineReadsPateditKeys) {
 // ---- the composing text
 
 TEST(Preedit, ShowsAtTheCursorInverseAndUnderlined) {
+  font::Glyphs glyphs;
   const std::vector<uint8_t> before = randomFrame(2);
   std::vector<uint8_t> frame = before;
-  drawPreedit(frame, 67, 5, "\u3042a");  // a full-width and a half-width character
+  drawPreedit(frame, glyphs, 67, 5, "\u3042a");  // a full-width and a half-width character
   const int x0 = 66 * 8;
   const int y0 = 4 * 16;
   std::map<uint8_t, int> seen;
@@ -222,20 +225,22 @@ TEST(Preedit, ShowsAtTheCursorInverseAndUnderlined) {
 }
 
 TEST(Preedit, MovesLeftToFitTheRow) {
+  font::Glyphs glyphs;
   EXPECT_EQ(preeditLeft(1, "abc"), 0);
   EXPECT_EQ(preeditLeft(67, "abc"), 66 * 8);
   EXPECT_EQ(preeditLeft(79, "abc"), kScreenWidth - 24);
   EXPECT_EQ(preeditLeft(80, std::string(100, 'a')), 0);
   std::vector<uint8_t> frame(kPixels, 4);
-  drawPreedit(frame, 80, 25, "xy");
+  drawPreedit(frame, glyphs, 80, 25, "xy");
   EXPECT_EQ(at(frame, kScreenWidth - 1, kScreenHeight - 1), 0);  // the underline's end
   EXPECT_EQ(at(frame, kScreenWidth - 17, kScreenHeight - 1), 4);
 }
 
 TEST(Preedit, NothingWhenEmpty) {
+  font::Glyphs glyphs;
   const std::vector<uint8_t> before = randomFrame(3);
   std::vector<uint8_t> frame = before;
-  drawPreedit(frame, 10, 10, "");
+  drawPreedit(frame, glyphs, 10, 10, "");
   EXPECT_EQ(frame, before);
 }
 

@@ -6,17 +6,18 @@ namespace patedit::font {
 
 namespace {
 
-// The Unicode tables, unpacked from font_data.cpp before main and never changed after,
-// and the double-byte glyphs, each block unpacked into it when first drawn (the screen
-// at start needs a few glyphs of six of the 229 blocks).
-FontTables tables = decodeFont(kEncoded);
+// The Unicode tables and where each glyph is packed, unpacked from font_data.cpp before
+// main and never changed after.
+const FontTables tables = decodeFont(kEncoded);
 
 }  // namespace
 
-const uint8_t* fullGlyph(uint8_t lead, uint8_t trail) {
-  if (!isLead(lead) || !isTrail(trail)) return tables.full[0].data();
+Glyphs::Glyphs() : store_(emptyStore(tables)) {}
+
+const uint8_t* Glyphs::full(uint8_t lead, uint8_t trail) {
+  if (!isLead(lead) || !isTrail(trail)) return store_.full[0].data();
   const size_t code = static_cast<size_t>(leadIndex(lead) * kFullTrails + trailIndex(trail));
-  return glyphAt(tables, kEncoded, tables.fullIndex[code]).data();
+  return glyphAt(store_, tables, kEncoded, tables.fullIndex[code]).data();
 }
 
 int sjisOf(char32_t unicode) {

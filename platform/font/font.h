@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "glyph_store.h"
+
 namespace patedit::font {
 
 // Shift-JIS double-byte codes: lead bytes 81-9F and E0-FC, trail bytes 40-7E and 80-FC.
@@ -18,8 +20,21 @@ constexpr int trailIndex(uint8_t b) { return b <= 0x7E ? b - 0x40 : b - 0x80 + 6
 
 extern const uint8_t kHalf[256][16];   // 8x16, one byte a row, bit 7 leftmost
 
-// The 16x16 glyph of a double-byte character (a blank one when it has none).
-const uint8_t* fullGlyph(uint8_t lead, uint8_t trail);
+// The double-byte glyphs of an object that draws text, each block of them unpacked
+// when one of its glyphs is first drawn (the screen at start needs a few glyphs of six
+// of the 229 blocks).
+class Glyphs {
+ public:
+  Glyphs();
+
+  // The 16x16 glyph of a double-byte character (a blank one when it has none), two
+  // bytes a row; it stays where it is while this lives.
+  const uint8_t* full(uint8_t lead, uint8_t trail);
+
+ private:
+  GlyphStore store_;
+};
+
 // The Shift-JIS code of a Unicode character, or -1 when it has none.
 int sjisOf(char32_t unicode);
 // The Unicode character of a Shift-JIS code (a single byte, or lead << 8 | trail), or

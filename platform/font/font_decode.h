@@ -42,9 +42,9 @@ struct EncodedFont {
   const uint16_t* blockLength;
 };
 
+// What is unpacked once at start-up and never changed after.
 struct FontTables {
-  std::vector<FullGlyph> full;        // 16x16, two bytes a row; 0 is blank
-  std::vector<uint8_t> unpacked;      // for each block of glyphs: how many of its first ones full holds
+  size_t glyphs = 0;                  // double-byte glyphs, the blank one with them
   std::vector<uint32_t> blockStart;   // where each block's code begins in packed, then the end
   std::vector<uint16_t> fullIndex;    // for each double-byte code, into full
   std::vector<uint16_t> fromUnicode;  // Shift-JIS of each scalar below 0x10000, 0: none
@@ -106,30 +106,40 @@ inline FontTables decodeFont(const EncodedFont& e) {
       }
     }
   }
-  t.full.resize(glyphs + 1);  // entry 0 stays blank
-  t.unpacked.assign((glyphs + kGlyphBlock - 1) / kGlyphBlock, 0);
-  t.blockStart.assign(t.unpacked.size() + 1, 0);
-  for (size_t b = 0; b < t.unpacked.size(); ++b) t.blockStart[b + 1] = t.blockStart[b] + e.blockLength[b];
+  t.glyphs = glyphs + 1;  // 0 is the blank one
+  const size_t blocks = (glyphs + kGlyphBlock - 1) / kGlyphBlock;
+  t.blockStart.assign(blocks + 1, 0);
+  for (size_t b = 0; b < blocks; ++b) t.blockStart[b + 1] = t.blockStart[b] + e.blockLength[b];
   for (size_t i = 0; i < kFullCodes; ++i) t.fullIndex[i] = glyphOf[unicode[i]];
   t.toUnicode = std::move(unicode);
   return t;
 }
 
-// Glyph n of t.full (0: the blank one), unpacked first if it is not yet: its block's
-// glyphs up to it the first time, the whole block the next (so that no block is
-// unpacked more than twice, however its glyphs are asked for).
-inline const FullGlyph& glyphAt(FontTables& t, const EncodedFont& e, size_t n) {
-  if (n == 0 || n >= t.full.size()) return t.full[0];
+// A store of t's glyphs with none unpacked but the blank one.
+inline GlyphStore emptyStore(const FontTables& t) {
+  GlyphStore s;
+  s.full.reset(new FullGlyph[t.glyphs]);  // left unset: glyphAt unpacks before it reads
+  s.full[0] = {};
+  s.size = t.glyphs;
+  s.unpacked.assign(t.blockStart.size() - 1, 0);
+  return s;
+}
+
+// Glyph n of s (0: the blank one), unpacked first if it is not yet: its block's glyphs
+// up to it the first time, the whole block the next (so that no block is unpacked more
+// than twice, however its glyphs are asked for).
+inline const FullGlyph& glyphAt(GlyphStore& s, const FontTables& t, const EncodedFont& e, size_t n) {
+  if (n == 0 || n >= s.size) return s.full[0];
   const size_t block = (n - 1) / kGlyphBlock;
   const size_t first = block * kGlyphBlock;
   const size_t upTo = n - first;  // glyph n and those before it in its block
-  if (t.unpacked[block] < upTo) {
-    const size_t count = t.unpacked[block] ? std::min(kGlyphBlock, t.full.size() - 1 - first) : upTo;
+  if (s.unpacked[block] < upTo) {
+    const size_t count = s.unpacked[block] ? std::min(kGlyphBlock, s.size - 1 - first) : upTo;
     unpackBlock(e.model, e.packed + t.blockStart[block], e.packed + t.blockStart[block + 1], count,
-                e.narrow, first, &t.full[1 + first]);
-    t.unpacked[block] = static_cast<uint8_t>(count);
+                e.narrow, first, &s.full[1 + first]);
+    s.unpacked[block] = static_cast<uint8_t>(count);
   }
-  return t.full[n];
+  return s.full[n];
 }
 
 }  // namespace patedit::font

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "glyph_store.h"
+
 // The desktop unpacks faster with the rows' loop unrolled over constant columns (their
 // shifts then constants); the page's WebAssembly, fetched and compiled at every start,
 // is smaller and starts sooner with one loop. In both, a pixel's work is one piece of
@@ -170,9 +172,6 @@ class RangeDecoder {
   uint32_t range_ = 0xFFFFFFFF;
   uint32_t code_ = 0;
 };
-
-// The glyph rows as the program keeps them: 16 rows of two bytes, a narrow glyph centred.
-using FullGlyph = std::array<uint8_t, 32>;
 
 constexpr FullGlyph unpadded(const PaddedRows& rows, bool narrow) {
   FullGlyph g{};

@@ -228,9 +228,10 @@ bool roundTrips(const Reference& ref) {
   const auto& b = ref.encoded;
   const EncodedFont e{b[0].data(), b[1].data(), b[2].data(), b[3].data(),
                       ref.glyphs.model(), ref.glyphs.bytes.data(), ref.blockLength.data()};
-  FontTables t = decodeFont(e);
+  const FontTables t = decodeFont(e);
+  GlyphStore s = emptyStore(t);
   for (size_t i = 0; i < kFullCodes; ++i) {
-    const auto& g = glyphAt(t, e, t.fullIndex[i]);
+    const auto& g = glyphAt(s, t, e, t.fullIndex[i]);
     if (!std::equal(g.begin(), g.end(), ref.full[i].begin(), ref.full[i].end())) {
       std::fprintf(stderr, "make_font: the stored form changes the glyph of %02X%02X\n",
                    leadByte(static_cast<int>(i) / kFullTrails),

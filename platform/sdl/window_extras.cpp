@@ -153,8 +153,8 @@ void WindowExtras::showOverlays(const Canvas& canvas) {
     return;
   }
   std::vector<uint8_t> frame(canvas.frame, canvas.frame + kScreenWidth * kScreenHeight);
-  drawPreedit(frame, col_, row_, preedit_);
-  if (card_) drawKeyCard(frame);
+  drawPreedit(frame, glyphs_, col_, row_, preedit_);
+  if (card_) drawKeyCard(frame, glyphs_);
   showOverFrame(canvas, frame);
   shownOver_ = true;
 }

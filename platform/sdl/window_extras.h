@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "font/font.h"
 #include "indexed_image.h"
 #include "key_map.h"
 #include "palette.h"
@@ -69,6 +70,7 @@ class WindowExtras {
   bool shownOver_ = false;  // something of ours is over the screen
   SDL_Rect inputRect_{};    // where the input method was last told the cursor is
   bool rectSet_ = false;
+  font::Glyphs glyphs_;  // the card's and the composing text's
 };
 
 }  // namespace patedit

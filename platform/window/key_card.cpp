@@ -58,14 +58,14 @@ CardBox keyCardBox() {
   return {left, top, left + kWidth - 1, top + kHeight - 1};
 }
 
-void drawKeyCard(std::vector<uint8_t>& frame) {
+void drawKeyCard(std::vector<uint8_t>& frame, font::Glyphs& glyphs) {
   const CardBox box = keyCardBox();
   fillOverlayBox(frame, box.left, box.top, box.right, box.bottom, kWhite);
   fillOverlayBox(frame, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2, kBlue);
   int y = box.top + kMargin;
   for (const Line& line : kLines) {
-    drawOverlayText(frame, box.left + kMargin, y, line.keys, kYellow, kBlue);
-    drawOverlayText(frame, box.left + kSecond, y, line.does, kWhite, kBlue);
+    drawOverlayText(frame, glyphs, box.left + kMargin, y, line.keys, kYellow, kBlue);
+    drawOverlayText(frame, glyphs, box.left + kSecond, y, line.does, kWhite, kBlue);
     y += 16;
   }
 }

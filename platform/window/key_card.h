@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "font/font.h"
+
 namespace patedit {
 
 // Where the card stands on the 640x400 screen, edges included.
@@ -16,7 +18,7 @@ struct CardBox {
 CardBox keyCardBox();
 
 // Draws the card into `frame` (640x400 colour numbers): a white frame line, text in
-// white and yellow on blue.
-void drawKeyCard(std::vector<uint8_t>& frame);
+// white and yellow on blue, with `glyphs`.
+void drawKeyCard(std::vector<uint8_t>& frame, font::Glyphs& glyphs);
 
 }  // namespace patedit

@@ -38,14 +38,14 @@ int overlayTextWidth(std::string_view text) {
   return width;
 }
 
-int drawOverlayText(std::vector<uint8_t>& frame, int x, int y, std::string_view text,
-                    uint8_t foreground, uint8_t background) {
+int drawOverlayText(std::vector<uint8_t>& frame, font::Glyphs& glyphs, int x, int y,
+                    std::string_view text, uint8_t foreground, uint8_t background) {
   for (const char32_t ch : decodeUtf8(std::string(text).c_str())) {
     const int code = codeOf(ch);
     const bool full = code > 0xFF;
     const int width = full ? 16 : 8;
-    const uint8_t* rows = full ? font::fullGlyph(static_cast<uint8_t>(code >> 8),
-                                                 static_cast<uint8_t>(code & 0xFF))
+    const uint8_t* rows = full ? glyphs.full(static_cast<uint8_t>(code >> 8),
+                                             static_cast<uint8_t>(code & 0xFF))
                                : font::kHalf[code];
     const int bytesPerRow = full ? 2 : 1;
     for (int r = 0; r < 16; ++r) {

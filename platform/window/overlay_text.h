@@ -6,13 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "font/font.h"
+
 namespace patedit {
 
 // Draws UTF-8 `text` with its top-left at (x, y): every glyph cell in `background`,
 // the glyph's pixels in `foreground`; a character without a glyph shows as '?'.
-// Returns the x after the last glyph. Pixels outside the frame are left out.
-int drawOverlayText(std::vector<uint8_t>& frame, int x, int y, std::string_view text,
-                    uint8_t foreground, uint8_t background);
+// Returns the x after the last glyph. Pixels outside the frame are left out. The
+// double-byte glyphs come from `glyphs`, the drawing object's own.
+int drawOverlayText(std::vector<uint8_t>& frame, font::Glyphs& glyphs, int x, int y,
+                    std::string_view text, uint8_t foreground, uint8_t background);
 
 // The width in pixels of `text` as drawOverlayText draws it.
 int overlayTextWidth(std::string_view text);

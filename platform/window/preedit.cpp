@@ -17,11 +17,12 @@ int preeditLeft(int col, const std::string& text) {
   return std::max(0, std::min((col - 1) * 8, kScreenWidth - overlayTextWidth(text)));
 }
 
-void drawPreedit(std::vector<uint8_t>& frame, int col, int row, const std::string& text) {
+void drawPreedit(std::vector<uint8_t>& frame, font::Glyphs& glyphs, int col, int row,
+                 const std::string& text) {
   if (text.empty()) return;
   const int x = preeditLeft(col, text);
   const int y = (row - 1) * 16;
-  const int end = drawOverlayText(frame, x, y, text, kBlack, kWhite);
+  const int end = drawOverlayText(frame, glyphs, x, y, text, kBlack, kWhite);
   fillOverlayBox(frame, x, y + 15, end - 1, y + 15, kBlack);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "font/font.h"
 #include "graphics.h"
 
 namespace patedit {
@@ -14,7 +15,8 @@ namespace patedit {
 int preeditLeft(int col, const std::string& text);
 
 // Draws `text` (UTF-8) black on white with its first cell at the text cursor (col,
-// row, from 1), underlined, into `frame` (640x400 colour numbers).
-void drawPreedit(std::vector<uint8_t>& frame, int col, int row, const std::string& text);
+// row, from 1), underlined, into `frame` (640x400 colour numbers), with `glyphs`.
+void drawPreedit(std::vector<uint8_t>& frame, font::Glyphs& glyphs, int col, int row,
+                 const std::string& text);
 
 }  // namespace patedit

@@ -299,8 +299,10 @@ int main(int argc, char** argv) {
   patedit::Editor editor(screen, disk);
   editor.main();
   std::vector<uint8_t> frame = headless.frame();
-  patedit::drawPreedit(frame, headless.lastText().wherex(), headless.lastText().wherey(), preedit);
-  if (keyCard) patedit::drawKeyCard(frame);
+  patedit::font::Glyphs glyphs;
+  patedit::drawPreedit(frame, glyphs, headless.lastText().wherex(), headless.lastText().wherey(),
+                       preedit);
+  if (keyCard) patedit::drawKeyCard(frame, glyphs);
   if (!expectedPng.empty()) patedit::writeScreenPng(expectedPng, frame);
 
   // The screen sits as the window places it: the largest whole scale, centred.
