@@ -109,6 +109,7 @@ for screen in "${screens[@]}"; do
     fi
     count "$name" key ${#keys[@]} "${keys[@]}"
     xvfb_key z  # the solid fill, for the editor
+    count "$name" first-fill 1 "${first_fill[@]}"
     count "$name" fill $ops "${fills[@]}"
     count "$name" load $ops "${loads[@]}"
     if [ "$name" = patedit ]; then

@@ -110,6 +110,7 @@ measure() {
   local key fill load
   key=$(cpu_per ${#keys[@]} "${keys[@]}")
   xvfb_key z  # the solid fill, for the editor
+  xvfb_key --delay 5 "${first_fill[@]}"
   fill=$(cpu_per $ops "${fills[@]}")
   load=$(cpu_per $ops "${loads[@]}")
   local undo=0 turn=0

@@ -42,6 +42,10 @@ def counts_table(path):
         cells.append(f"{k(p['undo'])}, {k(p['turn'])}")
         print("| " + " | ".join(cells) + " |")
     print()
+    print("The all-fill before those, the first of the run (its prompt's glyphs unpacked, once): "
+          + "; ".join(f"{s.replace('x', ' × ')} patedit {k(counts[(s, 'patedit')]['first-fill'])}, "
+                      f"bare_least {k(counts[(s, 'bare_least')]['first-fill'])}" for s in screens))
+    print()
 
 
 def where_it_goes(path, screen="1280x800"):

@@ -14,7 +14,9 @@ pattern() {
 # bench_keys ROWS OPS sets `keys`: cursor moves over the whole grid with an Enter at
 # each end of a row, ROWS times two rows down the grid, then as many up again; and OPS
 # each of `fills`, `loads`, `undos` and `turns` (all-fills and loads alternating between
-# two colours and the two files a and b).
+# two colours and the two files a and b); `first_fill`, the all-fill typed before those
+# are counted or timed: the first prompt of a run unpacks its glyphs, which the font
+# unpacks a block at a time when first drawn, and that once is not every all-fill's.
 bench_keys() {
   local rows=$1 ops=$2 direction i
   keys=()
@@ -26,6 +28,7 @@ bench_keys() {
       keys+=(Return "$direction")
     done
   done
+  first_fill=(4 f y)
   fills=() loads=() undos=() turns=()
   for i in $(seq "$ops"); do
     undos+=(ctrl+z) turns+=(F5)
