@@ -655,8 +655,10 @@ void SdlWindow::State::destroy() {
 #ifdef SDL_VIDEO_DRIVER_X11
   if (serverLost) {
     // SDL's closing would talk to the server that went, on a connection of its own
-    // whose I/O error ends the program; the program ends next, and takes it all.
+    // whose I/O error ends the program, or wait for ever for the tiles window's
+    // unmapping; the program ends next, and takes it all.
     releaseQuitSignals();
+    tiles.forget();
     window = nullptr;
     return;
   }

@@ -32,6 +32,12 @@ class TilesWindow {
   // full screen or maximised. False when SDL gives no window.
   bool open(SDL_Window* beside, const Area& grid);
   void close();
+  // Lets go of the window without a word to SDL, whose closing of it would wait for
+  // the X server when that server has gone.
+  void forget() {
+    window_ = nullptr;
+    surface_ = nullptr;
+  }
   bool isOpen() const { return window_ != nullptr; }
 
   void setPalette(const Palette& palette);

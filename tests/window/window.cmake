@@ -83,7 +83,7 @@ if(NOT window_missing)
 
   # Unsaved work kept on every way out and brought back by Ctrl+R; a deep path at start.
   foreach(mode esc close sigterm sighup sigint sigint-asked sigterm-sdl-unhandled x-ends x-ends-bus
-      deep-path)
+      x-ends-tiles deep-path)
     add_test(NAME window.kept-${mode}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_kept_test.sh ${mode}
         $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare> $<TARGET_FILE:x_close>)

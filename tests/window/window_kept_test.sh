@@ -16,6 +16,7 @@
 #                  which asks SDL to catch no signals
 #       x-ends     the X server goes, as when the session ends
 #       x-ends-bus the same with a session bus, where the window waits in SDL's own wait
+#       x-ends-tiles the same with the tiles window open
 # or   deep-path   a file named at the start by a 300-byte absolute path, as a file
 #                  manager passes it (Exec=patedit %f), loads and saves back
 # The state folder (XDG_STATE_HOME) is the scratch one xvfb.sh gives. Exits with 77
@@ -100,10 +101,12 @@ shows || fail "the first frame is not the empty pattern"
 keys=(Right 5 z Return Down w z Return Left)
 type_keys "${keys[@]}"
 [ "$mode" = close ] && type_keys s y a b c
-if [ "$mode" = sigint-asked ]; then
+if [ "$mode" = sigint-asked ] || [ "$mode" = x-ends-tiles ]; then
   type_keys F2
   within sh -c "xdotool search --onlyvisible --pid $app_pid --name ' tiles\$' | grep -q ." ||
     fail "no tiles window after F2"
+fi
+if [ "$mode" = sigint-asked ]; then
   xdotool windowfocus --sync "$window" || fail "cannot focus the window"
   type_keys s
   shows "${keys[@]}" F2 s || fail "the save's question is not asked"
@@ -115,7 +118,7 @@ case "$mode" in
   sigterm | sigterm-sdl-unhandled) kill -TERM "$app_pid" ;;
   sighup) kill -HUP "$app_pid" ;;
   sigint | sigint-asked) kill -INT "$app_pid" ;;
-  x-ends | x-ends-bus)
+  x-ends | x-ends-bus | x-ends-tiles)
     kill "$xvfb_pid" && wait "$xvfb_pid"
     xvfb_pid=""
     ;;
