@@ -574,9 +574,10 @@ def versus(site, before, sources, rounds):
     work = tempfile.mkdtemp(prefix='web-versus-')
     load_before = os.getloadavg()
     figures = {}
+    servers = {}
     try:
-        servers = {'after': cdp.Server(prepare_site(site, os.path.join(work, 'after'))),
-                   'before': cdp.Server(prepare_site(before, os.path.join(work, 'before'), sources))}
+        servers['after'] = cdp.Server(prepare_site(site, os.path.join(work, 'after')))
+        servers['before'] = cdp.Server(prepare_site(before, os.path.join(work, 'before'), sources))
         browser = cdp.Browser(cdp.find_chromium(), work, 1800, 1000)
         try:
             browser.call('Performance.enable')
@@ -600,9 +601,9 @@ def versus(site, before, sources, rounds):
                             got[f'{what} {over}'] / got[f'{what} {under}'])
         finally:
             browser.close()
-            for server in servers.values():
-                server.close()
     finally:
+        for server in servers.values():
+            server.close()
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
     print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
