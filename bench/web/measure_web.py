@@ -331,16 +331,28 @@ def fills_and_loads(browser, samples):
     return fills, loads
 
 
-def chromium_keys(work, rounds, server):
-    """The key figures alone (measure_web.py SITE keys [ROUNDS]), the pages' own work
-    with them."""
-    figures = figure_lists(('key', 'cpu', 'layout', 'work'))
+def timing_browser(work):
+    """Headless chromium as the figures load their pages: each page itself, never the
+    HTTP cache's or the service worker's answer for its site, with the renderer's
+    metrics on."""
     browser = cdp.Browser(cdp.find_chromium(), work, 1800, 1000)
     try:
         browser.call('Performance.enable')
         browser.call('Network.enable')
         browser.call('Network.setCacheDisabled', cacheDisabled=True)
         browser.call('Network.setBypassServiceWorker', bypass=True)
+    except BaseException:
+        browser.close()
+        raise
+    return browser
+
+
+def chromium_keys(work, rounds, server):
+    """The key figures alone (measure_web.py SITE keys [ROUNDS]), the pages' own work
+    with them."""
+    figures = figure_lists(('key', 'cpu', 'layout', 'work'))
+    browser = timing_browser(work)
+    try:
         key_samples(browser, server, rounds, figures)
         for r in range(rounds):
             got = {}
@@ -360,12 +372,8 @@ def chromium(site, work, rounds, server):
     figures = figure_lists(('key', 'cpu', 'layout', 'work', 'first', 'ready', 'answer', 'answer key'))
     figures.update({k: [] for k in ('visit 1', 'visit 2', 'visit ratio',
                                     'ready 1', 'ready 2', 'ready visit ratio')})
-    browser = cdp.Browser(chromium_path, work, 1800, 1000)
+    browser = timing_browser(work)
     try:
-        browser.call('Performance.enable')
-        browser.call('Network.enable')
-        browser.call('Network.setCacheDisabled', cacheDisabled=True)
-        browser.call('Network.setBypassServiceWorker', bypass=True)
         for r in range(rounds):
             got = {}
             for name in in_turns(r):
@@ -578,12 +586,8 @@ def versus(site, before, sources, rounds):
     try:
         servers['after'] = cdp.Server(prepare_site(site, os.path.join(work, 'after')))
         servers['before'] = cdp.Server(prepare_site(before, os.path.join(work, 'before'), sources))
-        browser = cdp.Browser(cdp.find_chromium(), work, 1800, 1000)
+        browser = timing_browser(work)
         try:
-            browser.call('Performance.enable')
-            browser.call('Network.enable')
-            browser.call('Network.setCacheDisabled', cacheDisabled=True)
-            browser.call('Network.setBypassServiceWorker', bypass=True)
             # Each page in each place of the turns alike: the place moves a page's figure.
             orders = list(itertools.permutations(('before', 'after', 'floor')))
             for n in range(rounds * KEY_SAMPLES):
