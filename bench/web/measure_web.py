@@ -9,6 +9,10 @@ figures.
     measure_web.py SITE bytes      the bytes line alone, and that of the same site with
                                    its text files not minified
     measure_web.py SITE keys [ROUNDS]  chromium's key figures and the pages' own work alone
+    measure_web.py SITE versus BEFORE BEFORE_PAGE [ROUNDS]  chromium's main-thread time
+                                   per key of the page beside that of the build BEFORE
+                                   (its page stamped from BEFORE_PAGE, its web/page
+                                   folder) and the floor, in turns
 
 Each figure is the median of ROUNDS (default 5) rounds with its spread (lowest-highest);
 the three pages take turns within each round, so that the machine's other work falls on
@@ -37,6 +41,7 @@ round, then their median.
   bytes     the site with gzip -9, every file a first visit fetches
 """
 import gzip
+import itertools
 import os
 import shutil
 import statistics
@@ -148,15 +153,14 @@ def typed(text):
             for c in text]
 
 
-def prepare_site(site, work):
+def prepare_site(site, work, sources=os.path.join(HERE, '..', '..', 'web', 'page')):
     """A copy of the site, the bare page and the floor page with the probe first in
-    each head; the copy is named again as its build, so that its service worker takes
-    it."""
+    each head, the page stamped from `sources` (its web/page folder); the copy is named
+    again as its build, so that its service worker takes it."""
     folder = os.path.join(work, 'site')
     shutil.copytree(site, folder)
     page = os.path.join(work, 'page')
-    source = os.path.join(HERE, '..', '..', 'web')
-    shutil.copytree(os.path.join(source, 'page'), page)
+    shutil.copytree(sources, page)
     for name, into in [(os.path.join(page, 'index.html'), None)] + [
             (os.path.join(HERE, bare), os.path.join(folder, bare)) for bare in BARE_PAGES]:
         with open(name) as f:
@@ -327,16 +331,28 @@ def fills_and_loads(browser, samples):
     return fills, loads
 
 
-def chromium_keys(work, rounds, server):
-    """The key figures alone (measure_web.py SITE keys [ROUNDS]), the pages' own work
-    with them."""
-    figures = figure_lists(('key', 'cpu', 'layout', 'work'))
+def timing_browser(work):
+    """Headless chromium as the figures load their pages: each page itself, never the
+    HTTP cache's or the service worker's answer for its site, with the renderer's
+    metrics on."""
     browser = cdp.Browser(cdp.find_chromium(), work, 1800, 1000)
     try:
         browser.call('Performance.enable')
         browser.call('Network.enable')
         browser.call('Network.setCacheDisabled', cacheDisabled=True)
         browser.call('Network.setBypassServiceWorker', bypass=True)
+    except BaseException:
+        browser.close()
+        raise
+    return browser
+
+
+def chromium_keys(work, rounds, server):
+    """The key figures alone (measure_web.py SITE keys [ROUNDS]), the pages' own work
+    with them."""
+    figures = figure_lists(('key', 'cpu', 'layout', 'work'))
+    browser = timing_browser(work)
+    try:
         key_samples(browser, server, rounds, figures)
         for r in range(rounds):
             got = {}
@@ -356,12 +372,8 @@ def chromium(site, work, rounds, server):
     figures = figure_lists(('key', 'cpu', 'layout', 'work', 'first', 'ready', 'answer', 'answer key'))
     figures.update({k: [] for k in ('visit 1', 'visit 2', 'visit ratio',
                                     'ready 1', 'ready 2', 'ready visit ratio')})
-    browser = cdp.Browser(chromium_path, work, 1800, 1000)
+    browser = timing_browser(work)
     try:
-        browser.call('Performance.enable')
-        browser.call('Network.enable')
-        browser.call('Network.setCacheDisabled', cacheDisabled=True)
-        browser.call('Network.setBypassServiceWorker', bypass=True)
         for r in range(rounds):
             got = {}
             for name in in_turns(r):
@@ -562,8 +574,56 @@ def keys_only(site, rounds):
     report_rows(figures, KEY_ROWS + [OWN_WORK_ROW])
 
 
+def versus(site, before, sources, rounds):
+    """The page of `site` beside that of the build `before` (its page stamped from
+    `sources`, its web/page folder) and the floor: KEY_SAMPLES samples a round of each,
+    in turns sample by sample, each ratio of samples side by side. The same build on both
+    sides gives how far apart two alike come out."""
+    work = tempfile.mkdtemp(prefix='web-versus-')
+    load_before = os.getloadavg()
+    figures = {}
+    servers = {}
+    try:
+        servers['after'] = cdp.Server(prepare_site(site, os.path.join(work, 'after')))
+        servers['before'] = cdp.Server(prepare_site(before, os.path.join(work, 'before'), sources))
+        browser = timing_browser(work)
+        try:
+            # Each page in each place of the turns alike: the place moves a page's figure.
+            orders = list(itertools.permutations(('before', 'after', 'floor')))
+            for n in range(rounds * KEY_SAMPLES):
+                got = {}
+                for name in orders[n % len(orders)]:
+                    editor = name != 'floor'
+                    server = servers['after' if name == 'floor' else name]
+                    chromium_open(browser, server.url('index.html' if editor else 'floor.html'), editor)
+                    got['key ' + name], got['cpu ' + name], _ = chromium_key(browser, editor)
+                for what in ('key', 'cpu'):
+                    for name in orders[0]:
+                        figures.setdefault(f'{what} {name}', []).append(got[f'{what} {name}'])
+                    for over, under in (('after', 'before'), ('after', 'floor'), ('before', 'floor')):
+                        figures.setdefault(f'{what} {over}/{under}', []).append(
+                            got[f'{what} {over}'] / got[f'{what} {under}'])
+        finally:
+            browser.close()
+    finally:
+        for server in servers.values():
+            server.close()
+        shutil.rmtree(work, ignore_errors=True)
+    load_after = os.getloadavg()
+    print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
+          f'({os.cpu_count()} cores)')
+    for what, label in (('key', 'TaskDuration'), ('cpu', 'ThreadTime')):
+        print(f'{label} per key: after {spread(figures[what + " after"])} ms, before '
+              f'{spread(figures[what + " before"])} ms, floor {spread(figures[what + " floor"])} ms; '
+              f'after/before {spread(figures[what + " after/before"], 2)}, after/floor '
+              f'{spread(figures[what + " after/floor"], 2)}, before/floor {spread(figures[what + " before/floor"], 2)}')
+
+
 def main():
     site = sys.argv[1]
+    if sys.argv[2:3] == ['versus']:
+        versus(site, sys.argv[3], sys.argv[4], int(sys.argv[5]) if len(sys.argv) > 5 else 5)
+        return
     if sys.argv[2:3] == ['bytes']:
         bytes_only(site)
         return

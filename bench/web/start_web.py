@@ -243,11 +243,8 @@ def main():
         if before:
             servers['before'] = cdp.Server(prepare_before(before, work))
         try:
-            browser = cdp.Browser(cdp.find_chromium(), work, 1800, 1000)
+            browser = measure_web.timing_browser(work)
             try:
-                browser.call('Network.enable')
-                browser.call('Network.setCacheDisabled', cacheDisabled=True)
-                browser.call('Network.setBypassServiceWorker', bypass=True)
                 figures, marks = figure_lists(), {}
                 for r in range(rounds):
                     round_of(r, browser.evaluate, browser.navigate, browser.wait_for, servers,
