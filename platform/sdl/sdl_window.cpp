@@ -413,6 +413,7 @@ void SdlWindow::State::toggleFullscreen() {
     return;
   }
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  tiles.followEditor();
 }
 
 // Composes only the bands drawn on or whose text or cursor changed since the last
@@ -533,6 +534,7 @@ void SdlWindow::State::handle(const SDL_Event& e) {
         default:
           break;
       }
+      tiles.followEditor();
       extras.refresh(canvas());
       return;
     case SDL_TEXTEDITING:

@@ -6,6 +6,7 @@
 
 #include "frame_diff.h"
 #include "tiles_placement.h"
+#include "window_above.h"
 #include "window_name.h"
 
 namespace patedit {
@@ -52,11 +53,21 @@ bool TilesWindow::open(SDL_Window* beside, const Area& grid) {
   count_ = place.count;
   SDL_SetWindowMinimumSize(window_, count_ * kTileSide, count_ * kTileSide);
   beside_ = beside;
+  keptAbove_ = false;
+  followEditor();
   // A view of the pattern: the keys stay with the editor's window.
   SDL_SetWindowInputFocus(beside_);
   relayout();
   redraw();
   return true;
+}
+
+void TilesWindow::followEditor() {
+  if (!window_ || !beside_) return;
+  const bool full = (SDL_GetWindowFlags(beside_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (full == keptAbove_) return;
+  keepAbove(window_, full ? beside_ : nullptr);
+  keptAbove_ = full;
 }
 
 void TilesWindow::close() {

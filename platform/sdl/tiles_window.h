@@ -39,6 +39,9 @@ class TilesWindow {
     surface_ = nullptr;
   }
   bool isOpen() const { return window_ != nullptr; }
+  // Keeps the window above the editor's while that is full screen, where it would
+  // otherwise be hidden beneath it; after that it stacks as any window does again.
+  void followEditor();
 
   void setPalette(const Palette& palette);
   // The tile, and the part of it that changed since the last one (all of it at first).
@@ -62,6 +65,7 @@ class TilesWindow {
 
   SDL_Window* window_ = nullptr;
   SDL_Window* beside_ = nullptr;  // the editor's window
+  bool keptAbove_ = false;        // above the full-screen editor's window
   SDL_Surface* surface_ = nullptr;
   IndexedImage tile_;  // the tile shown, kept while the window is closed
   Palette palette_ = defaultPalette();

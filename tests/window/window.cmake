@@ -127,10 +127,11 @@ if(NOT window_missing)
   endif()
 
   # The tiles window beside the editor's on a 1600 x 1000 screen, with openbox and
-  # without a window manager, clicks on it, and the keys typed as it opens and closes.
+  # without a window manager, over the full-screen editor's, clicks on it, and the keys
+  # typed as it opens and closes.
   patedit_missing_tools(tiles_missing openbox:openbox xprop:x11-utils)
   if(NOT tiles_missing)
-    foreach(mode beside-wm beside-bare modifiers)
+    foreach(mode beside-wm beside-bare fullscreen-wm modifiers)
       add_test(NAME window.tiles-${mode}
         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_tiles_test.sh ${mode}
           $<TARGET_FILE:patedit> $<TARGET_FILE:window_compare>)

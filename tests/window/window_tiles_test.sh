@@ -9,6 +9,8 @@
 #
 # MODE  beside-wm      under openbox: the windows with their frames
 #       beside-bare    without a window manager: the windows by their own places
+#       fullscreen-wm  under openbox: F11 then F2, the tiles window over the full-screen
+#                      editor's and showing its tiles; a second F11 lets it stack as before
 #       modifiers      under openbox: F2 then Shift+F5, and F2 then Ctrl+Shift+Z, 2 ms
 #                      apart, 10 rounds each, against the headless replay
 # Every key typed is released at the end, and none may stay down. Exits with 77
@@ -71,6 +73,22 @@ outer() {
 overlap() { (($1 < $5 + $7 && $5 < $1 + $3 && $2 < $6 + $8 && $6 < $2 + $4)); }
 on_screen() { (($1 >= 0 && $2 >= 0 && $1 + $3 <= 1600 && $2 + $4 <= 1000)); }
 
+# Whether window $1 is stacked above window $2 (_NET_CLIENT_LIST_STACKING, bottom first).
+stacked_above() {
+  local id at=0 a=0 b=0
+  for id in $(xprop -root -notype _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.* # //p' | tr , ' '); do
+    at=$((at + 1))
+    (($id == $1)) && a=$at
+    (($id == $2)) && b=$at
+  done
+  ((a && b && a > b))
+}
+full_screen() { xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
+windowed() { ! full_screen; }
+# Whether window $1 is given as a transient of another (WM_TRANSIENT_FOR).
+transient() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; }
+not_transient() { ! transient "$1"; }
+
 # Against patedit-png's picture of the same pattern, saved from the editor.
 tiles_show() {
   type_inputs s y t period p a t Return
@@ -78,7 +96,7 @@ tiles_show() {
   "$(dirname "$patedit")/patedit-png" --tile 3 "$work/run/t.pat" "$work/tiles.png" ||
     fail "patedit-png failed"
   rm "$work/run/t.pat" "$work/replay/t.pat" 2>/dev/null
-  window=$tiles window_matches --tiles-png "$work/tiles.png" "$work/capture.xwd" 2 && return 0
+  window=$tiles window_matches --tiles-png "$work/tiles.png" "$work/capture.xwd" "${tiles_count:-2}" && return 0
   cp "$work/capture.xwd" "$PWD/window_tiles_test-$mode-tiles.xwd"
   return 1
 }
@@ -134,6 +152,25 @@ case "$mode" in
     type_inputs Down Return ctrl+z ctrl+z
     shows || fail "the pick-up and undo on the tiles differ from the headless render"
     tiles_show || fail "the tiles differ from patedit-png's after the clicks"
+    type_inputs F2
+    within no_tiles_window || fail "F2 did not close the tiles window"
+    ;;
+  fullscreen-wm)
+    type_inputs 5 Return F11
+    within full_screen || fail "F11 did not make the editor's window full screen"
+    type_inputs F2
+    within tiles_window || fail "no tiles window after F2 over the full-screen editor"
+    tiles=$(cat "$work/tiles")
+    within stacked_above "$tiles" "$window" ||
+      fail "the tiles window is stacked beneath the full-screen editor's"
+    # Its capture is what the screen shows there: the tiles, not the editor over them.
+    tiles_show || fail "the tiles window over the full-screen editor does not show the tiles"
+    # It stays open as full screen ends, and no longer held above the editor's window.
+    type_inputs F11
+    within windowed || fail "the second F11 did not end full screen"
+    within not_transient "$tiles" || fail "the tiles window stays the editor's transient"
+    tiles_window || fail "the tiles window closed as full screen ended"
+    tiles_show || fail "the tiles differ from patedit-png's after full screen"
     type_inputs F2
     within no_tiles_window || fail "F2 did not close the tiles window"
     ;;
