@@ -123,8 +123,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
     keys = len(measure_web.KEYS)
-    print(f'{rounds} rounds of {keys} keys a page; load average {load_before[0]:.0f} before, '
-          f'{load_after[0]:.0f} after ({os.cpu_count()} cores)')
+    print(f'{rounds} rounds of {keys} keys a page; {measure_web.load_words(load_before, load_after)}')
 
     def figure(name, what, digits=1):
         return spread([c.get(what, 0.0) for c in got[name]], digits)

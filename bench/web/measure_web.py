@@ -193,6 +193,12 @@ def figure_lists(measures):
             for name in PAGES + ('ratio', 'floor ratio', 'over floor')}
 
 
+def load_words(before, after):
+    """The machine's load over a run, which moves every time it prints."""
+    return (f'load average {before[0]:.0f} before, {after[0]:.0f} after '
+            f'({os.cpu_count()} cores)')
+
+
 def spread(values, digits=3):
     if not values:
         return 'none'
@@ -568,8 +574,7 @@ def keys_only(site, rounds):
     finally:
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
-    print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
-          f'({os.cpu_count()} cores)')
+    print(f'{rounds} rounds; {load_words(load_before, load_after)}')
     print('== chromium')
     report_rows(figures, KEY_ROWS + [OWN_WORK_ROW])
 
@@ -610,8 +615,7 @@ def versus(site, before, sources, rounds):
             server.close()
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
-    print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
-          f'({os.cpu_count()} cores)')
+    print(f'{rounds} rounds; {load_words(load_before, load_after)}')
     for what, label in (('key', 'TaskDuration'), ('cpu', 'ThreadTime')):
         print(f'{label} per key: after {spread(figures[what + " after"])} ms, before '
               f'{spread(figures[what + " before"])} ms, floor {spread(figures[what + " floor"])} ms; '
@@ -651,8 +655,7 @@ def main():
             ('the first key answered: navigation start to the draw answering a key pressed at the '
              'first frame', 'answer', 1),
             ('  the same from the key to its answer', 'answer key', 1)]
-    print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
-          f'({os.cpu_count()} cores)')
+    print(f'{rounds} rounds; {load_words(load_before, load_after)}')
     report('chromium', chrome, rows)
     print(f'all-fill, keydown to frame: {spread(fill, 2)} ms; loading a pattern: {spread(load, 2)} ms '
           f'({len(fill)} of each)')

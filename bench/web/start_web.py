@@ -230,6 +230,19 @@ def report(title, figures, marks, digits):
         print(f'  {measure_web.spread(values, digits):>22}  {name}')
 
 
+def in_rounds(title, browser, rounds, servers, digits):
+    """Every round in one browser, closed after: its title, figures, marks and the digits
+    its clock gives."""
+    try:
+        figures, marks = figure_lists(), {}
+        for r in range(rounds):
+            round_of(r, browser.evaluate, browser.navigate, browser.wait_for, servers,
+                     figures, marks)
+        return title, figures, marks, digits
+    finally:
+        browser.close()
+
+
 def main():
     site = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 9
@@ -243,36 +256,20 @@ def main():
         if before:
             servers['before'] = cdp.Server(prepare_before(before, work))
         try:
-            browser = measure_web.timing_browser(work)
-            try:
-                figures, marks = figure_lists(), {}
-                for r in range(rounds):
-                    round_of(r, browser.evaluate, browser.navigate, browser.wait_for, servers,
-                             figures, marks)
-                results.append(('chromium', figures, marks, 1))
-            finally:
-                browser.close()
+            results.append(in_rounds('chromium', measure_web.timing_browser(work), rounds,
+                                     servers, 1))
             path = marionette.find_firefox()
             if path:
-                browser = marionette.Firefox(path, work, {
+                results.append(in_rounds('firefox-esr', marionette.Firefox(path, work, {
                     'browser.cache.disk.enable': False, 'browser.cache.memory.enable': False,
-                    'dom.serviceWorkers.enabled': False})
-                try:
-                    figures, marks = figure_lists(), {}
-                    for r in range(rounds):
-                        round_of(r, browser.evaluate, browser.navigate, browser.wait_for, servers,
-                                 figures, marks)
-                    results.append(('firefox-esr', figures, marks, 0))
-                finally:
-                    browser.close()
+                    'dom.serviceWorkers.enabled': False}), rounds, servers, 0))
         finally:
             for server in servers.values():
                 server.close()
     finally:
         shutil.rmtree(work, ignore_errors=True)
     load_after = os.getloadavg()
-    print(f'{rounds} rounds; load average {load_before[0]:.0f} before, {load_after[0]:.0f} after '
-          f'({os.cpu_count()} cores)')
+    print(f'{rounds} rounds; {measure_web.load_words(load_before, load_after)}')
     for title, figures, marks, digits in results:
         report(title, figures, marks, digits)
     if not any(title == 'firefox-esr' for title, *_ in results):
